@@ -1,0 +1,79 @@
+#pragma once
+// Files of the folder tree. Every name the program uses is relative to a folder
+// (normally BaseFolder) and is matched there without regard to ASCII case:
+// CaselessPath is the one place that turns folder + name into a real path.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace fv {
+
+// folder ends with '/'; name may hold several components separated by '/'.
+// Each component that exists (matched without regard to ASCII case) is
+// replaced by the entry's real spelling; the first missing component and
+// everything after it are kept as written, so a new file gets the name as
+// written.
+std::string CaselessPath(const std::string& folder, std::string_view name);
+
+bool FileExists(const std::string& path);    // a regular file (or a link to one)
+bool FolderExists(const std::string& path);  // a directory
+
+// Deletes the file if one exists; a file that exists but cannot be deleted
+// throws FileError.
+void DeleteIfExists(const std::string& path);
+// Deletes a file that must exist; throws FileError when it cannot.
+void DeleteFile(const std::string& path);
+// Renames from over to (replacing to); throws FileError when it cannot.
+void RenameFile(const std::string& from, const std::string& to);
+
+// A file read as bytes. Opening throws FileError; so does a failing read.
+class InFile {
+public:
+    explicit InFile(const std::string& path);
+    ~InFile();
+    InFile(const InFile&) = delete;
+    InFile& operator=(const InFile&) = delete;
+
+    // Reads up to n bytes; returns the number read, 0 at the end.
+    std::size_t Read(void* buffer, std::size_t n);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+// A file written as bytes. Create truncates or creates; Close reports a failing
+// flush. With Replace::Atomically the bytes go to a temporary file beside the
+// target and Commit renames it over the target, so a failure half way leaves
+// the old file as it was; a writer destroyed without Commit removes the
+// temporary file.
+class OutFile {
+public:
+    enum class Replace { InPlace, Atomically };
+    explicit OutFile(const std::string& path, Replace mode = Replace::InPlace);
+    ~OutFile();
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+
+    void Write(const void* data, std::size_t n);
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    // Closes the file (InPlace) or closes it and renames it over the target
+    // (Atomically).
+    void Commit();
+    const std::string& path() const { return path_; }
+
+private:
+    void CloseFile();
+    std::string path_;
+    std::string writePath_;
+    Replace mode_;
+    std::FILE* file_ = nullptr;
+};
+
+// The name of the temporary file that an atomic replacement of path writes.
+// It is longer than any report name, so it can never be one.
+std::string TemporaryNameFor(const std::string& path);
+
+}  // namespace fv

@@ -1,0 +1,99 @@
+#include "support/temp_profile.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fv {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "fvtest-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    // The print scheduler's backend runs as another user and must be able to
+    // read what tests put here.
+    fs::permissions(pattern, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    path_ = pattern + "/";
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    // Make read-only folders of a test removable again.
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const
+{
+    fs::path p = fs::path(path_) / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+}
+
+std::string TempFolder::Read(const std::string& name) const
+{
+    return ReadBytes(path_ + name);
+}
+
+bool TempFolder::Exists(const std::string& name) const
+{
+    return fs::exists(fs::path(path_) / name);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+void Save(const char* name, std::string& value, bool& had)
+{
+    const char* v = std::getenv(name);
+    had = v != nullptr;
+    if (v)
+        value = v;
+}
+void Restore(const char* name, const std::string& value, bool had)
+{
+    if (had)
+        ::setenv(name, value.c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+}  // namespace
+
+TempProfile::TempProfile(bool withTree)
+{
+    Save("USERPROFILE", savedProfile_, hadProfile_);
+    Save("HOME", savedHome_, hadHome_);
+    Save("XDG_CONFIG_HOME", savedConfig_, hadConfig_);
+    std::string profile = path().substr(0, path().size() - 1);
+    ::setenv("USERPROFILE", profile.c_str(), 1);
+    ::setenv("HOME", profile.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (path() + ".config").c_str(), 1);
+    if (withTree) {
+        for (const char* sub : {"Data", "Exec", "Help", "Archive"})
+            fs::create_directories(fs::path(base()) / sub);
+    }
+    fs::create_directories(path() + "Desktop");
+}
+
+TempProfile::~TempProfile()
+{
+    Restore("USERPROFILE", savedProfile_, hadProfile_);
+    Restore("HOME", savedHome_, hadHome_);
+    Restore("XDG_CONFIG_HOME", savedConfig_, hadConfig_);
+}
+
+}  // namespace fv
