@@ -1,0 +1,39 @@
+#pragma once
+// The race-data file decoder and the race date. The maker's file
+// "Data/Furlview.DAT" holds a header record (record count, day number) and the
+// day's text scrambled byte by byte; decoding it gives "Furlview.TXT", with the
+// user's ID written wherever the data marks a place for it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fv {
+
+// Size of every record of the race-data file and of the decoded day's text.
+inline constexpr std::size_t kRaceRecordSize = 4096;
+
+struct CalendarDate {
+    std::uint16_t year, month, day;
+};
+
+// The date that lies dayNumber days after Wednesday 28 November 1973.
+CalendarDate DayToDate(std::uint16_t dayNumber);
+// The race-date label's text, e.g. "Thu 26-Nov-2015" (15 characters).
+std::string DateText(std::uint16_t dayNumber);
+
+// The byte that a stored byte of a data record stands for.
+constexpr unsigned char DecodeByte(unsigned char stored)
+{
+    return static_cast<unsigned char>(255 - (((stored * 16) & 0xF0) | (stored / 16)));
+}
+
+// Decodes baseFolder + "Data/Furlview.DAT" into baseFolder + "Furlview.TXT".
+// showRaceDate gets DateText of the header's day number as soon as the header
+// is read, before the day's text is created. The day's text is replaced as a
+// whole: a failure half way leaves the previous one as it was. userId is the
+// four-character user ID (a shorter one is completed with "0").
+void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
+                    const std::function<void(const std::string&)>& showRaceDate);
+
+}  // namespace fv
