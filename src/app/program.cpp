@@ -1,0 +1,86 @@
+#include "app/program.hpp"
+
+#include "app/run_state.hpp"
+#include "app/splash.hpp"
+#include "browser/edit_form.hpp"
+#include "browser/main_form.hpp"
+#include "browser/options_form.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/instance_lock.hpp"
+#if __has_include("printing/printer_x_form.hpp")
+#include "printing/printer_x_form.hpp"
+#define FV_HAVE_PRINTER_X_FORM 1
+#endif
+#include "schedule/simo_opts.hpp"
+
+#include <QApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace fv {
+
+namespace {
+
+int g_closeSignal[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_closeSignal[1], &byte, 1);
+}
+
+// A request to end the session (SIGTERM, SIGINT, SIGHUP) closes the main window
+// the normal way, so that shut-down runs and nothing is lost.
+void CloseOnTerminate(TMainForm& form)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_closeSignal) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, &form);
+    QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form, notifier] {
+        char byte;
+        [[maybe_unused]] ssize_t n = ::read(g_closeSignal[0], &byte, 1);
+        notifier->setEnabled(false);
+        form.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+}  // namespace
+
+int RunFurlview(QApplication& app)
+{
+    if (!AcquireInstanceLock(kInstanceLockName, kInstanceLockWaitMs)) {
+        ShowMessage(nullptr, kOneInstanceMessage);
+        return 1;
+    }
+
+    TSplash splash;
+    splash.show();
+    splash.repaint();
+    app.processEvents();
+
+    RunState state;
+    TMainForm mainForm(state);
+    TOptionsForm optionsForm(state, &mainForm);
+    TEditForm editForm(&mainForm);
+#ifdef FV_HAVE_PRINTER_X_FORM
+    TPrinterXForm printerXForm(&mainForm);
+#endif
+    TSimoOpts simoOpts(&mainForm);
+    mainForm.SetOptionsForm(&optionsForm);
+
+    splash.hide();
+    mainForm.show();
+    CloseOnTerminate(mainForm);
+    return app.exec();
+}
+
+}  // namespace fv

@@ -1,0 +1,12 @@
+#include "app/run_state.hpp"
+
+#include "platform/files.hpp"
+
+namespace fv {
+
+std::string RunState::Path(const std::string& name) const
+{
+    return CaselessPath(BaseFolder, name);
+}
+
+}  // namespace fv

@@ -1,0 +1,30 @@
+#include "app/splash.hpp"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace fv {
+
+TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("Splash");
+    setWindowTitle("    initializing...");
+    setFixedSize(384, 262);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TSplash::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 128));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect(), Qt::AlignCenter, "Furlview");
+}
+
+}  // namespace fv

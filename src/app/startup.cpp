@@ -1,0 +1,98 @@
+#include "app/startup.hpp"
+
+#include "app/run_state.hpp"
+#include "app/settings.hpp"
+#include "app/support_files.hpp"
+#include "browser/main_form.hpp"
+#include "browser/report_list.hpp"
+#include "intake/catalogue.hpp"
+#include "intake/performance_limiter.hpp"
+#include "intake/race_data.hpp"
+#include "intake/report_files.hpp"
+#include "platform/environment.hpp"
+#include "platform/event_guard.hpp"
+#include "platform/launcher.hpp"
+#include "platform/files.hpp"
+
+#include <QCoreApplication>
+
+namespace fv {
+
+std::string MainCaption(const std::string& programPath)
+{
+    return programPath + std::string(8, ' ') + "Build :  " + kBuildIdentifier;
+}
+
+void RebuildCatalogue(RunState& state, TMainForm& form)
+{
+    const std::string base = state.BaseFolder;
+    std::uint16_t eMax = state.settings.EMax;
+    Catalogue catalogue = BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters,
+                                         state.settings.RelimitPending,
+                                         [&](const std::string& name) { LimitPerformances(base, name, eMax); });
+    form.FillReportList(catalogue);
+}
+
+void DirtyUp(RunState& state, TMainForm& form)
+{
+    // 1. Caption.
+    state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
+    form.setWindowTitle(QString::fromStdString(MainCaption(state.ProgramPath)));
+
+    // 2. Folders.
+    state.HomeFolder = ProfileFolder() + "/";
+    state.BaseFolder = state.HomeFolder + "QuillmarshData/Furlview/";
+
+    // 3. User ID.
+    state.UserID = ReadUserId(state.BaseFolder);
+    form.SetIdLabel("  " + state.UserID + "  ");
+
+    // 4. Obsolete files.
+    DeleteObsoleteFiles(state.HomeFolder);
+
+    // 5. Options.
+    std::string optionsPath = state.Path(kOptionsFileName);
+    if (FileExists(optionsPath))
+        ReadOptions(optionsPath, state.settings);
+    else
+        WriteOptions(optionsPath, state.settings);
+
+    // 6. Desktop launcher of the installed program.
+    MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
+
+    // 7. Print state from the settings.
+    state.PrintMode = state.settings.PrintFlags & 7;
+    state.settings.LegalFlag = (state.settings.PrintFlags & 8) != 0;
+    state.settings.DuplexFlag = (state.settings.PrintFlags & 16) != 0;
+    form.SetPrintButtonEnabled(true);
+    form.ShowPrintMode();
+
+    // 8. Help pages and the sample schedule.
+    WriteSupportTexts(state.BaseFolder);
+
+    // 9. Decoding the day's race data.
+    if (FileExists(state.Path(kRaceDataFile)))
+        DecodeRaceData(state.BaseFolder, state.UserID, [&form](const std::string& date) { form.SetRaceDate(date); });
+
+    // 10. Splitting and listing.
+    if (FileExists(state.Path(kDayText))) {
+        SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+        state.settings.RelimitPending = true;
+        RebuildCatalogue(state, form);
+    }
+
+    // 11. Default check marks.
+    form.ApplyDefaultChecks();
+
+    // 12. The first report.
+    if (form.reportList().itemCount() > 0)
+        form.ShowInViewer(form.reportList().itemText(0));
+}
+
+void CleanUp(RunState& state, TMainForm& form)
+{
+    Guarded(&form, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
+    WriteOptions(state.Path(kOptionsFileName), state.settings);
+}
+
+}  // namespace fv

@@ -1,0 +1,23 @@
+#pragma once
+// The support files start-up keeps up to date: obsolete files of earlier
+// installations removed, the help pages and the sample schedule written from
+// the texts the program carries, and the user ID read from its setting.
+#include <string>
+
+namespace fv {
+
+inline constexpr const char* kShortcutCaption = "Quillmarsh FURLVIEW";
+inline constexpr const char* kInstalledProgram = "Exec/Furlview.EXE";
+inline constexpr const char* kScheduleSample = "SimoDump.Lst";
+// The user's four-character ID: the first line of this file under BaseFolder.
+inline constexpr const char* kUserIdFile = "Exec/Furlview.UID";
+
+// Deletes the files earlier installations left in the profile folder.
+void DeleteObsoleteFiles(const std::string& homeFolder);
+// Writes the four help pages and the sample schedule list under baseFolder.
+void WriteSupportTexts(const std::string& baseFolder);
+// The user ID from its setting: exactly four characters (a longer ID is cut,
+// a shorter one filled with "0" in front); "0000" when there is no setting.
+std::string ReadUserId(const std::string& baseFolder);
+
+}  // namespace fv

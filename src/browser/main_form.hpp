@@ -1,0 +1,88 @@
+#pragma once
+// The main window: the race date, the report list with its check buttons, the
+// print controls, the viewer and the menu bar. Creating it runs start-up;
+// closing it runs shut-down.
+#include "app/run_state.hpp"
+#include "intake/catalogue.hpp"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QMenu;
+class QAction;
+
+namespace fv {
+
+class ReportList;
+class UpDown;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(RunState& state, QWidget* parent = nullptr);
+
+    RunState& state() { return state_; }
+    ReportList& reportList() { return *ReportListBox; }
+
+    // What start-up and the other windows do to the main window.
+    void SetRaceDate(const std::string& text);
+    void SetIdLabel(const std::string& text);
+    void ShowPrintMode();
+    void SetPrintButtonEnabled(bool enabled);
+    void FillReportList(const Catalogue& catalogue);
+    void ApplyDefaultChecks();
+    // Shows BaseFolder + name in the viewer if that file exists; otherwise
+    // nothing changes.
+    void ShowInViewer(const std::string& name);
+    // Puts a file's whole text into the viewer without making it the current view.
+    void LoadViewer(const std::string& path);
+    std::string ViewerText() const;
+
+    // Event handlers.
+    void ReportBoxClick();
+    void ReportListBoxKeyPress();
+    void CheckAllClick();
+    void ClearAllClick();
+    void ListBox1MouseDown();
+    void WTFClick();
+    void WTFClickA();
+    void WTFClickE();
+    void OptionsMenuClick();
+
+    // Another window opened by a menu command (set once at start-up).
+    void SetOptionsForm(class TOptionsForm* form) { optionsForm_ = form; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+
+    RunState& state_;
+    bool cleanedUp_ = false;
+    int LastMark = -1;
+    int PrevMark = -1;
+    TOptionsForm* optionsForm_ = nullptr;
+
+    QLabel* RaceDate;
+    ReportList* ReportListBox;
+    QPushButton* checkALL;
+    QPushButton* clearALL;
+    QListWidget* ListBox1;
+    QPushButton* PrintButton;
+    QLabel* SpinFont;
+    UpDown* FontSelect;
+    QLabel* IDlabel;
+    QLabel* PrintStatus;
+    QPushButton* PrintSimo;
+    QPushButton* options;
+    QPlainTextEdit* MainMemo;
+};
+
+}  // namespace fv

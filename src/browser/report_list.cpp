@@ -1,0 +1,123 @@
+#include "browser/report_list.hpp"
+
+#include "platform/cp437.hpp"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace fv {
+
+ReportList::ReportList(QWidget* parent) : QListWidget(parent)
+{
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Fixed);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setSpacing(0);
+
+    QFont font("Courier New");
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(true);
+    font.setPixelSize(13);
+    setFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, QColor(0, 0, 128));
+    setPalette(pal);
+
+    connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+        if (!fromCode_)
+            emit userSelected();
+    });
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on the item already selected moves no selection but still
+        // shows its report.
+        if (row(item) == rowAtPress_)
+            emit userSelected();
+    });
+}
+
+void ReportList::UpdateGrid()
+{
+    int columnWidth = viewport()->width() / 2;
+    setGridSize(QSize(columnWidth, kReportItemHeight));
+}
+
+void ReportList::resizeEvent(QResizeEvent* event)
+{
+    QListWidget::resizeEvent(event);
+    UpdateGrid();
+}
+
+void ReportList::Fill(const Catalogue& catalogue)
+{
+    fromCode_ = true;
+    clear();
+    for (const CatalogueItem& entry : catalogue.items) {
+        auto* item = new QListWidgetItem(Cp437ToQString(entry.text));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
+        item->setSizeHint(QSize(gridSize().width(), kReportItemHeight));
+        addItem(item);
+    }
+    fromCode_ = false;
+    selectFromCode(catalogue.selected);
+}
+
+std::string ReportList::itemText(int r) const
+{
+    const QListWidgetItem* it = item(r);
+    return it ? QStringToCp437(it->text()) : std::string();
+}
+
+bool ReportList::isChecked(int r) const
+{
+    const QListWidgetItem* it = item(r);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void ReportList::setChecked(int r, bool checked)
+{
+    if (QListWidgetItem* it = item(r))
+        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+int ReportList::selectedRow() const
+{
+    QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+}
+
+void ReportList::selectFromCode(int r)
+{
+    fromCode_ = true;
+    if (r < 0 || r >= count()) {
+        setCurrentRow(-1);
+        clearSelection();
+    } else {
+        setCurrentRow(r);
+    }
+    fromCode_ = false;
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Backspace) {
+        emit backspacePressed();
+        // The key is not consumed: the list's own handling follows.
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event)
+{
+    rowAtPress_ = currentRow();
+    QListWidget::mousePressEvent(event);
+}
+
+}  // namespace fv
