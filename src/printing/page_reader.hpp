@@ -1,0 +1,99 @@
+#pragma once
+// The report page reader shared by both page composers. The combined print
+// file is read byte by byte into report pages (the text between two
+// page-ending bytes) of at most 480 lines of at most 80 bytes.
+//
+// Two variants differ in two points only: the driver variant translates every
+// byte from 0x80 up through BoxToAscii (the driver's font has no box-drawing
+// glyphs) and ends a page at 0x02 as well as at 0x0C; the PCL variant passes
+// every byte through unchanged and ends a page at 0x0C only.
+#include "platform/files.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fv {
+
+enum class PageVariant { Pcl, Driver };
+
+inline constexpr std::size_t kReportLineMax = 80;   // bytes kept of one line
+inline constexpr std::size_t kReportPageMax = 480;  // lines kept of one page
+
+namespace detail {
+constexpr std::array<char, 128> MakeBoxToAscii()
+{
+    struct Run { int first, last; char out; };
+    constexpr Run runs[] = {
+        {0x80, 0xAD, ' '}, {0xAE, 0xAE, '<'}, {0xAF, 0xAF, '>'}, {0xB0, 0xB0, '_'},
+        {0xB1, 0xB1, '*'}, {0xB2, 0xB2, '#'}, {0xB3, 0xB6, '|'}, {0xB7, 0xB8, '+'},
+        {0xB9, 0xBA, '|'}, {0xBB, 0xC2, '+'}, {0xC3, 0xC3, '|'}, {0xC4, 0xC4, '-'},
+        {0xC5, 0xC5, '+'}, {0xC6, 0xC7, '|'}, {0xC8, 0xCB, '+'}, {0xCC, 0xCC, '|'},
+        {0xCD, 0xCD, '-'}, {0xCE, 0xDA, '+'}, {0xDB, 0xDF, '*'}, {0xE0, 0xFF, ' '},
+    };
+    std::array<char, 128> table{};
+    for (const Run& run : runs)
+        for (int b = run.first; b <= run.last; ++b)
+            table[static_cast<std::size_t>(b - 0x80)] = run.out;
+    return table;
+}
+}  // namespace detail
+
+// Plain ASCII stand-ins for code page 437 bytes 0x80 to 0xFF (entry = byte -
+// 0x80): box-drawing lines become | - +, shades _ * #, guillemets < >, and
+// every letter or symbol a space. Every entry is a printable ASCII byte.
+inline constexpr std::array<char, 128> BoxToAscii = detail::MakeBoxToAscii();
+
+// The print file as a byte stream, read through a buffer. The stream lives for
+// one composer call and carries over from one report page to the next.
+class ReportStream {
+public:
+    explicit ReportStream(const std::string& path);  // throws FileError
+
+    bool AtEnd();
+    // The next byte; only while !AtEnd().
+    unsigned char Next();
+
+private:
+    bool Fill();
+    InFile file_;
+    std::vector<unsigned char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool ended_ = false;
+};
+
+// One report page: up to 480 lines in reading order, blank lines included.
+// The line slots are reused from page to page, so one page object serves a
+// whole print file without growing.
+class ReportPage {
+public:
+    ReportPage();
+    std::size_t LineCount() const { return count_; }
+    // Line i, counted from 0.
+    std::string_view Line(std::size_t i) const { return slots_[i]; }
+
+    // For building a page by hand (tests, tools): stores up to 480 lines,
+    // each cut to 80 bytes.
+    void Assign(const std::vector<std::string>& lines);
+
+private:
+    friend void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page);
+    std::vector<std::string> slots_;
+    std::size_t count_ = 0;
+};
+
+// Reads the next report page from the stream into `page`. Called while the
+// stream is not at its end. The text between the last carriage return and the
+// page-ending byte is discarded with that byte; text after the page-ending
+// byte on the same line starts the next page. Line feeds are dropped wherever
+// they stand; bytes after the 80th of a line and lines after the 480th of a
+// page are read and dropped.
+void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page);
+
+// A line is blank when every byte is 0x20 or below; an empty line is blank.
+bool IsBlankLine(std::string_view line);
+
+}  // namespace fv
