@@ -1,0 +1,297 @@
+#include "intake/report_files.hpp"
+#include "platform/errors.hpp"
+#include "platform/files.hpp"
+#include "support/temp_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace fv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry under a folder, as paths relative to it.
+std::set<std::string> Tree(const std::string& folder)
+{
+    std::set<std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        entries.insert(e.path().lexically_relative(folder).string());
+    return entries;
+}
+
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\r\n";
+    return s;
+}
+
+class DayText : public ::testing::Test {
+protected:
+    DayText() { Put("SimoDump.LST", Lines({"schedule"})); }
+    void Put(const std::string& name, const std::string& bytes) { profile.Write(Rel(name), bytes); }
+    std::string Get(const std::string& name) const { return profile.Read(Rel(name)); }
+    bool Has(const std::string& name) const { return profile.Exists(Rel(name)); }
+    static std::string Rel(const std::string& name) { return "QuillmarshData/Furlview/" + name; }
+    void Split()
+    {
+        SplitDayText(profile.base(), names, schedule);
+    }
+    void Merge() { MergeDayText(profile.base(), names); }
+
+    TempProfile profile;
+    std::vector<std::string> names, schedule;
+};
+
+const std::string kA = Lines({"\x0C@A01Kee more text here", "a one", "\x0C page break, no name", "a two"});
+const std::string kE = Lines({"\x02@E01Kee", "e one", "e two"});
+const std::string kB = Lines({"\x0C\x02 @B01Sar\xB3", "b one"});
+
+TEST_F(DayText, SplitCutsEveryReportIntoAFileAndItsTwin)
+{
+    Put("Furlview.TXT", Lines({"before any report", "\x0C no name yet", "\x0C@ blank after the at sign"}) +
+                            kA + kE + kB + "\x1A" "filler \x0C@Z01Kee\r\n");
+    Split();
+    EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee", "B01Sar\xB3"}));
+    EXPECT_EQ(Get("A01Kee"), kA);
+    EXPECT_EQ(Get("A0~Kee"), kA);
+    EXPECT_EQ(Get("E01Kee"), kE);
+    EXPECT_EQ(Get("E0~Kee"), kE);
+    EXPECT_EQ(Get("B01Sar\xB3"), kB);
+    EXPECT_EQ(Get("B0~Sar\xB3"), kB);
+    EXPECT_FALSE(Has("Z01Kee"));
+    EXPECT_EQ(schedule, std::vector<std::string>{"schedule"});
+
+    // Back together: the reports in order, without what came before the first
+    // report or after the end mark; the report files are gone.
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), kA + kE + kB);
+    for (const char* f : {"A01Kee", "A0~Kee", "E01Kee", "E0~Kee", "B01Sar\xB3", "B0~Sar\xB3"})
+        EXPECT_FALSE(Has(f)) << f;
+    EXPECT_EQ(names.size(), 3u);  // the merge keeps the names
+}
+
+TEST_F(DayText, ScheduleKeepsAtMost511LinesOf63Bytes)
+{
+    std::string longLine(70, 'L');
+    for (int count : {57, 600}) {
+        std::string list;
+        for (int k = 1; k <= count; ++k)
+            list += (k == 5 ? longLine : "line " + std::to_string(k)) + "\r\n";
+        Put("SimoDump.LST", list);
+        Put("Furlview.TXT", "");
+        Split();
+        ASSERT_EQ(schedule.size(), std::min(count, 511));
+        EXPECT_EQ(schedule[0], "line 1");
+        EXPECT_EQ(schedule[4], longLine.substr(0, 63));
+        EXPECT_EQ(schedule.back(), "line " + std::to_string(schedule.size()));
+    }
+}
+
+TEST_F(DayText, SplitNeedsTheScheduleListAndTheDayText)
+{
+    Put("Furlview.TXT", kA);
+    fs::remove(profile.Base("SimoDump.LST"));
+    EXPECT_THROW(Split(), FileError);
+    Put("simodump.lst", "x\r\n");  // found whatever its case
+    fs::remove(profile.Base("Furlview.TXT"));
+    EXPECT_THROW(Split(), FileError);
+    EXPECT_EQ(schedule, std::vector<std::string>{"x"});
+}
+
+TEST_F(DayText, ANameThatStandsTwiceSharesOneFileAndIsMergedOnce)
+{
+    for (const char* second : {"\x0C@A01Kee", "\x0C@a01kEE"}) {
+        std::string later = Lines({second, "the later one"});
+        Put("Furlview.TXT", kA + later + kE);
+        Split();
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(Get("A01Kee"), later);
+        EXPECT_EQ(Get("A0~Kee"), later);
+        Merge();
+        EXPECT_EQ(Get("Furlview.TXT"), later + kE);
+        EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
+                                                               "Help", "Archive"}));
+    }
+}
+
+TEST_F(DayText, MergeTakesEditedReportsAndTheWholeEReport)
+{
+    Put("Furlview.TXT", kA + kE);
+    Split();
+    std::string editedA = Lines({"\x0C@A01Kee edited", "a one, struck"});
+    Put("A01Kee", editedA);                            // edited in the scratch editor
+    Put("E01Kee", Lines({"\x02@E01Kee", "e one"}));    // shortened by the limiter
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), editedA + kE);
+}
+
+TEST_F(DayText, MergeWithoutTheDayTextLeavesTheReportFiles)
+{
+    Put("Furlview.TXT", kA);
+    Split();
+    fs::remove(profile.Base("Furlview.TXT"));
+    Merge();
+    EXPECT_FALSE(Has("Furlview.TXT"));
+    EXPECT_EQ(Get("A01Kee"), kA);
+    EXPECT_EQ(Get("A0~Kee"), kA);
+}
+
+TEST_F(DayText, MergeSkipsAReportWhoseFileIsGone)
+{
+    Put("Furlview.TXT", kA + kE + kB);
+    Split();
+    fs::remove(profile.Base("E0~Kee"));
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), kA + kB);
+    EXPECT_TRUE(Has("E01Kee"));  // its other file is not touched
+}
+
+TEST_F(DayText, AMissingOtherFileIsAnErrorOnlyAfterTheDayIsSafe)
+{
+    Put("Furlview.TXT", kA + kE + kB);
+    Split();
+    fs::remove(profile.Base("A0~Kee"));
+    EXPECT_THROW(Merge(), FileError);
+    EXPECT_EQ(Get("Furlview.TXT"), kA + kE + kB);
+    EXPECT_FALSE(Has("A01Kee"));
+    EXPECT_TRUE(Has("E0~Kee"));  // deleting stops at the failure
+}
+
+TEST_F(DayText, AFailingMergeLosesNothing)
+{
+    struct Setup { const char* what; void (*apply)(const std::string& base); };
+    const Setup setups[] = {
+        // A report file that cannot be read (a read error, even for root).
+        {"unreadable report", [](const std::string& base) {
+             fs::remove(base + "E0~Kee");
+             ASSERT_EQ(::symlink("/proc/self/mem", (base + "E0~Kee").c_str()), 0);
+         }},
+        // A new day's text that cannot be written (a full device).
+        {"full disk", [](const std::string& base) {
+             ASSERT_EQ(::symlink("/dev/full", TemporaryNameFor(base + "Furlview.TXT").c_str()), 0);
+         }},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        TempProfile fresh;
+        std::string base = fresh.base();
+        std::string day = "before\r\n" + kA + kE + kB;
+        fresh.Write("QuillmarshData/Furlview/SimoDump.LST", "s\r\n");
+        fresh.Write("QuillmarshData/Furlview/Furlview.TXT", day);
+        SplitDayText(base, names, schedule);
+        std::set<std::string> before = Tree(base);
+        setup.apply(base);
+        EXPECT_THROW(MergeDayText(base, names), FileError);
+        EXPECT_EQ(Tree(base), before);
+        EXPECT_EQ(ReadBytes(base + "Furlview.TXT"), day);
+        EXPECT_EQ(ReadBytes(base + "A01Kee"), kA);
+        EXPECT_EQ(ReadBytes(base + "B0~Sar\xB3"), kB);
+    }
+}
+
+TEST_F(DayText, StoresAtMost1024Names)
+{
+    std::string day;
+    for (int i = 0; i < 1030; ++i)
+        day += Lines({"\x0C@AbX" + std::to_string(1000 + i), "line"});
+    Put("Furlview.TXT", day);
+    Split();
+    ASSERT_EQ(names.size(), 1024u);
+    EXPECT_EQ(names.back(), "AbX2023");
+    EXPECT_TRUE(Has("Ab~2023"));
+    EXPECT_FALSE(Has("AbX2024"));
+    EXPECT_FALSE(Has("Ab~2024"));
+}
+
+struct NameCase {
+    std::string name;
+    bool usable;
+};
+
+class ReportNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ReportNames, OnlyAUsableNameStartsReportFiles)
+{
+    const NameCase& c = GetParam();
+    EXPECT_EQ(IsUsableReportName(c.name), c.usable);
+
+    TempProfile profile;
+    std::string base = profile.base();
+    std::string day = Lines({"\x0C@A01Kee", "kept", "\x0C@" + c.name + " text", "hostile",
+                             "\x0C@B01Kee", "b"});
+    profile.Write("QuillmarshData/Furlview/SimoDump.LST", "s\r\n");
+    profile.Write("QuillmarshData/Furlview/Furlview.TXT", day);
+    std::set<std::string> before = Tree(profile.path());
+    std::vector<std::string> names, schedule;
+    SplitDayText(base, names, schedule);
+
+    EXPECT_EQ(ReadBytes(base + "Furlview.TXT"), day);
+    EXPECT_EQ(ReadBytes(base + "SimoDump.LST"), "s\r\n");
+    EXPECT_EQ(ReadBytes(base + "A01Kee"), Lines({"\x0C@A01Kee", "kept"}));
+    std::set<std::string> made;
+    for (const std::string& e : Tree(profile.path()))
+        if (!before.count(e))
+            made.insert(e);
+    std::string prefix = "QuillmarshData/Furlview/";
+    std::set<std::string> expected = {prefix + "A01Kee", prefix + "A0~Kee", prefix + "B01Kee", prefix + "B0~Kee"};
+    if (c.usable) {
+        EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", c.name, "B01Kee"}));
+        expected.insert({prefix + c.name, prefix + TwinName(c.name)});
+    } else {
+        EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "B01Kee"}));
+    }
+    EXPECT_EQ(made, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportNames,
+    ::testing::Values(NameCase{"X01Kee", true}, NameCase{"Abc", true}, NameCase{"A23456789012345", true},
+                      NameCase{"Ab", false}, NameCase{"A234567890123456", false},
+                      NameCase{"../../x", false}, NameCase{"..", false}, NameCase{"a/b", false},
+                      NameCase{"a\\bcd", false}, NameCase{"E0~Kee", false},
+                      NameCase{"Furlview.TXT", false}, NameCase{"FURLVIEW.txt", false},
+                      NameCase{"Furlview.PRN", false}, NameCase{"furlview.pcl", false},
+                      NameCase{"Furlview.TMP", false}, NameCase{"SimoDump.LST", false},
+                      NameCase{"Data", false}, NameCase{"exec", false}, NameCase{"HELP", false},
+                      NameCase{"Archive", false}));
+
+TEST(ReportNameRules, TwinAndNulAndTemporaryNames)
+{
+    EXPECT_EQ(TwinName("A01Kee"), "A0~Kee");
+    EXPECT_EQ(TwinName("Ab"), "");
+    EXPECT_FALSE(IsUsableReportName(std::string("Ab\0cd", 5)));
+    EXPECT_FALSE(IsUsableReportName("."));
+    // The temporary file of an atomic replacement can never be a report file.
+    const std::string base = "/base/";
+    for (const char* own : {"Furlview.TXT", "Abc", "E01Kee"}) {
+        std::string temp = TemporaryNameFor(base + own).substr(base.size());
+        EXPECT_GT(temp.size(), kMaxReportNameLength) << temp;
+    }
+}
+
+TEST(MarkerLines, NameRunsFromTheFirstAtSignToTheFirstBlankOrControlByte)
+{
+    struct Case { std::string line, name; };
+    const Case cases[] = {
+        {"\x0C@A01Kee", "A01Kee"},
+        {"x\x02y@A01Kee@B rest", "A01Kee@B"},
+        {"@A01Kee\x0C", "A01Kee"},           // the form feed may stand anywhere
+        {"\x0C@A01Kee\x1F" "x", "A01Kee"},
+        {"\x0C@\xC4\xB3\x80 x", "\xC4\xB3\x80"},  // bytes above 127 belong to the name
+        {"\x0C@ A01Kee", ""},
+        {"\x0C no at sign", ""},
+        {"@A01Kee no page mark", ""},
+        {"\x0C@", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkerName(c.line), c.name) << c.line;
+}
+
+}  // namespace
+}  // namespace fv
