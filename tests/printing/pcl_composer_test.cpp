@@ -1,6 +1,7 @@
 #include "printing/pcl_composer.hpp"
 #include "platform/errors.hpp"
 #include "printing/panel_splitter.hpp"
+#include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -336,18 +337,16 @@ TEST(ComposePcl, FindsTheInputWithoutRegardToCase)
 
 // ---- Invariants over a larger generated print file.
 
-struct GeneratedPage {
-    std::vector<std::string> lines;
-};
-
-std::vector<GeneratedPage> GeneratePages(unsigned seed, int count)
+// A print file of report pages with groups of many sizes, blank runs of
+// several kinds, box-drawing bytes and some pages of blank lines only.
+std::string GeneratePrintFile(unsigned seed, int count)
 {
     std::mt19937 random(seed);
     auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
     const std::string box = "\xDA\xC4\xC2\xBF\xB3\xC3\xC5\xB4\xC0\xC1\xD9\xCD\xBA\xC9\xBB\xC8\xBC\xB0\xB1\xB2\xDB";
-    std::vector<GeneratedPage> pages;
+    std::string bytes;
     for (int p = 0; p < count; ++p) {
-        GeneratedPage page;
+        struct { std::vector<std::string> lines; } page;
         int target = pick(0, 9) == 0 ? pick(0, 5) : pick(20, 470);
         bool blankOnly = pick(0, 14) == 0;
         int leading = pick(0, 2);
@@ -367,20 +366,50 @@ std::vector<GeneratedPage> GeneratePages(unsigned seed, int count)
             for (int i = 0; i < blanks && static_cast<int>(page.lines.size()) < target; ++i)
                 page.lines.push_back(pick(0, 1) ? "" : " \t ");
         }
-        pages.push_back(page);
+        bytes += Lines(page.lines) + FF;
+    }
+    return bytes;
+}
+
+// The report pages of a print file, worked out piece by piece: pages end at
+// form feeds, lines at carriage returns; the piece before a form feed is
+// dropped, line feeds vanish, lines keep 80 bytes and pages 480 lines.
+std::vector<std::vector<std::string>> ModelPages(const std::string& bytes)
+{
+    std::vector<std::vector<std::string>> pages;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t ff = bytes.find('\x0C', start);
+        const bool endsWithFormFeed = ff != std::string::npos;
+        std::string chunk = bytes.substr(start, (endsWithFormFeed ? ff : bytes.size()) - start);
+        start = endsWithFormFeed ? ff + 1 : bytes.size();
+        std::vector<std::string> pieces;
+        std::size_t from = 0;
+        for (std::size_t cr; (cr = chunk.find('\r', from)) != std::string::npos; from = cr + 1)
+            pieces.push_back(chunk.substr(from, cr - from));
+        std::string last = chunk.substr(from);
+        if (!endsWithFormFeed && !last.empty())
+            pieces.push_back(last);  // the end of the file ends the last line
+        std::vector<std::string> lines;
+        for (std::string piece : pieces) {
+            piece.erase(std::remove(piece.begin(), piece.end(), '\n'), piece.end());
+            if (lines.size() < 480)
+                lines.push_back(piece.substr(0, 80));
+        }
+        pages.push_back(lines);
     }
     return pages;
 }
 
 struct Mode { char letter; bool legal, duplex; };
 
-TEST(ComposePcl, GeneratedDayKeepsEveryLineInOrderInSelfContainedPages)
+// Composes the input in one mode and checks every report page of the output:
+// the set-up run, every non-blank line printed once in order, evenly spaced
+// rows from y 90 down, the panel count the line count asks for (at most one
+// panel per group), the columns of each sheet and the closing reset.
+void CheckComposition(const std::string& input)
 {
-    const std::vector<GeneratedPage> pages = GeneratePages(20240601, 160);
-    std::string input;
-    for (const GeneratedPage& page : pages)
-        input += Lines(page.lines) + FF;
-
+    const std::vector<std::vector<std::string>> pages = ModelPages(input);
     const Mode modes[] = {{'G', false, false}, {'G', true, true}, {'H', false, true}, {'H', true, false},
                           {'J', false, false}, {'J', true, true}, {'I', false, false}};
     for (const Mode& mode : modes) {
@@ -398,7 +427,7 @@ TEST(ComposePcl, GeneratedDayKeepsEveryLineInOrderInSelfContainedPages)
             std::vector<std::string> printed;
             std::size_t groups = 0;
             bool previousBlank = true;
-            for (const std::string& line : pages[p].lines) {
+            for (const std::string& line : pages[p]) {
                 bool blank = IsBlankLine(line);
                 if (!blank) {
                     printed.push_back(line);
@@ -409,7 +438,7 @@ TEST(ComposePcl, GeneratedDayKeepsEveryLineInOrderInSelfContainedPages)
             if (groups == 0)
                 continue;  // prints nothing at all
             const std::size_t panels =
-                std::min<std::size_t>(static_cast<std::size_t>(PanelCount(pages[p].lines.size(), capacity)), groups);
+                std::min<std::size_t>(static_cast<std::size_t>(PanelCount(pages[p].size(), capacity)), groups);
 
             // The set-up run.
             ASSERT_LT(at, items.size()) << "page " << p << " missing";
@@ -474,13 +503,25 @@ TEST(ComposePcl, GeneratedDayKeepsEveryLineInOrderInSelfContainedPages)
                     EXPECT_EQ(sheet, std::vector<long>{portraitX});
                 }
             }
-            EXPECT_EQ(panelTotal, panels) << "page " << p << " of " << pages[p].lines.size() << " lines";
+            EXPECT_EQ(panelTotal, panels) << "page " << p << " of " << pages[p].size() << " lines";
             if (landscape) {
                 EXPECT_EQ(sheets.size(), (panels + 1) / 2);
             }
         }
         EXPECT_EQ(at, items.size()) << "nothing after the last page";
     }
+}
+
+TEST(ComposePcl, GeneratedPrintFileKeepsEveryLineInOrderInSelfContainedPages)
+{
+    CheckComposition(GeneratePrintFile(20240601, 160));
+}
+
+TEST(ComposePcl, SampleDayKeepsEveryLineInOrderInSelfContainedPages)
+{
+    sampleday::Options options;
+    options.seed = 3;
+    CheckComposition(sampleday::MakeDayText(options));
 }
 
 }  // namespace
