@@ -3,10 +3,10 @@
 // "Data/Furlview.DAT" holds a header record (record count, day number) and the
 // day's text scrambled byte by byte; decoding it gives "Furlview.TXT", with the
 // user's ID written wherever the data marks a place for it.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace fv {
 
