@@ -1,0 +1,120 @@
+#include "e2e/cups_test_support.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+namespace fv::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+}  // namespace
+
+std::optional<std::string> SchedulerMissing()
+{
+    if (Env("FV_TEST_CUPS_UNAVAILABLE") == "1")
+        return "no private print scheduler could be started (see scripts/test-cups' message)";
+    if (Env("CUPS_SERVER").empty() || Env("FV_TEST_SPOOL_DIR").empty())
+        return "not run through scripts/test-cups: no private print scheduler";
+    return std::nullopt;
+}
+
+std::string DefaultQueue()
+{
+    return Env("FV_TEST_DEFAULT_QUEUE");
+}
+
+std::string OtherQueue()
+{
+    std::istringstream names(Env("FV_TEST_QUEUES"));
+    std::string name;
+    while (names >> name)
+        if (name != DefaultQueue())
+            return name;
+    return "";
+}
+
+std::vector<std::string> ReceivedFiles(const std::string& queue)
+{
+    std::vector<std::pair<int, std::string>> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(Env("FV_TEST_SPOOL_DIR")) / queue, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("job-", 0) == 0 && name.size() > 8 && name.ends_with(".bin"))
+            found.emplace_back(std::atoi(name.c_str() + 4), entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& f : found)
+        paths.push_back(f.second);
+    return paths;
+}
+
+std::vector<Job> AllJobs()
+{
+    std::vector<Job> jobs;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                10000, nullptr);
+    if (!http)
+        return jobs;
+    cups_job_t* list = nullptr;
+    int count = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i)
+        jobs.push_back({list[i].id, list[i].dest ? list[i].dest : "", list[i].title ? list[i].title : "",
+                        list[i].state});
+    cupsFreeJobs(count, list);
+    httpClose(http);
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+    return jobs;
+}
+
+int LastJobId()
+{
+    auto jobs = AllJobs();
+    return jobs.empty() ? 0 : jobs.back().id;
+}
+
+std::vector<Job> WaitForJobsAfter(int afterId, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::vector<Job> newer;
+    for (;;) {
+        newer.clear();
+        bool allDone = true;
+        for (const Job& j : AllJobs()) {
+            if (j.id <= afterId)
+                continue;
+            newer.push_back(j);
+            if (j.state < IPP_JSTATE_CANCELED)
+                allDone = false;
+        }
+        if ((allDone && !newer.empty()) || std::chrono::steady_clock::now() > deadline)
+            return newer;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+int OpenDescriptorCount()
+{
+    int n = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        ++n;
+    return n;
+}
+
+bool RunClient(const std::string& commandLine)
+{
+    return std::system((commandLine + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace fv::e2e

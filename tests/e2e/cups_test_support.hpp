@@ -1,0 +1,54 @@
+#pragma once
+// Helpers for tests that print through the private scheduler that
+// scripts/test-cups starts: whether it is there, the jobs it knows, and the
+// bytes its loopback printers received.
+#include <cups/cups.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fv::e2e {
+
+// Why the printing tests cannot run (no scheduler), or nothing when they can.
+std::optional<std::string> SchedulerMissing();
+
+// Skips the test, with the reason, when there is no private scheduler.
+#define FV_REQUIRE_SCHEDULER()                                  \
+    do {                                                        \
+        if (auto why = ::fv::e2e::SchedulerMissing())           \
+            GTEST_SKIP() << *why;                               \
+    } while (0)
+
+std::string DefaultQueue();  // FV_TEST_DEFAULT_QUEUE
+std::string OtherQueue();    // a test queue that is not the default
+
+// The files a queue's printer has received so far, in arrival order.
+std::vector<std::string> ReceivedFiles(const std::string& queue);
+
+struct Job {
+    int id = 0;
+    std::string queue;
+    std::string title;
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+};
+
+// Every job the scheduler knows, finished or not, oldest first.
+std::vector<Job> AllJobs();
+// The highest job id so far (0 for none).
+int LastJobId();
+// Waits until every job after afterId has finished (completed, cancelled or
+// aborted) and returns those jobs; gives up after the time limit and returns
+// what there is.
+std::vector<Job> WaitForJobsAfter(int afterId,
+                                  std::chrono::seconds limit = std::chrono::seconds(30));
+
+// The number of file descriptors this process has open.
+int OpenDescriptorCount();
+
+// Runs lpadmin (or another client command) against the private scheduler;
+// true when it exits with 0.
+bool RunClient(const std::string& commandLine);
+
+}  // namespace fv::e2e

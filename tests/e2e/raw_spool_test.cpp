@@ -1,0 +1,237 @@
+// Raw printing through the private scheduler: what the loopback printer
+// receives must be the file's bytes, unchanged, as one job named "Furlview".
+#include "e2e/cups_test_support.hpp"
+#include "platform/errors.hpp"
+#include "platform/printers.hpp"
+#include "platform/raw_spool.hpp"
+#include "support/temp_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace fv {
+namespace {
+
+using e2e::Job;
+
+// Every byte value, the printer-language ones (NUL, form feed, 0x1A, escape)
+// and line ends among them, in an order that does not repeat at the 16384-byte
+// piece boundaries, so a lost, doubled or reordered piece shows.
+std::string EveryByteValue(std::size_t size)
+{
+    std::string bytes;
+    bytes.reserve(size);
+    const std::string start = "\x1b" "E\r\n\n\r\x0c\x1a";
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.push_back(i < start.size() ? start[i] : static_cast<char>((i * 7 + i / 251) & 0xFF));
+    return bytes;
+}
+
+class RawSpool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FV_REQUIRE_SCHEDULER();
+        PrinterList::Instance().Reread();
+        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
+    }
+    void TearDown() override
+    {
+        cupsSetServer(nullptr);
+        PrinterList::Instance().Reread();
+    }
+
+    // Spools a file to the current printer and returns the jobs it made, once
+    // they have finished.
+    std::vector<Job> Spool(const std::string& path)
+    {
+        const int before = e2e::LastJobId();
+        SpoolRawFile(path);
+        return e2e::WaitForJobsAfter(before);
+    }
+
+    // Runs a call that must end silently a few times. The first may leave the
+    // printing library's own per-thread connection to the scheduler open; the
+    // later ones must not leave any descriptor behind.
+    static void ExpectSilentWithoutLeak(const std::function<void()>& call)
+    {
+        EXPECT_NO_THROW(call());
+        const int descriptors = e2e::OpenDescriptorCount();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NO_THROW(call());
+        EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
+    }
+
+    TempFolder temp_;
+};
+
+struct SizeCase {
+    const char* name;
+    std::size_t size;
+};
+
+class RawSpoolSizes : public RawSpool, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(RawSpoolSizes, ArrivesUnchangedAsOneJobOnTheDefaultPrinter)
+{
+    const std::string bytes = EveryByteValue(GetParam().size);
+    const std::string queue = e2e::DefaultQueue();
+    const auto filesBefore = e2e::ReceivedFiles(queue);
+
+    const auto jobs = Spool(temp_.Write("Furlview.PCL", bytes));
+
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "Furlview");
+    EXPECT_EQ(jobs[0].queue, queue);
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+    const auto files = e2e::ReceivedFiles(queue);
+    ASSERT_EQ(files.size(), filesBefore.size() + 1);
+    const std::string received = ReadBytes(files.back());
+    EXPECT_EQ(received.size(), bytes.size());
+    EXPECT_TRUE(received == bytes) << "the printer received other bytes than the file holds";
+}
+
+INSTANTIATE_TEST_SUITE_P(, RawSpoolSizes,
+                         ::testing::Values(SizeCase{"ThreePieces", 40000}, SizeCase{"OnePiece", 16384},
+                                           SizeCase{"OneByteOverAPiece", 16385},
+                                           SizeCase{"OneByte", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RawSpool, GoesToTheChosenPrinter)
+{
+    const std::string other = e2e::OtherQueue();
+    PrinterList::Instance().SetCurrent(PrinterList::Instance().IndexOf(other));
+    const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
+    const auto otherBefore = e2e::ReceivedFiles(other);
+    const std::string bytes = EveryByteValue(5000);
+
+    const auto jobs = Spool(temp_.Write("Furlview.PCL", bytes));
+
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, other);
+    const auto files = e2e::ReceivedFiles(other);
+    ASSERT_EQ(files.size(), otherBefore.size() + 1);
+    EXPECT_TRUE(ReadBytes(files.back()) == bytes);
+    EXPECT_EQ(e2e::ReceivedFiles(e2e::DefaultQueue()).size(), defaultBefore.size());
+}
+
+// The scheduler refuses a document with no data; the job made for it must
+// still end (not wait for a document for ever) and the printer gets nothing.
+TEST_F(RawSpool, EmptyFileGivesAJobWithNoData)
+{
+    const std::string queue = e2e::DefaultQueue();
+    const auto filesBefore = e2e::ReceivedFiles(queue);
+
+    const auto jobs = Spool(temp_.Write("Furlview.PCL", ""));
+
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "Furlview");
+    EXPECT_GE(jobs[0].state, IPP_JSTATE_CANCELED) << "the job was left waiting";
+    const auto files = e2e::ReceivedFiles(queue);
+    ASSERT_LE(files.size(), filesBefore.size() + 1);
+    if (files.size() > filesBefore.size()) {
+        EXPECT_EQ(ReadBytes(files.back()), "");
+    }
+    // The printer is still usable afterwards.
+    const auto next = Spool(temp_.Write("After.PCL", "next"));
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(ReadBytes(e2e::ReceivedFiles(queue).back()), "next");
+}
+
+// A file that cannot be opened, and one that opens but cannot be read (a
+// folder): the error goes on to the caller, and the job made for it is
+// cancelled, so the printer gets nothing.
+TEST_F(RawSpool, UnreadableFileThrowsAndPrintsNothing)
+{
+    const std::string queue = e2e::DefaultQueue();
+    for (const std::string& path : {temp_.path() + "Missing.PCL", temp_.path()}) {
+        SCOPED_TRACE(path);
+        const auto filesBefore = e2e::ReceivedFiles(queue);
+        const int before = e2e::LastJobId();
+        const int descriptors = e2e::OpenDescriptorCount();
+
+        try {
+            SpoolRawFile(path);
+            ADD_FAILURE() << "no FileError";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), path);
+        }
+
+        const auto jobs = e2e::WaitForJobsAfter(before);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+        EXPECT_EQ(e2e::ReceivedFiles(queue).size(), filesBefore.size());
+        EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
+    }
+}
+
+// A printer that was in the list when it was read but has since been removed.
+TEST_F(RawSpool, PrinterThatIsGoneEndsSilently)
+{
+    const std::string gone = "FurlGone";
+    ASSERT_TRUE(e2e::RunClient("lpadmin -p " + gone + " -E -v socket://127.0.0.1:9 -m raw"));
+    // The list is read once: a queue added since does not appear until it is read again.
+    EXPECT_EQ(PrinterList::Instance().IndexOf(gone), -1);
+    PrinterList::Instance().Reread();
+    const int index = PrinterList::Instance().IndexOf(gone);
+    ASSERT_GE(index, 0);
+    PrinterList::Instance().SetCurrent(index);
+    ASSERT_TRUE(e2e::RunClient("lpadmin -x " + gone));
+
+    const std::string path = temp_.Write("Furlview.PCL", "lost");
+    const int before = e2e::LastJobId();
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+    EXPECT_EQ(e2e::LastJobId(), before);
+}
+
+// No scheduler where the program looks for one: an empty printer list, and a
+// printer chosen earlier that can no longer be reached. Both end silently.
+TEST_F(RawSpool, AbsentSchedulerEndsSilently)
+{
+    const std::string path = temp_.Write("Furlview.PCL", "nobody listens");
+    const std::string nowhere = temp_.path() + "no-scheduler.sock";
+
+    // Chosen while the scheduler was there, then the scheduler is gone.
+    PrinterList::Instance().SetCurrent(PrinterList::Instance().IndexOf(e2e::OtherQueue()));
+    cupsSetServer(nowhere.c_str());
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+
+    // Read while there is no scheduler: no printers, no current printer.
+    PrinterList::Instance().Reread();
+    EXPECT_EQ(PrinterList::Instance().Count(), 0);
+    EXPECT_EQ(PrinterList::Instance().CurrentDeviceName(), "");
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+
+    // With no printer to take the job the call ends before the file is
+    // opened, so not even a missing file is reported.
+    EXPECT_NO_THROW(SpoolRawFile(temp_.path() + "Missing.PCL"));
+}
+
+TEST_F(RawSpool, PrinterListOrderDefaultAndChoice)
+{
+    auto& list = PrinterList::Instance();
+    ASSERT_GE(list.Count(), 2);
+    EXPECT_TRUE(std::is_sorted(list.Names().begin(), list.Names().end()));
+    EXPECT_EQ(list.Current(), -1);
+    EXPECT_EQ(list.DefaultIndex(), list.IndexOf(e2e::DefaultQueue()));
+    EXPECT_EQ(list.EffectiveIndex(), list.DefaultIndex());
+    EXPECT_EQ(list.CurrentDeviceName(), e2e::DefaultQueue());
+
+    const int other = list.IndexOf(e2e::OtherQueue());
+    list.SetCurrent(other);
+    EXPECT_EQ(list.Current(), other);
+    EXPECT_EQ(list.CurrentDeviceName(), e2e::OtherQueue());
+    EXPECT_THROW(list.SetCurrent(list.Count()), std::out_of_range);
+    EXPECT_THROW(list.SetCurrent(-2), std::out_of_range);
+    EXPECT_EQ(list.Current(), other);
+    list.SetCurrent(-1);
+    EXPECT_EQ(list.CurrentDeviceName(), e2e::DefaultQueue());
+}
+
+}  // namespace
+}  // namespace fv
