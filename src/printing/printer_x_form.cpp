@@ -39,6 +39,8 @@ TPrinterXForm::TPrinterXForm(QWidget* parent) : QDialog(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(items);
+    scroll->viewport()->setAutoFillBackground(false);
+    items->setAutoFillBackground(false);
     auto* listLayout = new QVBoxLayout(PrinterList);
     listLayout->addWidget(scroll);
 
