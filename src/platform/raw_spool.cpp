@@ -6,7 +6,6 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <pthread.h>
