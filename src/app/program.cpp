@@ -7,10 +7,7 @@
 #include "browser/options_form.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/instance_lock.hpp"
-#if __has_include("printing/printer_x_form.hpp")
 #include "printing/printer_x_form.hpp"
-#define FV_HAVE_PRINTER_X_FORM 1
-#endif
 #include "schedule/simo_opts.hpp"
 
 #include <QApplication>
@@ -33,10 +30,23 @@ void OnTerminate(int)
 }
 
 // A request to end the session (SIGTERM, SIGINT, SIGHUP) closes the main window
-// the normal way, so that shut-down runs and nothing is lost.
-void CloseOnTerminate(TMainForm& form)
+// the normal way, so that shut-down runs and nothing is lost. The request is
+// caught from the very start and acted on once the message loop runs.
+void CatchStopRequests()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_closeSignal) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = OnTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+}
+
+void CloseOnStopRequest(TMainForm& form)
+{
+    if (g_closeSignal[0] < 0)
         return;
     auto* notifier = new QSocketNotifier(g_closeSignal[0], QSocketNotifier::Read, &form);
     QObject::connect(notifier, &QSocketNotifier::activated, &form, [&form, notifier] {
@@ -45,12 +55,6 @@ void CloseOnTerminate(TMainForm& form)
         notifier->setEnabled(false);
         form.close();
     });
-    struct sigaction action {};
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace
@@ -62,6 +66,7 @@ int RunFurlview(QApplication& app)
         return 1;
     }
 
+    CatchStopRequests();
     TSplash splash;
     splash.show();
     splash.repaint();
@@ -71,15 +76,13 @@ int RunFurlview(QApplication& app)
     TMainForm mainForm(state);
     TOptionsForm optionsForm(state, &mainForm);
     TEditForm editForm(&mainForm);
-#ifdef FV_HAVE_PRINTER_X_FORM
     TPrinterXForm printerXForm(&mainForm);
-#endif
     TSimoOpts simoOpts(&mainForm);
     mainForm.SetOptionsForm(&optionsForm);
 
     splash.hide();
     mainForm.show();
-    CloseOnTerminate(mainForm);
+    CloseOnStopRequest(mainForm);
     return app.exec();
 }
 

@@ -42,10 +42,18 @@ ReportList::ReportList(QWidget* parent) : QListWidget(parent)
     });
 }
 
+// Every item is half the view wide and one row high, so two columns of
+// exactly 15 rows fill the view.
+QSize ReportList::ItemSize() const
+{
+    return QSize(viewport()->width() / 2, kReportItemHeight);
+}
+
 void ReportList::UpdateGrid()
 {
-    int columnWidth = viewport()->width() / 2;
-    setGridSize(QSize(columnWidth, kReportItemHeight));
+    QSize size = ItemSize();
+    for (int r = 0; r < count(); ++r)
+        item(r)->setSizeHint(size);
 }
 
 void ReportList::resizeEvent(QResizeEvent* event)
@@ -62,7 +70,7 @@ void ReportList::Fill(const Catalogue& catalogue)
         auto* item = new QListWidgetItem(Cp437ToQString(entry.text));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
-        item->setSizeHint(QSize(gridSize().width(), kReportItemHeight));
+        item->setSizeHint(ItemSize());
         addItem(item);
     }
     fromCode_ = false;
@@ -89,8 +97,9 @@ void ReportList::setChecked(int r, bool checked)
 
 int ReportList::selectedRow() const
 {
-    QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+    // The current row is the selection of this single-selection list (and is
+    // already up to date when the selection-change signal arrives).
+    return currentRow();
 }
 
 void ReportList::selectFromCode(int r)
@@ -98,7 +107,6 @@ void ReportList::selectFromCode(int r)
     fromCode_ = true;
     if (r < 0 || r >= count()) {
         setCurrentRow(-1);
-        clearSelection();
     } else {
         setCurrentRow(r);
     }
@@ -118,6 +126,16 @@ void ReportList::mousePressEvent(QMouseEvent* event)
 {
     rowAtPress_ = currentRow();
     QListWidget::mousePressEvent(event);
+}
+
+void ReportList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    // A click on an item's check box toggles its mark and, like any click on
+    // an item, selects it (which shows its report).
+    QListWidgetItem* clicked = itemAt(event->position().toPoint());
+    if (clicked && clicked != currentItem())
+        setCurrentItem(clicked);
 }
 
 }  // namespace fv

@@ -37,10 +37,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdateGrid();
+    QSize ItemSize() const;
     bool fromCode_ = false;
     int rowAtPress_ = -2;
 };

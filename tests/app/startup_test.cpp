@@ -1,0 +1,206 @@
+#include "app/program.hpp"
+#include "app/startup.hpp"
+#include "app/support_files.hpp"
+#include "platform/instance_lock.hpp"
+#include "sampleday/sample_day.hpp"
+#include "support/program_fixture.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fv {
+namespace {
+
+const char* const kRuler = "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
+
+std::string Label(TMainForm& form, const char* name)
+{
+    return form.findChild<QLabel*>(name)->text().toStdString();
+}
+
+TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    profile.Write("QuillmarshData/Furlview/Exec/Furlview.UID", "1234\r\n");
+
+    StartedProgram program;
+    EXPECT_TRUE(program.messages.texts.empty());
+    EXPECT_EQ(Label(*program.form, "RaceDate"), "Thu 26-Nov-2015");
+    EXPECT_EQ(Label(*program.form, "IDlabel"), "  1234  ");
+    EXPECT_NE(program.form->windowTitle().toStdString().find("        Build :  1519872491"), std::string::npos);
+
+    // Files written: the day's text (with the ID), options, help pages, schedule, launcher.
+    std::string day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
+    EXPECT_NE(day.find("ID: 1234"), std::string::npos);
+    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Exec/Furlview.OPT"),
+              "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n");
+    for (const char* page : {"A", "X", "E", "B"})
+        EXPECT_TRUE(profile.Exists(std::string("QuillmarshData/Furlview/Help/") + page + "-Report.HLP"));
+    EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/SimoDump.Lst"));
+    std::string launcher = profile.Read("Desktop/Quillmarsh FURLVIEW.desktop");
+    EXPECT_NE(launcher.find("Exec=\"" + profile.base() + "Exec/Furlview.EXE\""), std::string::npos);
+
+    // The list starts with the E reports (B is not among the default kinds) and
+    // the first of them is on view.
+    std::vector<std::string> items = program.Items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.size() % 15, 0u);
+    EXPECT_EQ(items[0][0], 'E');
+    EXPECT_EQ(program.list().selectedRow(), 0);
+    EXPECT_EQ(program.state.CurrentViewFile, profile.Base(items[0]));
+    EXPECT_EQ(program.form->ViewerText(), ViewOfFile(profile.Base(items[0])));
+    EXPECT_EQ(program.state.ScheduleLines.size(), 57u);
+}
+
+TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
+{
+    TempProfile profile;
+    {
+        StartedProgram program;
+        EXPECT_TRUE(program.messages.texts.empty());
+        EXPECT_EQ(program.list().itemCount(), 0);
+        EXPECT_EQ(program.form->ViewerText(), kRuler);
+        EXPECT_EQ(Label(*program.form, "RaceDate"), "Race Date");
+        EXPECT_EQ(Label(*program.form, "IDlabel"), "  0000  ");
+        std::filesystem::remove(profile.Base("Exec/Furlview.OPT"));
+        program.form->close();
+        EXPECT_TRUE(program.messages.texts.empty());
+    }
+    EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.TXT"));
+}
+
+TEST(StartUp, DayTextWithoutRaceDataIsListedAndTheDateKeepsItsText)
+{
+    TempProfile profile;
+    sampleday::Options options;
+    profile.Write("QuillmarshData/Furlview/Furlview.TXT", sampleday::MakeDayText(options));
+    StartedProgram program;
+    EXPECT_TRUE(program.messages.texts.empty());
+    EXPECT_EQ(Label(*program.form, "RaceDate"), "Race Date");
+    EXPECT_GT(program.list().itemCount(), 0);
+}
+
+TEST(StartUp, SecondStartReadsOptionsAndAppendsG)
+{
+    TempProfile profile;
+    profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT", "0000\r\nAXEB\r\nKY\r\nE5\r\n");
+    StartedProgram program;
+    EXPECT_EQ(program.state.settings.TrackLetters, "KYG");
+    EXPECT_EQ(program.state.PrintMode, 6);
+    EXPECT_TRUE(program.state.settings.LegalFlag);
+    EXPECT_FALSE(program.state.settings.DuplexFlag);
+    EXPECT_EQ(program.state.settings.EMax, 5);
+    EXPECT_EQ(Label(*program.form, "SpinFont"), "     PCL Portrait 6pt        ");
+}
+
+TEST(StartUp, MissingExecFolderShowsOneMessageAndTheWindowStillOpens)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    std::filesystem::remove_all(profile.Base("Exec"));
+    StartedProgram program;
+    ASSERT_EQ(program.messages.texts.size(), 1u);
+    EXPECT_NE(program.messages.texts[0].find("Furlview.OPT"), std::string::npos);
+    // The steps after the failing one were skipped.
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Help/A-Report.HLP"));
+    EXPECT_EQ(program.list().itemCount(), 0);
+    program.form->show();
+    EXPECT_TRUE(program.form->isVisible());
+}
+
+TEST(StartUp, ClosingMergesTheDayBackAndRemovesTheReportFiles)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    std::string first;
+    {
+        StartedProgram program;
+        first = program.state.ReportNames.at(0);
+        EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/" + first));
+        program.form->close();
+    }
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + first));
+    EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + first), std::string::npos);
+}
+
+TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds)
+{
+    TempProfile profile;
+    int fd = ::open(InstanceLockPath(kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    RecordedMessages messages;
+    auto started = std::chrono::steady_clock::now();
+    int rc = RunFurlview(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    auto waited = std::chrono::steady_clock::now() - started;
+    ::close(fd);
+    EXPECT_EQ(rc, 1);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Whoa!  Only one instance of Furlview.EXE at a time.");
+    EXPECT_GE(waited, std::chrono::milliseconds(1900));
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST(SingleInstance, LockLeftByACopyThatDiedIsTaken)
+{
+    pid_t holder = ::fork();
+    if (holder == 0) {
+        int fd = ::open(InstanceLockPath(kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
+        ::flock(fd, LOCK_EX);
+        ::_exit(0);  // ends without releasing it
+    }
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    pid_t next = ::fork();
+    if (next == 0)
+        ::_exit(AcquireInstanceLock(kInstanceLockName, 2000) ? 0 : 1);
+    ::waitpid(next, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Program, RunsAsAProcessAndAStopRequestClosesItTheNormalWay)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    const std::string report = sampleday::ReportNamesOf({}).at(0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(FV_PROGRAM, FV_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait until the day has been split (the report files appear), then ask it to stop.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool split = false;
+    while (!split && std::chrono::steady_clock::now() < deadline) {
+        split = profile.Exists("QuillmarshData/Furlview/" + report);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(child, SIGTERM);  // while it may still be starting: it closes once it runs
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(split);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Shut-down ran: the report files are merged back and gone.
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + report));
+    EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + report), std::string::npos);
+    EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+}
+
+}  // namespace
+}  // namespace fv

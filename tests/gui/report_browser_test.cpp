@@ -1,0 +1,205 @@
+// The main window's report list and viewer, driven as a user drives them.
+#include "browser/help_pages.hpp"
+#include "sampleday/sample_day.hpp"
+#include "support/program_fixture.hpp"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace fv {
+namespace {
+
+class ReportBrowser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        program = std::make_unique<StartedProgram>();
+        program->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form.get()));
+        ASSERT_GT(list().itemCount(), 30);
+    }
+
+    ReportList& list() { return program->list(); }
+    std::string Viewer() { return program->form->ViewerText(); }
+    std::string FileView(int row) { return ViewOfFile(profile.Base(list().itemText(row))); }
+    QPoint Centre(int row) { return list().visualItemRect(list().item(row)).center(); }
+    void Click(int row)
+    {
+        list().scrollToItem(list().item(row));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, Centre(row));
+    }
+    void Key(Qt::Key key) { QTest::keyClick(&list(), key, Qt::NoModifier); }
+    // The row of the k-th report of the list (spacers not counted).
+    int Report(int k)
+    {
+        for (int row = 0; row < list().itemCount(); ++row)
+            if (!list().itemText(row).empty() && k-- == 0)
+                return row;
+        return -1;
+    }
+    int FirstSpacer()
+    {
+        for (int row = 0; row < list().itemCount(); ++row)
+            if (list().itemText(row).empty())
+                return row;
+        return -1;
+    }
+    void ClickButton(const char* name)
+    {
+        QTest::mouseClick(program->form->findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+
+    TempProfile profile;
+    std::unique_ptr<StartedProgram> program;
+};
+
+TEST_F(ReportBrowser, ListsFifteenRowsPerColumnTwoColumnsInView)
+{
+    QRect first = list().visualItemRect(list().item(0));
+    QRect last = list().visualItemRect(list().item(14));
+    QRect next = list().visualItemRect(list().item(15));
+    EXPECT_EQ(first.height(), 18);
+    EXPECT_EQ(last.x(), first.x());
+    EXPECT_EQ(last.y(), first.y() + 14 * 18);
+    EXPECT_EQ(next.y(), first.y());
+    EXPECT_GT(next.x(), first.x());
+    // Two columns fit the view; the third is reached by scrolling sideways.
+    int width = list().viewport()->width();
+    EXPECT_LE(next.right(), width);
+    EXPECT_GE(list().visualItemRect(list().item(30)).x(), width - 1);
+}
+
+TEST_F(ReportBrowser, DefaultMarksAndTheCheckButtons)
+{
+    auto marks = [this](auto expected) {
+        for (int row = 0; row < list().itemCount(); ++row)
+            EXPECT_EQ(list().isChecked(row), expected(list().itemText(row))) << list().itemText(row);
+    };
+    marks([](const std::string& t) { return !t.empty() && t[0] != 'X'; });
+    ClickButton("clearALL");
+    marks([](const std::string&) { return false; });
+    ClickButton("checkALL");
+    marks([](const std::string& t) { return !t.empty(); });  // X reports too, spacers never
+}
+
+TEST_F(ReportBrowser, ClickingShowsTheReportAndASpacerLeavesTheViewer)
+{
+    int report = Report(1);
+    Click(report);
+    EXPECT_EQ(Viewer(), FileView(report));
+    int spacer = FirstSpacer();
+    ASSERT_GE(spacer, 0);
+    Click(spacer);
+    EXPECT_EQ(list().selectedRow(), spacer);
+    EXPECT_EQ(Viewer(), FileView(report));
+    EXPECT_EQ(program->state.CurrentViewFile, profile.Base(list().itemText(report)));
+}
+
+TEST_F(ReportBrowser, CheckBoxClickTogglesOneMarkAndShowsTheReport)
+{
+    int row = Report(2);
+    bool before = list().isChecked(row);
+    QRect rect = list().visualItemRect(list().item(row));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, QPoint(rect.x() + 8, rect.center().y()));
+    EXPECT_NE(list().isChecked(row), before);
+    EXPECT_EQ(list().isChecked(0), true);
+    EXPECT_EQ(Viewer(), FileView(row));
+}
+
+TEST_F(ReportBrowser, ArrowKeysAndFirstLetterSearchShowTheReport)
+{
+    Click(0);
+    Key(Qt::Key_Down);  // onto a spacer: the report stays on view
+    EXPECT_EQ(list().selectedRow(), 1);
+    EXPECT_EQ(Viewer(), FileView(0));
+    list().selectFromCode(Report(1) - 1);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Viewer(), FileView(Report(1)));
+    // Typing a letter moves to the next item starting with it.
+    int firstA = -1;
+    for (int row = 0; row < list().itemCount() && firstA < 0; ++row)
+        if (list().itemText(row).rfind("A", 0) == 0)
+            firstA = row;
+    ASSERT_GE(firstA, 0);
+    QTest::keyClicks(&list(), "A");
+    EXPECT_EQ(list().selectedRow(), firstA);
+    EXPECT_EQ(Viewer(), FileView(firstA));
+}
+
+TEST_F(ReportBrowser, BackspaceMarksThenJumpsBetweenTwoReports)
+{
+    int a = Report(1), b = Report(3);
+    Click(a);
+    Key(Qt::Key_Backspace);  // the first press only marks
+    EXPECT_EQ(list().selectedRow(), a);
+    EXPECT_EQ(Viewer(), FileView(a));
+    Click(b);
+    EXPECT_EQ(Viewer(), FileView(b));
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(list().selectedRow(), a);
+    EXPECT_EQ(Viewer(), FileView(a));
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(list().selectedRow(), b);
+    EXPECT_EQ(Viewer(), FileView(b));
+}
+
+TEST_F(ReportBrowser, BackspaceAfterTheListShrankReadsNothingOutsideIt)
+{
+    int last = list().itemCount() - 1;
+    while (list().itemText(last).empty())
+        --last;
+    Click(last);
+    Key(Qt::Key_Backspace);
+    program->form->FillReportList(Catalogue{{{"E01Kee.RPT", true}}, 0});
+    Key(Qt::Key_Backspace);  // the mark now lies past the end of the list
+    EXPECT_EQ(list().itemCount(), 1);
+}
+
+TEST_F(ReportBrowser, HelpMenuShowsThePagesAndAReportClickComesBack)
+{
+    QMenu* help = program->form->findChild<QMenu*>("N1");
+    ASSERT_NE(help, nullptr);
+    Click(0);
+    std::string report = Viewer();
+
+    help->popup(QPoint(0, 0));  // opening the menu looks for the "@" page: none here
+    help->hide();
+    EXPECT_EQ(Viewer(), report);
+
+    profile.Write("QuillmarshData/Furlview/Help/@-Report.HLP", "About the reports\r\n");
+    help->popup(QPoint(0, 0));
+    help->hide();
+    EXPECT_EQ(Viewer(), "About the reports");
+
+    program->form->findChild<QAction*>("EReport")->trigger();
+    EXPECT_EQ(program->state.CurrentViewFile, profile.Base(kHelpPageE));
+    EXPECT_EQ(Viewer(), ViewOfFile(profile.Base(kHelpPageE)));
+    program->form->findChild<QAction*>("AReport")->trigger();
+    EXPECT_EQ(program->state.CurrentViewFile, profile.Base(kHelpPageA));
+
+    Click(0);
+    EXPECT_EQ(Viewer(), report);
+    EXPECT_EQ(program->state.CurrentViewFile, profile.Base(list().itemText(0)));
+}
+
+TEST_F(ReportBrowser, ViewerShowsBoxDrawingAsLinesAndTheWindowRenders)
+{
+    Click(0);  // an E report: performance boxes
+    QString shown = program->form->findChild<QPlainTextEdit*>("MainMemo")->toPlainText();
+    EXPECT_TRUE(shown.contains(QChar(0x2502)));  // the vertical rule of the boxes
+    EXPECT_TRUE(shown.contains(QChar(0x250C)));  // top-left corner
+    EXPECT_TRUE(shown.contains(QChar(0x2500)));
+    EXPECT_FALSE(shown.contains(QChar(0xFFFD)));
+    QImage picture = program->form->grab().toImage();
+    EXPECT_EQ(picture.width(), program->form->width());
+    picture.save(QString(FV_BINARY_DIR) + "/main-window-offscreen.png");
+}
+
+}  // namespace
+}  // namespace fv
