@@ -23,6 +23,10 @@ struct RunState {
     std::vector<std::string> ReportNames;     // in the order of the day's text
     std::vector<std::string> ScheduleLines;   // element i is line i + 1 of the list
 
+    // True once the day's text has been cut into report files completely; only
+    // then may shut-down rebuild the day's text from them.
+    bool DaySplit = false;
+
     std::string CurrentViewFile;  // full path of the file on view, at most 127 bytes
     int PrintMode = 2;
 

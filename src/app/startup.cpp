@@ -76,7 +76,9 @@ void DirtyUp(RunState& state, TMainForm& form)
 
     // 10. Splitting and listing.
     if (FileExists(state.Path(kDayText))) {
+        state.DaySplit = false;
         SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+        state.DaySplit = true;
         state.settings.RelimitPending = true;
         RebuildCatalogue(state, form);
     }
@@ -91,7 +93,10 @@ void DirtyUp(RunState& state, TMainForm& form)
 
 void CleanUp(RunState& state, TMainForm& form)
 {
-    Guarded(&form, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
+    // A split that failed part way holds only some of the reports: rebuilding
+    // the day's text from them would lose the rest, so the text stays as it is.
+    if (state.DaySplit)
+        Guarded(&form, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 

@@ -14,8 +14,9 @@ inline constexpr const char* kRaceDataFile = "Data/Furlview.DAT";
 // The start-up sequence, step by step; a failing step throws and the steps
 // after it are skipped.
 void DirtyUp(RunState& state, TMainForm& form);
-// Shut-down: the report files go back into the day's text, then the options
-// file is written. The options are written even when the merge fails.
+// Shut-down: the report files go back into the day's text (when the day was
+// split completely), then the options file is written. The options are written
+// even when the merge fails.
 void CleanUp(RunState& state, TMainForm& form);
 
 // The main window's caption for a program file.

@@ -135,6 +135,25 @@ TEST(StartUp, ClosingMergesTheDayBackAndRemovesTheReportFiles)
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + first), std::string::npos);
 }
 
+TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    std::vector<std::string> names = sampleday::ReportNamesOf({});
+    // A folder where the tenth report's file should go: creating it fails.
+    std::filesystem::create_directory(profile.Base(names.at(9)));
+    std::string day;
+    {
+        StartedProgram program;
+        ASSERT_EQ(program.messages.texts.size(), 1u);
+        day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
+        EXPECT_NE(day.find("@" + names.back()), std::string::npos);
+        program.form->close();
+    }
+    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT"), day);
+    EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+}
+
 TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds)
 {
     TempProfile profile;
