@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace fv {
@@ -199,6 +200,25 @@ TEST_F(ReportBrowser, ViewerShowsBoxDrawingAsLinesAndTheWindowRenders)
     QImage picture = program->form->grab().toImage();
     EXPECT_EQ(picture.width(), program->form->width());
     picture.save(QString(FV_BINARY_DIR) + "/main-window-offscreen.png");
+}
+
+}  // namespace
+}  // namespace fv
+
+namespace fv {
+namespace {
+
+TEST(ShortcutBox, PressingItMakesTheLauncherForTheRunningProgram)
+{
+    TempProfile profile;
+    StartedProgram program;
+    std::filesystem::remove(profile.path() + "Desktop/Quillmarsh FURLVIEW.desktop");
+    auto* box = program.form->findChild<QListWidget*>("ListBox1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 0);
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    std::string launcher = profile.Read("Desktop/Quillmarsh FURLVIEW.desktop");
+    EXPECT_NE(launcher.find("Exec=\"" + program.state.ProgramPath + "\""), std::string::npos);
 }
 
 }  // namespace
