@@ -1,5 +1,7 @@
 #include "browser/edit_form.hpp"
 
+#include "platform/text_view.hpp"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,15 +15,7 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
     EditMemo = new QPlainTextEdit(this);
     EditMemo->setObjectName("EditMemo");
     EditMemo->setFixedSize(660, 420);
-    EditMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font("DejaVu Sans Mono");
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(13);
-    EditMemo->setFont(font);
-    QPalette pal = EditMemo->palette();
-    pal.setColor(QPalette::Base, QColor(0xD3, 0xD3, 0xD3));
-    pal.setColor(QPalette::Text, QColor(0, 0, 128));
-    EditMemo->setPalette(pal);
+    StyleReportTextView(EditMemo, QColor(0, 0, 128), QColor(0xD3, 0xD3, 0xD3));
     EditOK = new QPushButton("OK", this);
     EditOK->setObjectName("EditOK");
     auto* layout = new QVBoxLayout(this);

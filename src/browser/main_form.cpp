@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/launcher.hpp"
 #include "platform/text_lines.hpp"
+#include "platform/text_view.hpp"
 #include "platform/up_down.hpp"
 #include "printing/print_modes.hpp"
 
@@ -86,16 +87,8 @@ void TMainForm::BuildControls()
     MainMemo = Place(new QPlainTextEdit(client), "MainMemo", 270, 0, 666, 545);
     MainMemo->setReadOnly(true);
     MainMemo->setFocusPolicy(Qt::ClickFocus);
-    MainMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont viewerFont("DejaVu Sans Mono");
-    viewerFont.setStyleHint(QFont::Monospace);
-    viewerFont.setPixelSize(13);
-    MainMemo->setFont(viewerFont);
-    QPalette memoPalette = MainMemo->palette();
-    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Window));
-    memoPalette.setColor(QPalette::Text, Qt::black);
-    MainMemo->setPalette(memoPalette);
+    StyleReportTextView(MainMemo, Qt::black, MainMemo->palette().color(QPalette::Window));
     MainMemo->setPlainText(kRuler);
 
     RaceDate = Place(new QLabel("Race Date", client), "RaceDate", 0, 0, 270, 30);

@@ -31,26 +31,7 @@ std::string DesktopFromUserDirs(const std::string& file, const std::string& home
     return {};
 }
 
-// Quotes one argument of an Exec= line, then escapes it as a desktop-entry string.
-std::string ExecArgument(const std::string& arg)
-{
-    std::string quoted = "\"";
-    for (char c : arg) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    quoted += '"';
-    std::string escaped;
-    for (char c : quoted) {
-        if (c == '\\')
-            escaped += "\\\\";
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
+// A text as a desktop-entry string value: backslashes doubled.
 std::string EntryString(const std::string& text)
 {
     std::string out;
@@ -61,6 +42,20 @@ std::string EntryString(const std::string& text)
             out += c;
     }
     return out;
+}
+
+// One argument of an Exec= line: quoted, with the quoting rule's escapes, then
+// escaped as a string value.
+std::string ExecArgument(const std::string& arg)
+{
+    std::string quoted = "\"";
+    for (char c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return EntryString(quoted);
 }
 
 }  // namespace
