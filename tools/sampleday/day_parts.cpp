@@ -644,7 +644,7 @@ std::vector<std::string> FigureTableLines(const Race& race)
     const char* shape = early > late + 4 * int(race.horses.size()) ? "fast early, closers may gain"
                         : late > early + 4 * int(race.horses.size()) ? "slow early, speed holds"
                                                                      : "even";
-    lines.push_back(Format("   Pace shape: %s.   Top figure: %s (%d)", shape,
+    lines.push_back(Format("   Pace shape: %s.  Top: %s (%d)", shape,
                            top ? top->name.c_str() : "", topFigure));
     return lines;
 }
