@@ -56,7 +56,13 @@ TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)
     std::vector<std::string> items = program.Items();
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items.size() % 15, 0u);
-    EXPECT_EQ(items[0][0], 'E');
+    // The first item is the E report that sorts first.
+    std::vector<std::string> names = sampleday::ReportNamesOf({});
+    std::string firstE = "\xFF";
+    for (const std::string& name : names)
+        if (name[0] == 'E' && name < firstE)
+            firstE = name;
+    EXPECT_EQ(items[0], firstE);
     EXPECT_EQ(program.list().selectedRow(), 0);
     EXPECT_EQ(program.state.CurrentViewFile, profile.Base(items[0]));
     EXPECT_EQ(program.form->ViewerText(), ViewOfFile(profile.Base(items[0])));
