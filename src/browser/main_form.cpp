@@ -210,17 +210,7 @@ void TMainForm::ApplyDefaultChecks()
 
 void TMainForm::LoadViewer(const std::string& path)
 {
-    LineReader reader(path);
-    std::string all;
-    std::string line;
-    bool first = true;
-    while (reader.ReadLine(line)) {
-        if (!first)
-            all.push_back('\n');
-        all.append(line);
-        first = false;
-    }
-    MainMemo->setPlainText(Cp437ToQString(all));
+    MainMemo->setPlainText(Cp437ToQString(ReadLinesJoined(path)));
 }
 
 void TMainForm::ShowInViewer(const std::string& name)

@@ -24,7 +24,7 @@ constexpr std::size_t kSnapshotSize = 512;
 const char* const kReportKindItems[] = {"(A)  Furlview-A", "(X)  Main Track", "(E)  Performances", "(B)  Furlview-B"};
 constexpr char kReportKindLetters[] = {'A', 'X', 'E', 'B'};
 
-QListWidget* CheckList(QWidget* parent, const char* name, int itemHeight)
+QListWidget* CheckList(QWidget* parent, const char* name)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
@@ -33,7 +33,6 @@ QListWidget* CheckList(QWidget* parent, const char* name, int itemHeight)
     font.setPixelSize(12);
     list->setFont(font);
     list->setUniformItemSizes(true);
-    list->setProperty("itemHeight", itemHeight);
     return list;
 }
 
@@ -70,13 +69,13 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
     setObjectName("OptionsForm");
     setWindowTitle("Options");
 
-    TrackOptions = CheckList(this, "TrackOptions", 15);
+    TrackOptions = CheckList(this, "TrackOptions");
     TrackOptions->setFixedSize(240, 394);
     CheckAllTracks = new QPushButton("Chec&k All", this);
     CheckAllTracks->setObjectName("CheckAllTracks");
     ClearAllTracks = new QPushButton("Clea&r All", this);
     ClearAllTracks->setObjectName("ClearAllTracks");
-    ReportOptions = CheckList(this, "ReportOptions", 23);
+    ReportOptions = CheckList(this, "ReportOptions");
     ReportOptions->setFixedSize(200, 4 * 23 + 6);
     for (const char* text : kReportKindItems)
         ReportOptions->addItem(CheckItem(text, 23));

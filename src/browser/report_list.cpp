@@ -49,7 +49,7 @@ QSize ReportList::ItemSize() const
     return QSize(viewport()->width() / 2, kReportItemHeight);
 }
 
-void ReportList::UpdateGrid()
+void ReportList::UpdateItemSizes()
 {
     QSize size = ItemSize();
     for (int r = 0; r < count(); ++r)
@@ -59,7 +59,7 @@ void ReportList::UpdateGrid()
 void ReportList::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    UpdateGrid();
+    UpdateItemSizes();
 }
 
 void ReportList::Fill(const Catalogue& catalogue)

@@ -41,7 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void UpdateGrid();
+    void UpdateItemSizes();
     QSize ItemSize() const;
     bool fromCode_ = false;
     int rowAtPress_ = -2;

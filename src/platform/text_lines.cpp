@@ -103,4 +103,19 @@ std::vector<std::string> ReadAllLines(const std::string& path)
     return lines;
 }
 
+std::string ReadLinesJoined(const std::string& path)
+{
+    LineReader reader(path);
+    std::string all;
+    std::string line;
+    bool first = true;
+    while (reader.ReadLine(line)) {
+        if (!first)
+            all.push_back('\n');
+        all.append(line);
+        first = false;
+    }
+    return all;
+}
+
 }  // namespace fv

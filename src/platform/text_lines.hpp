@@ -47,5 +47,7 @@ private:
 
 // Every line of a file, read by the rules above.
 std::vector<std::string> ReadAllLines(const std::string& path);
+// The lines of a file joined by LF, as a text view holds them.
+std::string ReadLinesJoined(const std::string& path);
 
 }  // namespace fv

@@ -65,7 +65,7 @@ TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)
     EXPECT_EQ(items[0], firstE);
     EXPECT_EQ(program.list().selectedRow(), 0);
     EXPECT_EQ(program.state.CurrentViewFile, profile.Base(items[0]));
-    EXPECT_EQ(program.form->ViewerText(), ViewOfFile(profile.Base(items[0])));
+    EXPECT_EQ(program.form->ViewerText(), ReadLinesJoined(profile.Base(items[0])));
     EXPECT_EQ(program.state.ScheduleLines.size(), 57u);
 }
 

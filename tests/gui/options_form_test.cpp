@@ -110,8 +110,9 @@ TEST_F(OptionsDialog, MarksCarryOverAndNewReportsGetTheDefault)
     ASSERT_EQ(list.itemText(0)[0], 'B');
     for (int r = 0; r < list.itemCount(); ++r) {
         std::string text = list.itemText(r);
-        if (!text.empty() && (text[0] == 'B' || text[0] == 'X'))
+        if (!text.empty() && (text[0] == 'B' || text[0] == 'X')) {
             EXPECT_EQ(list.isChecked(r), text[0] == 'B') << text;
+        }
     }
     // The selected report stays selected and on view.
     EXPECT_EQ(list.itemText(list.selectedRow()), kept);

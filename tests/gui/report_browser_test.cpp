@@ -28,7 +28,7 @@ protected:
 
     ReportList& list() { return program->list(); }
     std::string Viewer() { return program->form->ViewerText(); }
-    std::string FileView(int row) { return ViewOfFile(profile.Base(list().itemText(row))); }
+    std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
     QPoint Centre(int row) { return list().visualItemRect(list().item(row)).center(); }
     void Click(int row)
     {
@@ -180,7 +180,7 @@ TEST_F(ReportBrowser, HelpMenuShowsThePagesAndAReportClickComesBack)
 
     program->form->findChild<QAction*>("EReport")->trigger();
     EXPECT_EQ(program->state.CurrentViewFile, profile.Base(kHelpPageE));
-    EXPECT_EQ(Viewer(), ViewOfFile(profile.Base(kHelpPageE)));
+    EXPECT_EQ(Viewer(), ReadLinesJoined(profile.Base(kHelpPageE)));
     program->form->findChild<QAction*>("AReport")->trigger();
     EXPECT_EQ(program->state.CurrentViewFile, profile.Base(kHelpPageA));
 

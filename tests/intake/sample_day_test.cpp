@@ -2,6 +2,7 @@
 // file that the decoder's transform turns back into the day's text, report names
 // the program can use, and report layouts exactly as the intake, the limiter, the
 // scratch editor and the printing code read them.
+#include "intake/report_files.hpp"
 #include "platform/errors.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"
@@ -57,20 +58,6 @@ std::vector<std::string> CrLfLines(const std::string& text)
     return lines;
 }
 
-// The report name a marker line starts, as the splitter finds it; empty for none.
-std::string MarkerNameOf(const std::string& line)
-{
-    if (line.find('\x0C') == std::string::npos && line.find('\x02') == std::string::npos)
-        return {};
-    std::size_t at = line.find('@');
-    if (at == std::string::npos)
-        return {};
-    std::size_t end = at + 1;
-    while (end < line.size() && static_cast<unsigned char>(line[end]) > 32)
-        ++end;
-    return line.substr(at + 1, end - at - 1);
-}
-
 struct Report {
     std::string name;
     std::vector<std::string> lines;
@@ -80,7 +67,7 @@ std::vector<Report> ReportsOf(const std::string& text)
 {
     std::vector<Report> reports;
     for (const std::string& line : CrLfLines(text)) {
-        std::string name = MarkerNameOf(line);
+        std::string name = MarkerName(line);
         if (!name.empty())
             reports.push_back({name, {}});
         if (!reports.empty())
@@ -321,7 +308,7 @@ TEST(SampleDay, ReportsHaveTheLayoutsTheProgramReads)
 
         // A header before the first marker, form feeds only at line starts, no 0x02.
         ASSERT_FALSE(lines.empty());
-        EXPECT_TRUE(MarkerNameOf(lines[0]).empty());
+        EXPECT_TRUE(MarkerName(lines[0]).empty());
         EXPECT_EQ(text.find('\x02'), std::string::npos);
         for (const std::string& line : lines) {
             EXPECT_LE(line.size(), 80u) << line;
@@ -329,7 +316,7 @@ TEST(SampleDay, ReportsHaveTheLayoutsTheProgramReads)
             if (ff == std::string::npos)
                 continue;
             EXPECT_EQ(ff, 0u) << line;
-            EXPECT_TRUE(line == "\x0C" || !MarkerNameOf(line).empty()) << line;
+            EXPECT_TRUE(line == "\x0C" || !MarkerName(line).empty()) << line;
         }
 
         // Every marker byte belongs to an "ID: " line that the print stamp rewrites.

@@ -16,20 +16,6 @@
 
 namespace fv {
 
-// A file's lines joined the way the viewer holds them.
-inline std::string ViewOfFile(const std::string& path)
-{
-    std::string view;
-    bool first = true;
-    for (const std::string& line : ReadAllLines(path)) {
-        if (!first)
-            view.push_back('\n');
-        view += line;
-        first = false;
-    }
-    return view;
-}
-
 struct RecordedMessages {
     std::vector<std::string> texts;
     RecordedMessages()

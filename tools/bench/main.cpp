@@ -148,17 +148,7 @@ int main(int argc, char** argv)
     view.resize(666, 545);
     view.show();
     Time("viewer: load 6000 lines", fs::file_size(viewerFile), [&] {
-        std::string all;
-        std::string line;
-        bool first = true;
-        fv::LineReader reader(viewerFile);
-        while (reader.ReadLine(line)) {
-            if (!first)
-                all.push_back('\n');
-            all += line;
-            first = false;
-        }
-        view.setPlainText(fv::Cp437ToQString(all));
+        view.setPlainText(fv::Cp437ToQString(fv::ReadLinesJoined(viewerFile)));
         app.processEvents();
     });
 
