@@ -1,6 +1,6 @@
 #include "platform/printers.hpp"
 
-#include <cups/cups.h>
+#include "platform/cups_connection.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,13 +10,6 @@
 namespace fv {
 
 namespace {
-
-// Printing never asks for a password on a terminal: a scheduler that wants one
-// simply refuses, which the callers treat like any other refusal.
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*)
-{
-    return nullptr;
-}
 
 struct Destination {
     std::string queue;
@@ -39,14 +32,12 @@ bool Before(const Destination& a, const Destination& b)
 
 std::vector<Destination> ReadDestinations()
 {
-    cupsSetPasswordCB2(NoPassword, nullptr);
     std::vector<Destination> found;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                30000, nullptr);
-    if (!http)
+    CupsConnection http;
+    if (!http.get())
         return found;  // no scheduler: no printers
     cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(http, &dests);
+    int count = cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& d = dests[i];
         if (!d.name)
@@ -54,7 +45,6 @@ std::vector<Destination> ReadDestinations()
         found.push_back({d.name, d.instance ? d.instance : "", d.is_default != 0});
     }
     cupsFreeDests(count, dests);
-    httpClose(http);
     std::sort(found.begin(), found.end(), Before);
     return found;
 }

@@ -1,5 +1,6 @@
 #include "platform/raw_spool.hpp"
 
+#include "platform/cups_connection.hpp"
 #include "platform/errors.hpp"
 #include "platform/files.hpp"
 #include "platform/printers.hpp"
@@ -17,32 +18,6 @@ namespace {
 
 // The transfer buffer: the file goes out in pieces of this size, in order.
 constexpr std::size_t kPieceSize = 16384;
-
-const char* NoPassword(const char*, http_t*, const char*, const char*, void*)
-{
-    return nullptr;
-}
-
-// A connection to the scheduler, closed when it goes out of scope.
-class Connection {
-public:
-    Connection()
-        : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             30000, nullptr))
-    {
-    }
-    ~Connection()
-    {
-        if (http_)
-            httpClose(http_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    http_t* get() const { return http_; }
-
-private:
-    http_t* http_;
-};
 
 // A scheduler that goes away in the middle of a transfer must not end the
 // program through SIGPIPE: the signal is held for this thread during the call
@@ -83,7 +58,7 @@ private:
 // own connection may be in the middle of sending the document).
 void CancelJob(const std::string& queue, int job)
 {
-    Connection http;
+    CupsConnection http;
     if (http.get())
         cupsCancelJob2(http.get(), queue.c_str(), job, 0);
 }
@@ -98,7 +73,6 @@ bool Succeeded(ipp_status_t status)
 void SpoolRawFile(const std::string& path)
 {
     PipeSignalHeld pipeSignalHeld;
-    cupsSetPasswordCB2(NoPassword, nullptr);
 
     // The current printer, as "queue" or "queue/instance".
     const std::string device = PrinterList::Instance().CurrentDeviceName();
@@ -109,7 +83,7 @@ void SpoolRawFile(const std::string& path)
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
 
     // Open the printer: reach the scheduler and find the destination.
-    Connection http;
+    CupsConnection http;
     if (!http.get())
         return;
     cups_dest_t* dest =
