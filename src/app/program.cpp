@@ -1,14 +1,12 @@
 #include "app/program.hpp"
 
-#include "app/run_state.hpp"
 #include "app/splash.hpp"
-#include "browser/edit_form.hpp"
+#include "app/windows.hpp"
 #include "browser/main_form.hpp"
-#include "browser/options_form.hpp"
-#include "platform/dialogs.hpp"
-#include "platform/instance_lock.hpp"
-#include "printing/printer_x_form.hpp"
-#include "schedule/simo_opts.hpp"
+#include "platform/core/instance_lock.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "state/run_state.hpp"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -73,16 +71,12 @@ int RunFurlview(QApplication& app)
     app.processEvents();
 
     RunState state;
-    TMainForm mainForm(state);
-    TOptionsForm optionsForm(state, &mainForm);
-    TEditForm editForm(&mainForm);
-    TPrinterXForm printerXForm(&mainForm);
-    TSimoOpts simoOpts(&mainForm);
-    mainForm.SetOptionsForm(&optionsForm);
+    ProgramWindows windows = MakeWindows(state, PrinterList::Instance());
+    StartRun(state, windows);
 
     splash.hide();
-    mainForm.show();
-    CloseOnStopRequest(mainForm);
+    windows.main->show();
+    CloseOnStopRequest(*windows.main);
     return app.exec();
 }
 

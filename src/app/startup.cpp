@@ -1,18 +1,20 @@
 #include "app/startup.hpp"
 
-#include "app/run_state.hpp"
-#include "app/settings.hpp"
+#include "state/run_state.hpp"
+#include "state/settings.hpp"
 #include "app/support_files.hpp"
+#include "state/folder_tree.hpp"
 #include "browser/main_form.hpp"
 #include "browser/report_list.hpp"
 #include "intake/catalogue.hpp"
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_files.hpp"
-#include "platform/environment.hpp"
-#include "platform/event_guard.hpp"
-#include "platform/launcher.hpp"
-#include "platform/files.hpp"
+#include "platform/core/environment.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "platform/core/launcher.hpp"
+#include "platform/core/files.hpp"
+#include "printing/print_modes.hpp"
 
 #include <QCoreApplication>
 
@@ -21,16 +23,6 @@ namespace fv {
 std::string MainCaption(const std::string& programPath)
 {
     return programPath + std::string(8, ' ') + "Build :  " + kBuildIdentifier;
-}
-
-void RebuildCatalogue(RunState& state, TMainForm& form)
-{
-    const std::string base = state.BaseFolder;
-    std::uint16_t eMax = state.settings.EMax;
-    Catalogue catalogue = BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters,
-                                         state.settings.RelimitPending,
-                                         [&](const std::string& name) { LimitPerformances(base, name, eMax); });
-    form.FillReportList(catalogue);
 }
 
 void DirtyUp(RunState& state, TMainForm& form)
@@ -61,9 +53,9 @@ void DirtyUp(RunState& state, TMainForm& form)
     MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
 
     // 7. Print state from the settings.
-    state.PrintMode = state.settings.PrintFlags & 7;
-    state.settings.LegalFlag = (state.settings.PrintFlags & 8) != 0;
-    state.settings.DuplexFlag = (state.settings.PrintFlags & 16) != 0;
+    state.PrintMode = PrintModeOf(state.settings.PrintFlags);
+    state.settings.LegalFlag = LegalOf(state.settings.PrintFlags);
+    state.settings.DuplexFlag = DuplexOf(state.settings.PrintFlags);
     form.SetPrintButtonEnabled(true);
     form.ShowPrintMode();
 
@@ -80,7 +72,7 @@ void DirtyUp(RunState& state, TMainForm& form)
         SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
         state.DaySplit = true;
         state.settings.RelimitPending = true;
-        RebuildCatalogue(state, form);
+        form.RebuildReportList();
     }
 
     // 11. Default check marks.

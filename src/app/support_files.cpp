@@ -1,9 +1,9 @@
 #include "app/support_files.hpp"
 
-#include "browser/help_pages.hpp"
-#include "platform/files.hpp"
-#include "platform/resources.hpp"
-#include "platform/text_lines.hpp"
+#include "state/folder_tree.hpp"
+#include "platform/core/files.hpp"
+#include "platform/widgets/resources.hpp"
+#include "platform/core/text_lines.hpp"
 
 namespace fv {
 
@@ -16,7 +16,7 @@ void DeleteObsoleteFiles(const std::string& homeFolder)
 void WriteSupportTexts(const std::string& baseFolder)
 {
     const std::pair<const char*, const char*> texts[] = {
-        {"A", kHelpPageA}, {"X", kHelpPageX}, {"E", kHelpPageE}, {"B", kHelpPageB}, {"Z", kScheduleSample}};
+        {"A", kHelpPageA}, {"X", kHelpPageX}, {"E", kHelpPageE}, {"B", kHelpPageB}, {"Z", kScheduleList}};
     for (const auto& [name, file] : texts)
         CopyEmbeddedText(name, CaselessPath(baseFolder, file));
 }

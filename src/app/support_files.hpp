@@ -6,12 +6,6 @@
 
 namespace fv {
 
-inline constexpr const char* kShortcutCaption = "Quillmarsh FURLVIEW";
-inline constexpr const char* kInstalledProgram = "Exec/Furlview.EXE";
-inline constexpr const char* kScheduleSample = "SimoDump.Lst";
-// The user's four-character ID: the first line of this file under BaseFolder.
-inline constexpr const char* kUserIdFile = "Exec/Furlview.UID";
-
 // Deletes the files earlier installations left in the profile folder.
 void DeleteObsoleteFiles(const std::string& homeFolder);
 // Writes the four help pages and the sample schedule list under baseFolder.

@@ -1,6 +1,6 @@
 #include "browser/edit_form.hpp"
 
-#include "platform/text_view.hpp"
+#include "platform/widgets/text_view.hpp"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

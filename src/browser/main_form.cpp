@@ -1,17 +1,16 @@
 #include "browser/main_form.hpp"
 
-#include "app/startup.hpp"
-#include "app/support_files.hpp"
-#include "browser/help_pages.hpp"
+#include "browser/day_listing.hpp"
+#include "state/folder_tree.hpp"
 #include "browser/options_form.hpp"
 #include "browser/report_list.hpp"
-#include "platform/cp437.hpp"
-#include "platform/event_guard.hpp"
-#include "platform/files.hpp"
-#include "platform/launcher.hpp"
-#include "platform/text_lines.hpp"
-#include "platform/text_view.hpp"
-#include "platform/up_down.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/launcher.hpp"
+#include "platform/core/text_lines.hpp"
+#include "platform/widgets/text_view.hpp"
+#include "platform/widgets/up_down.hpp"
 #include "printing/print_modes.hpp"
 
 #include <QCloseEvent>
@@ -75,7 +74,6 @@ TMainForm::TMainForm(RunState& state, QWidget* parent) : QMainWindow(parent), st
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    Guarded(this, [this] { DirtyUp(state_, *this); });
 }
 
 void TMainForm::BuildControls()
@@ -200,6 +198,11 @@ void TMainForm::FillReportList(const Catalogue& catalogue)
     ReportListBox->Fill(catalogue);
 }
 
+void TMainForm::RebuildReportList()
+{
+    FillReportList(ListDay(state_));
+}
+
 void TMainForm::ApplyDefaultChecks()
 {
     for (int row = 0; row < ReportListBox->itemCount(); ++row) {
@@ -282,15 +285,16 @@ void TMainForm::WTFClickE()
 
 void TMainForm::OptionsMenuClick()
 {
-    if (optionsForm_)
-        optionsForm_->Run(*this);
+    if (dialogs_.options)
+        dialogs_.options->Run(*this);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!cleanedUp_) {
         cleanedUp_ = true;
-        Guarded(this, [this] { CleanUp(state_, *this); });
+        if (shutDown_)
+            Guarded(this, shutDown_);
     }
     event->accept();
 }

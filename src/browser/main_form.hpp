@@ -1,12 +1,14 @@
 #pragma once
 // The main window: the race date, the report list with its check buttons, the
-// print controls, the viewer and the menu bar. Creating it runs start-up;
-// closing it runs shut-down.
-#include "app/run_state.hpp"
+// print controls, the viewer and the menu bar. The program entry runs start-up
+// once the windows exist and hands the main window the shut-down to run when
+// it closes.
+#include "state/run_state.hpp"
 #include "intake/catalogue.hpp"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -35,6 +37,8 @@ public:
     void ShowPrintMode();
     void SetPrintButtonEnabled(bool enabled);
     void FillReportList(const Catalogue& catalogue);
+    // Lists the day again from the report names and the settings.
+    void RebuildReportList();
     void ApplyDefaultChecks();
     // Shows BaseFolder + name in the viewer if that file exists; otherwise
     // nothing changes.
@@ -54,8 +58,18 @@ public:
     void WTFClickE();
     void OptionsMenuClick();
 
-    // Another window opened by a menu command (set once at start-up).
-    void SetOptionsForm(class TOptionsForm* form) { optionsForm_ = form; }
+    // The dialogs the main window opens (handed over once, when the windows
+    // are made).
+    struct Dialogs {
+        class TOptionsForm* options = nullptr;
+        class TEditForm* edit = nullptr;
+        class TPrinterXForm* printerX = nullptr;
+        class TSimoOpts* simoOpts = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs) { dialogs_ = dialogs; }
+    const Dialogs& dialogs() const { return dialogs_; }
+    // What closing the main window runs, once (the program's shut-down).
+    void SetShutDown(std::function<void()> shutDown) { shutDown_ = std::move(shutDown); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -68,7 +82,8 @@ private:
     bool cleanedUp_ = false;
     int LastMark = -1;
     int PrevMark = -1;
-    TOptionsForm* optionsForm_ = nullptr;
+    Dialogs dialogs_;
+    std::function<void()> shutDown_;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;

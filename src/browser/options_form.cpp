@@ -1,11 +1,10 @@
 #include "browser/options_form.hpp"
 
-#include "app/run_state.hpp"
-#include "app/startup.hpp"
+#include "state/run_state.hpp"
 #include "browser/main_form.hpp"
 #include "browser/report_list.hpp"
 #include "intake/catalogue.hpp"
-#include "platform/up_down.hpp"
+#include "platform/widgets/up_down.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -193,7 +192,7 @@ void TOptionsForm::Apply(TMainForm& form, std::uint16_t oldMaximum)
     for (int row = 0; row < list.itemCount() && snapshot.size() < kSnapshotSize; ++row)
         snapshot.emplace_back(list.itemText(row), list.isChecked(row));
 
-    RebuildCatalogue(state_, form);
+    form.RebuildReportList();
 
     for (int row = 0; row < list.itemCount(); ++row) {
         std::string text = list.itemText(row);

@@ -1,6 +1,6 @@
 #include "browser/report_list.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/widgets/qt_text.hpp"
 
 #include <QKeyEvent>
 #include <QScrollBar>

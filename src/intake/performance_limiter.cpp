@@ -1,8 +1,8 @@
 #include "intake/performance_limiter.hpp"
 
 #include "intake/report_files.hpp"
-#include "platform/files.hpp"
-#include "platform/text_lines.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #include "intake/race_data.hpp"
 
-#include "platform/errors.hpp"
-#include "platform/files.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "state/folder_tree.hpp"
 
 #include <array>
 #include <utility>
@@ -86,7 +87,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     std::string id = userId.substr(0, 4);
     id.resize(4, '0');
 
-    InFile in(CaselessPath(baseFolder, "Data/Furlview.DAT"));
+    InFile in(CaselessPath(baseFolder, kRaceDataFile));
     // Two record buffers: the record being decoded and the one the next read
     // goes into. A read that comes up short leaves the current record in place.
     Record first{}, second{};
@@ -99,7 +100,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     if (showRaceDate)
         showRaceDate(DateText(day));
 
-    OutFile out(CaselessPath(baseFolder, "Furlview.TXT"), OutFile::Replace::Atomically);
+    OutFile out(CaselessPath(baseFolder, kDayText), OutFile::Replace::Atomically);
     MarkerState state;
     bool inputEnded = false;
     for (unsigned r = 0; r < count; ++r) {

@@ -1,7 +1,8 @@
 #include "intake/report_files.hpp"
 
-#include "platform/files.hpp"
-#include "platform/text_lines.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
+#include "state/folder_tree.hpp"
 
 #include <array>
 #include <memory>
@@ -11,12 +12,6 @@
 namespace fv {
 
 namespace {
-
-// The program's own files and folders directly in the base folder; no report
-// may take their names.
-constexpr std::array<std::string_view, 9> kOwnNames = {
-    "Furlview.TXT", "Furlview.PRN", "Furlview.PCL", "Furlview.TMP", "SimoDump.LST",
-    "Data",         "Exec",         "Help",         "Archive"};
 
 bool SameCaseless(std::string_view a, std::string_view b)
 {
@@ -61,7 +56,7 @@ struct ReportPair {
 
 void LoadSchedule(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
 {
-    LineReader reader(CaselessPath(baseFolder, "SimoDump.LST"));
+    LineReader reader(CaselessPath(baseFolder, kScheduleList));
     scheduleLines.clear();
     std::string line;
     while (scheduleLines.size() < kMaxScheduleLines && reader.ReadLine(line)) {
@@ -127,7 +122,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 {
     LoadSchedule(baseFolder, scheduleLines);
 
-    LineReader reader(CaselessPath(baseFolder, "Furlview.TXT"));
+    LineReader reader(CaselessPath(baseFolder, kDayText));
     reportNames.clear();
     std::unique_ptr<ReportPair> pair;
     std::string line;
@@ -144,7 +139,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
-    std::string dayText = CaselessPath(baseFolder, "Furlview.TXT");
+    std::string dayText = CaselessPath(baseFolder, kDayText);
     if (!FileExists(dayText))
         return;
 

@@ -7,7 +7,7 @@
 // byte from 0x80 up through BoxToAscii (the driver's font has no box-drawing
 // glyphs) and ends a page at 0x02 as well as at 0x0C; the PCL variant passes
 // every byte through unchanged and ends a page at 0x0C only.
-#include "platform/files.hpp"
+#include "platform/core/files.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "printing/pcl_commands.hpp"
 
-#include "platform/errors.hpp"
+#include "platform/core/errors.hpp"
 
 #include <cerrno>
 #include <cstdio>

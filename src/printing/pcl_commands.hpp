@@ -2,7 +2,7 @@
 // The PCL output channel and the few printer commands the PCL print path uses.
 // Every byte goes to the output file exactly as built: report text, form feeds
 // and escape sequences alike. ESC is the byte 0x1B; numbers are decimal ASCII.
-#include "platform/files.hpp"
+#include "platform/core/files.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,10 @@
 #include "printing/pcl_composer.hpp"
 
-#include "platform/files.hpp"
+#include "platform/core/files.hpp"
 #include "printing/page_reader.hpp"
 #include "printing/panel_splitter.hpp"
 #include "printing/pcl_commands.hpp"
+#include "state/folder_tree.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -175,7 +176,7 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
     // Names are cut to the program's limit; the folder is kept whole, so a
     // deep profile folder never sends the output somewhere else.
     const std::string inputPath = CaselessPath(baseFolder, fileName.substr(0, kNameMax));
-    const std::string outputPath = CaselessPath(baseFolder, kPclOutputName);
+    const std::string outputPath = CaselessPath(baseFolder, kPclOutputFile);
 
     ReportStream input(inputPath);
     PclChannel out;

@@ -9,9 +9,6 @@
 
 namespace fv {
 
-// The PCL output file's name in the base folder.
-inline constexpr std::string_view kPclOutputName = "Furlview.PCL";
-
 // Composes baseFolder + fileName (found without regard to case) into
 // baseFolder + "Furlview.PCL".
 //   letter 'J': portrait, 12 cpi, 10 pt, x 540, 90 lines a panel (117 legal);

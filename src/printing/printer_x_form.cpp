@@ -1,6 +1,6 @@
 #include "printing/printer_x_form.hpp"
 
-#include "platform/printers.hpp"
+#include "platform/cups/printers.hpp"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -15,7 +15,9 @@
 
 namespace fv {
 
-TPrinterXForm::TPrinterXForm(QWidget* parent) : QDialog(parent)
+TPrinterXForm::TPrinterXForm(QWidget* parent) : TPrinterXForm(fv::PrinterList::Instance(), parent) {}
+
+TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDialog(parent), printers_(printers)
 {
     setWindowTitle(QStringLiteral("PCL Printer Options"));
     resize(500, 300);
@@ -27,7 +29,6 @@ TPrinterXForm::TPrinterXForm(QWidget* parent) : QDialog(parent)
     printerButtons_ = new QButtonGroup(this);
     auto* items = new QWidget;
     auto* itemLayout = new QVBoxLayout(items);
-    const auto& printers = fv::PrinterList::Instance();
     for (int i = 0; i < printers.Count(); ++i) {
         auto* item = new QRadioButton(QString::fromStdString(printers.Names()[static_cast<std::size_t>(i)]), items);
         item->setObjectName(QStringLiteral("PrinterList%1").arg(i));
@@ -76,7 +77,7 @@ TPrinterXForm::TPrinterXForm(QWidget* parent) : QDialog(parent)
 
     connect(SelectOK, &QPushButton::clicked, this, &TPrinterXForm::SelectOKClick);
 
-    savedPrinterIndex_ = printers.EffectiveIndex();
+    savedPrinterIndex_ = printers_.EffectiveIndex();
     SelectPrinterItem(savedPrinterIndex_);
 }
 
@@ -92,12 +93,11 @@ bool TPrinterXForm::Duplex() const
 
 void TPrinterXForm::SelectOKClick()
 {
-    auto& printers = fv::PrinterList::Instance();
     int index = printerButtons_->checkedId();
-    if (index >= printers.Count())
+    if (index >= printers_.Count())
         index = -1;
     savedPrinterIndex_ = index;
-    printers.SetCurrent(savedPrinterIndex_);
+    printers_.SetCurrent(savedPrinterIndex_);
     accept();
 }
 

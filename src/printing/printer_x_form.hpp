@@ -12,11 +12,18 @@ class QPushButton;
 
 namespace fv {
 
+class PrinterList;
+// The installed printers as the dialog sees them (the control named
+// PrinterList is the dialog's printer box).
+using InstalledPrinters = PrinterList;
+
 class TPrinterXForm : public QDialog {
     Q_OBJECT
 
 public:
+    // The dialog chooses among `printers` (the scheduler's list by default).
     explicit TPrinterXForm(QWidget* parent = nullptr);
+    explicit TPrinterXForm(InstalledPrinters& printers, QWidget* parent = nullptr);
 
     bool Legal() const;
     bool Duplex() const;
@@ -38,6 +45,7 @@ protected:
 private:
     void SelectPrinterItem(int index);
 
+    InstalledPrinters& printers_;
     QGroupBox* PrinterList = nullptr;
     QButtonGroup* printerButtons_ = nullptr;
     QPushButton* SelectOK = nullptr;

@@ -1,7 +1,7 @@
 #include "app/program.hpp"
 #include "app/startup.hpp"
 #include "app/support_files.hpp"
-#include "platform/instance_lock.hpp"
+#include "platform/core/instance_lock.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The "PCL Printer Options" dialog over the private scheduler's printers,
 // driven like a user would: shown, clicked, closed, shown again.
 #include "e2e/cups_test_support.hpp"
-#include "platform/printers.hpp"
+#include "platform/cups/printers.hpp"
 #include "printing/printer_x_form.hpp"
 
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 // Raw printing through the private scheduler: what the loopback printer
 // receives must be the file's bytes, unchanged, as one job named "Furlview".
 #include "e2e/cups_test_support.hpp"
-#include "platform/errors.hpp"
-#include "platform/printers.hpp"
-#include "platform/raw_spool.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/cups/raw_spool.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // is modal.
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
-#include "platform/up_down.hpp"
+#include "platform/widgets/up_down.hpp"
 
 #include <QApplication>
 #include <QLabel>

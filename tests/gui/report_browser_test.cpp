@@ -1,5 +1,5 @@
 // The main window's report list and viewer, driven as a user drives them.
-#include "browser/help_pages.hpp"
+#include "state/folder_tree.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 
@@ -22,7 +22,7 @@ protected:
         sampleday::WriteSampleDay(profile.base(), {});
         program = std::make_unique<StartedProgram>();
         program->form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         ASSERT_GT(list().itemCount(), 30);
     }
 

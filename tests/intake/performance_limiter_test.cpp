@@ -1,5 +1,5 @@
 #include "intake/performance_limiter.hpp"
-#include "platform/errors.hpp"
+#include "platform/core/errors.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "intake/report_files.hpp"
-#include "platform/errors.hpp"
-#include "platform/files.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the program can use, and report layouts exactly as the intake, the limiter, the
 // scratch editor and the printing code read them.
 #include "intake/report_files.hpp"
-#include "platform/errors.hpp"
+#include "platform/core/errors.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"
 

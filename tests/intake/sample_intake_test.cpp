@@ -2,7 +2,7 @@
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_files.hpp"
-#include "platform/text_lines.hpp"
+#include "platform/core/text_lines.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"
 

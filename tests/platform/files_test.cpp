@@ -1,5 +1,5 @@
-#include "platform/errors.hpp"
-#include "platform/files.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/text_lines.hpp"
+#include "platform/core/text_lines.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "printing/pcl_composer.hpp"
-#include "platform/errors.hpp"
+#include "platform/core/errors.hpp"
 #include "printing/panel_splitter.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"

@@ -1,13 +1,16 @@
 #pragma once
-// Starts the real main window on a temporary profile, with the message box seam
-// recording what would have been shown. Header-only: only the test programs that
-// link the windows include it.
-#include "app/run_state.hpp"
+// Starts the real program's windows on a temporary profile, made and started
+// exactly as the program entry does, with the message box seam recording what
+// would have been shown. Header-only: only the test programs that link the
+// windows include it.
+#include "app/windows.hpp"
 #include "browser/main_form.hpp"
 #include "browser/options_form.hpp"
 #include "browser/report_list.hpp"
-#include "platform/dialogs.hpp"
-#include "platform/text_lines.hpp"
+#include "platform/core/text_lines.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "state/run_state.hpp"
 #include "support/temp_profile.hpp"
 
 #include <memory>
@@ -25,21 +28,29 @@ struct RecordedMessages {
     ~RecordedMessages() { SetMessageRecorder(nullptr); }
 };
 
+// The printers a window test sees unless it asks for the scheduler's list.
+inline PrinterList& NoPrinters()
+{
+    static FixedPrinterList none({}, "");
+    return none;
+}
+
 struct StartedProgram {
     RunState state;
     RecordedMessages messages;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<TOptionsForm> options;
+    ProgramWindows windows;
+    TMainForm* form = nullptr;
+    TOptionsForm* options = nullptr;
 
-    StartedProgram()
+    explicit StartedProgram(PrinterList& printers = NoPrinters())
     {
-        form = std::make_unique<TMainForm>(state);
-        options = std::make_unique<TOptionsForm>(state, form.get());
-        form->SetOptionsForm(options.get());
+        windows = MakeWindows(state, printers);
+        form = windows.main.get();
+        options = windows.options;
+        StartRun(state, windows);
     }
     ~StartedProgram()
     {
-        options.reset();
         if (form)
             form->close();
     }

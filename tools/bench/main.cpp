@@ -12,8 +12,8 @@
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_files.hpp"
-#include "platform/cp437.hpp"
-#include "platform/text_lines.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
 #include "sampleday/sample_day.hpp"
 

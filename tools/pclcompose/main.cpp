@@ -2,7 +2,7 @@
 //
 // Composes FOLDER/FILE (a combined print file) into FOLDER/Furlview.PCL with
 // the given layout letter (G, H, I or J), exactly as a PCL print job does.
-#include "platform/errors.hpp"
+#include "platform/core/errors.hpp"
 #include "printing/pcl_composer.hpp"
 
 #include <cstdio>

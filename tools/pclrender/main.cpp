@@ -16,7 +16,7 @@
 // logical page (0.25 in from the sheet's edge in portrait, 0.2 in in
 // landscape), y from the default top margin (0.5 in), each text's baseline at
 // the cursor. This is a viewing aid, not a printer: margins are approximate.
-#include "platform/cp437.hpp"
+#include "platform/widgets/qt_text.hpp"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -3,7 +3,7 @@
 //   make-sample-day BASEFOLDER [--seed N] [--day N]   writes BASEFOLDER/Data/Furlview.DAT
 //   make-sample-day --text FILE [--seed N] [--day N]  writes the day's unscrambled text
 //   make-sample-day --embedded FOLDER                 writes the embedded texts A X E B Z
-#include "platform/files.hpp"
+#include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "sampleday/sample_day.hpp"
 
-#include "platform/files.hpp"
+#include "platform/core/files.hpp"
 #include "sampleday/day_parts.hpp"
 
 #include <algorithm>

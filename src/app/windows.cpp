@@ -1,0 +1,38 @@
+#include "app/windows.hpp"
+
+#include "app/startup.hpp"
+#include "browser/edit_form.hpp"
+#include "browser/main_form.hpp"
+#include "browser/options_form.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "printing/printer_x_form.hpp"
+#include "schedule/simo_opts_form.hpp"
+#include "state/run_state.hpp"
+
+namespace fv {
+
+ProgramWindows::ProgramWindows() = default;
+ProgramWindows::ProgramWindows(ProgramWindows&&) noexcept = default;
+ProgramWindows& ProgramWindows::operator=(ProgramWindows&&) noexcept = default;
+ProgramWindows::~ProgramWindows() = default;
+
+ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
+{
+    ProgramWindows w;
+    w.main = std::make_unique<TMainForm>(state);
+    w.options = new TOptionsForm(state, w.main.get());
+    w.edit = new TEditForm(w.main.get());
+    w.printerX = new TPrinterXForm(printers, w.main.get());
+    w.simoOpts = new TSimoOpts(w.main.get());
+    w.main->SetDialogs({w.options, w.edit, w.printerX, w.simoOpts});
+    return w;
+}
+
+void StartRun(RunState& state, ProgramWindows& windows)
+{
+    TMainForm& form = *windows.main;
+    Guarded(&form, [&] { DirtyUp(state, form); });
+    form.SetShutDown([&state, &form] { CleanUp(state, form); });
+}
+
+}  // namespace fv

@@ -1,0 +1,40 @@
+#pragma once
+// The program's windows, made in their fixed order (main window, options
+// dialog, scratch editor, PCL printer dialog, schedule dialog), each dialog
+// handed to the main window that opens it. The program entry and the window
+// tests make them the same way.
+#include <memory>
+
+namespace fv {
+
+struct RunState;
+class TMainForm;
+class TOptionsForm;
+class TEditForm;
+class TPrinterXForm;
+class TSimoOpts;
+class PrinterList;
+
+struct ProgramWindows {
+    // The dialogs are children of the main window, which owns them.
+    std::unique_ptr<TMainForm> main;
+    TOptionsForm* options = nullptr;
+    TEditForm* edit = nullptr;
+    TPrinterXForm* printerX = nullptr;
+    TSimoOpts* simoOpts = nullptr;
+
+    ProgramWindows();
+    ProgramWindows(ProgramWindows&&) noexcept;
+    ProgramWindows& operator=(ProgramWindows&&) noexcept;
+    ~ProgramWindows();
+};
+
+// Makes the five windows; the PCL printer dialog chooses among `printers`.
+ProgramWindows MakeWindows(RunState& state, PrinterList& printers);
+
+// Runs start-up on the made windows (a failing step is shown through the
+// event guard and the window still opens) and gives the main window the
+// shut-down to run when it closes.
+void StartRun(RunState& state, ProgramWindows& windows);
+
+}  // namespace fv

@@ -1,0 +1,175 @@
+#include "platform/core/files.hpp"
+
+#include "platform/core/errors.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fv {
+
+namespace {
+
+// The real spelling of `component` inside `folder`, or empty when none matches.
+std::string FindEntry(const std::string& folder, const std::string& component)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return {};
+    std::string found;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, component.c_str()) == 0) {
+            found = entry->d_name;  // an exact match always wins
+            break;
+        }
+        if (found.empty() && ::strcasecmp(entry->d_name, component.c_str()) == 0)
+            found = entry->d_name;
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string CaselessPath(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    bool matching = true;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::size_t end = slash == std::string_view::npos ? name.size() : slash;
+        std::string component(name.substr(start, end - start));
+        if (matching && !component.empty() && component != "." && component != "..") {
+            std::string real = FindEntry(path, component);
+            if (real.empty())
+                matching = false;
+            else
+                component = real;
+        }
+        path += component;
+        if (slash == std::string_view::npos)
+            break;
+        path += '/';
+        start = slash + 1;
+    }
+    return path;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void DeleteIfExists(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return;
+    DeleteFile(path);
+}
+
+void DeleteFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0)
+        throw FileError("delete", path, errno);
+}
+
+void RenameFile(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        throw FileError("rename", from, errno);
+}
+
+InFile::InFile(const std::string& path) : path_(path)
+{
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_)
+        throw FileError("open", path, errno);
+}
+
+InFile::~InFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+std::size_t InFile::Read(void* buffer, std::size_t n)
+{
+    std::size_t got = std::fread(buffer, 1, n, file_);
+    if (got < n && std::ferror(file_))
+        throw FileError("read", path_, errno ? errno : EIO);
+    return got;
+}
+
+std::string TemporaryNameFor(const std::string& path)
+{
+    return path + ".partial-write";
+}
+
+OutFile::OutFile(const std::string& path, Replace mode)
+    : path_(path), writePath_(mode == Replace::Atomically ? TemporaryNameFor(path) : path), mode_(mode)
+{
+    file_ = std::fopen(writePath_.c_str(), "wb");
+    if (!file_)
+        throw FileError("create", writePath_, errno);
+}
+
+OutFile::~OutFile()
+{
+    if (file_) {
+        std::fclose(file_);
+        if (mode_ == Replace::Atomically)
+            ::unlink(writePath_.c_str());
+    }
+}
+
+void OutFile::Write(const void* data, std::size_t n)
+{
+    if (n == 0)
+        return;
+    if (!file_)
+        throw FileError("write", writePath_, EBADF);
+    if (std::fwrite(data, 1, n, file_) != n)
+        throw FileError("write", writePath_, errno ? errno : EIO);
+}
+
+void OutFile::CloseFile()
+{
+    if (!file_)
+        return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0) {
+        int err = errno;
+        if (mode_ == Replace::Atomically)
+            ::unlink(writePath_.c_str());
+        throw FileError("write", writePath_, err);
+    }
+}
+
+void OutFile::Commit()
+{
+    bool wasOpen = file_ != nullptr;
+    CloseFile();
+    if (wasOpen && mode_ == Replace::Atomically) {
+        if (std::rename(writePath_.c_str(), path_.c_str()) != 0) {
+            int err = errno;
+            ::unlink(writePath_.c_str());
+            throw FileError("replace", path_, err);
+        }
+    }
+}
+
+}  // namespace fv

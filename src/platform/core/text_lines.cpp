@@ -1,0 +1,121 @@
+#include "platform/core/text_lines.hpp"
+
+#include <cstring>
+
+namespace fv {
+
+namespace {
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr char kEndOfFile = 0x1A;
+}  // namespace
+
+LineReader::LineReader(const std::string& path) : file_(path), buffer_(kChunk) {}
+
+bool LineReader::Fill()
+{
+    if (ended_)
+        return false;
+    if (pos_ < len_)
+        return true;
+    len_ = file_.Read(buffer_.data(), buffer_.size());
+    pos_ = 0;
+    if (len_ == 0)
+        ended_ = true;
+    return !ended_;
+}
+
+bool LineReader::AtEnd()
+{
+    if (!Fill())
+        return true;
+    if (buffer_[pos_] == kEndOfFile) {
+        ended_ = true;
+        return true;
+    }
+    return false;
+}
+
+bool LineReader::ReadLine(std::string& line)
+{
+    line.clear();
+    if (AtEnd())
+        return false;
+    while (Fill()) {
+        const char* start = buffer_.data() + pos_;
+        std::size_t avail = len_ - pos_;
+        std::size_t i = 0;
+        for (; i < avail; ++i) {
+            char c = start[i];
+            if (c == '\n' || c == '\r' || c == kEndOfFile)
+                break;
+        }
+        line.append(start, i);
+        pos_ += i;
+        if (pos_ == len_)
+            continue;
+        char c = buffer_[pos_];
+        if (c == '\r') {
+            ++pos_;  // dropped wherever it stands
+            continue;
+        }
+        if (c == kEndOfFile) {
+            ended_ = true;  // the rest of the file is never read
+            return true;
+        }
+        ++pos_;  // the LF that ends the line
+        return true;
+    }
+    return true;
+}
+
+LineWriter::LineWriter(const std::string& path, OutFile::Replace mode) : file_(path, mode)
+{
+    pending_.reserve(kChunk + 512);
+}
+
+void LineWriter::WriteLine(std::string_view line)
+{
+    pending_.append(line);
+    pending_.append("\r\n");
+    if (pending_.size() >= kChunk)
+        Flush();
+}
+
+void LineWriter::Flush()
+{
+    file_.Write(pending_);
+    pending_.clear();
+}
+
+void LineWriter::Commit()
+{
+    Flush();
+    file_.Commit();
+}
+
+std::vector<std::string> ReadAllLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    LineReader reader(path);
+    std::string line;
+    while (reader.ReadLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ReadLinesJoined(const std::string& path)
+{
+    LineReader reader(path);
+    std::string all;
+    std::string line;
+    bool first = true;
+    while (reader.ReadLine(line)) {
+        if (!first)
+            all.push_back('\n');
+        all.append(line);
+        first = false;
+    }
+    return all;
+}
+
+}  // namespace fv

@@ -1,0 +1,85 @@
+#pragma once
+// The installed printers and the current printer, shared by every print path.
+// The list is the print scheduler's destinations (CUPS_SERVER, or the client
+// configuration, decides which scheduler), read once per run and kept in a
+// stable order: sorted by queue name, an instance as "name/instance" right
+// after its queue. The current position is an index into that list; -1 means
+// the scheduler's default destination.
+#include <string>
+#include <vector>
+
+namespace fv {
+
+// The list and the current position. Where the names come from is the
+// subclass's business: the print scheduler for the program, a fixed list for a
+// window test that needs no scheduler.
+class PrinterList {
+public:
+    // The process-wide list of the scheduler's destinations; the first call
+    // reads it.
+    static PrinterList& Instance();
+
+    virtual ~PrinterList() = default;
+    PrinterList(const PrinterList&) = delete;
+    PrinterList& operator=(const PrinterList&) = delete;
+
+    // The printer names in list order.
+    const std::vector<std::string>& Names() const { return names_; }
+    int Count() const { return static_cast<int>(names_.size()); }
+
+    // The current position; -1 = the default destination.
+    int Current() const { return current_; }
+    // Sets the current position: -1 or an index into the list; anything else
+    // throws std::out_of_range.
+    void SetCurrent(int index);
+
+    // The list position of the default destination; -1 when there is none or
+    // it is not in the list.
+    int DefaultIndex() const;
+    // The position that printing at Current() really uses: Current(), or
+    // DefaultIndex() for -1.
+    int EffectiveIndex() const { return current_ >= 0 ? current_ : DefaultIndex(); }
+
+    // The position of a name in the list; -1 when it is not there.
+    int IndexOf(const std::string& name) const;
+
+    // The current printer's device name: the name at the current position, or
+    // the default destination's name for -1; empty when there is none.
+    std::string CurrentDeviceName() const;
+
+    // Reads the list again from its source and makes the default current.
+    // The program reads the list once; tests use this after changing the
+    // scheduler or its queues.
+    virtual void Reread() = 0;
+
+protected:
+    PrinterList() = default;
+    // Replaces the names (in list order) and the default's name; the default
+    // becomes current.
+    void Assign(std::vector<std::string> names, std::string defaultName);
+
+private:
+    std::vector<std::string> names_;
+    std::string defaultName_;
+    int current_ = -1;
+};
+
+// The print scheduler's destinations, read when made and at every Reread.
+class CupsPrinterList : public PrinterList {
+public:
+    CupsPrinterList() { Reread(); }
+    void Reread() override;
+};
+
+// A list given by the caller (window tests without a scheduler).
+class FixedPrinterList : public PrinterList {
+public:
+    FixedPrinterList(std::vector<std::string> names, std::string defaultName);
+    void Reread() override;
+
+private:
+    std::vector<std::string> fixedNames_;
+    std::string fixedDefault_;
+};
+
+}  // namespace fv

@@ -1,0 +1,139 @@
+#include "platform/cups/raw_spool.hpp"
+
+#include "platform/cups/cups_connection.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "platform/cups/printers.hpp"
+
+#include <cups/cups.h>
+
+#include <csignal>
+#include <ctime>
+#include <pthread.h>
+#include <vector>
+
+namespace fv {
+
+namespace {
+
+// The transfer buffer: the file goes out in pieces of this size, in order.
+constexpr std::size_t kPieceSize = 16384;
+
+// A scheduler that goes away in the middle of a transfer must not end the
+// program through SIGPIPE: the signal is held for this thread during the call
+// and any that arose is taken away before it is let through again.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld()
+    {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe, &old_);
+    }
+    ~PipeSignalHeld()
+    {
+        if (!wasPending_) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec none{0, 0};
+            while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+private:
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+// Cancels a job that must not print, over a connection of its own (the job's
+// own connection may be in the middle of sending the document).
+void CancelJob(const std::string& queue, int job)
+{
+    CupsConnection http;
+    if (http.get())
+        cupsCancelJob2(http.get(), queue.c_str(), job, 0);
+}
+
+bool Succeeded(ipp_status_t status)
+{
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+}  // namespace
+
+void SpoolRawFile(const std::string& path)
+{
+    PipeSignalHeld pipeSignalHeld;
+
+    // The current printer, as "queue" or "queue/instance".
+    const std::string device = PrinterList::Instance().CurrentDeviceName();
+    if (device.empty())
+        return;
+    const std::size_t slash = device.find('/');
+    const std::string queue = device.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
+
+    // Open the printer: reach the scheduler and find the destination.
+    CupsConnection http;
+    if (!http.get())
+        return;
+    cups_dest_t* dest =
+        cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+    if (!dest)
+        return;
+    // The destination's saved options (an instance's above all) go with the job.
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    for (int i = 0; i < dest->num_options; ++i)
+        optionCount = cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
+    cupsFreeDests(1, dest);
+
+    // Start the job and its one raw document.
+    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job <= 0)
+        return;
+    if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
+        CancelJob(queue, job);
+        return;
+    }
+
+    // The file is opened only now that the document has started; a failing
+    // file cancels the job before the error goes on, and the request is
+    // closed so that nothing of the job stays behind.
+    try {
+        InFile in(path);
+        std::vector<char> buffer(kPieceSize);
+        for (;;) {
+            const std::size_t got = in.Read(buffer.data(), buffer.size());
+            if (got == 0)
+                break;
+            if (cupsWriteRequestData(http.get(), buffer.data(), got) != HTTP_STATUS_CONTINUE) {
+                CancelJob(queue, job);
+                cupsFinishDocument(http.get(), queue.c_str());
+                return;
+            }
+        }
+    } catch (const FileError&) {
+        CancelJob(queue, job);
+        cupsFinishDocument(http.get(), queue.c_str());
+        throw;
+    }
+
+    // Hand the document over. One the scheduler does not take (it refuses an
+    // empty one) would leave its job waiting for a document: cancel it.
+    if (!Succeeded(cupsFinishDocument(http.get(), queue.c_str())))
+        CancelJob(queue, job);
+}
+
+}  // namespace fv

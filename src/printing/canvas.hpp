@@ -1,0 +1,38 @@
+#pragma once
+// The drawing surface of the driver composer and the schedule printer: a
+// printer's page seen in its own device units. The program draws on a
+// QPrinter through it; tests record the calls instead; a preview or a PDF file
+// is the same QPrinter surface on another device.
+#include <string_view>
+
+namespace fv {
+
+enum class PageOrientation { Portrait, Landscape };
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Chosen before the document begins; the page size follows it.
+    virtual void SetOrientation(PageOrientation orientation) = 0;
+    // The printable area of a page in device units, for the orientation set.
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
+
+    // One document is one print job: begin, pages separated by NewPage, end.
+    // Printer failures throw (std::runtime_error with the printer's text).
+    virtual void BeginDocument() = 0;
+    virtual void NewPage() = 0;
+    virtual void EndDocument() = 0;
+    // Ends a begun document without printing it (after a failure half way),
+    // so that no half-made job is left waiting. Never throws.
+    virtual void AbortDocument() noexcept = 0;
+
+    // The font of the texts drawn after it: a face asked for by name, its size
+    // in points, bold or not.
+    virtual void SetFont(std::string_view name, int points, bool bold) = 0;
+    // Draws code page 437 bytes with the text's top left corner at (x, y).
+    virtual void DrawText(int x, int y, std::string_view text) = 0;
+};
+
+}  // namespace fv

@@ -1,0 +1,37 @@
+#pragma once
+// What one run of the program holds: its folders, the settings, the day's
+// report names and schedule, the file on view and the print state. One object
+// of this kind lives for the whole run; the windows get a reference to it.
+#include "state/settings.hpp"
+
+#include <string>
+#include <vector>
+
+namespace fv {
+
+inline constexpr const char* kBuildIdentifier = "1519872491";
+inline constexpr std::size_t kFolderTextLength = 255;
+inline constexpr std::size_t kViewPathLength = 127;
+
+struct RunState {
+    std::string ProgramPath;
+    std::string HomeFolder;              // the profile folder, ending with '/'
+    std::string BaseFolder = "/Furlview/";  // HomeFolder + "QuillmarshData/Furlview/"
+    std::string UserID = "0000";
+    Settings settings;
+
+    std::vector<std::string> ReportNames;     // in the order of the day's text
+    std::vector<std::string> ScheduleLines;   // element i is line i + 1 of the list
+
+    // True once the day's text has been cut into report files completely; only
+    // then may shut-down rebuild the day's text from them.
+    bool DaySplit = false;
+
+    std::string CurrentViewFile;  // full path of the file on view, at most 127 bytes
+    int PrintMode = 2;
+
+    // BaseFolder + name, matched without regard to case.
+    std::string Path(const std::string& name) const;
+};
+
+}  // namespace fv
