@@ -107,6 +107,7 @@ void TMainForm::BuildControls()
 
     PrintButton = Place(new QPushButton("&PRINT", client), "PrintButton", 0, 364, 180, 62);
     PrintButton->setFont(BoldFont(PrintButton->font()));
+    connect(PrintButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintButtonClick(); }); });
 
     PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
     QFont small("Small Fonts");
@@ -123,6 +124,7 @@ void TMainForm::BuildControls()
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
     FontSelect->setRange(0, 7);
     FontSelect->setWrap(true);
+    connect(FontSelect, &UpDown::clicked, this, [this] { Guarded(this, [this] { FontSelectClick(); }); });
 
     IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
     IDlabel->setAlignment(Qt::AlignCenter);
@@ -132,6 +134,14 @@ void TMainForm::BuildControls()
 
     PrintSimo = Place(new QPushButton("Print Simo Schedule", client), "PrintSimo", 30, 485, 210, 30);
     options = Place(new QPushButton("line spacing options", client), "options", 30, 515, 210, 20);
+    connect(PrintSimo, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintSimoClick(); }); });
+    connect(options, &QPushButton::clicked, this, [this] { Guarded(this, [this] { optionsClick(); }); });
+}
+
+void TMainForm::Command(QAction* action, const char* name, void (TMainForm::*handler)())
+{
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
 }
 
 void TMainForm::BuildMenu()
@@ -147,10 +157,10 @@ void TMainForm::BuildMenu()
 
     QMenu* fileMenu = bar->addMenu("&Archive");
     fileMenu->setObjectName("FileMenu");
-    fileMenu->addAction("&Save")->setObjectName("FileMenuSave");
-    fileMenu->addAction("&Load")->setObjectName("FileMenuLoad");
+    Command(fileMenu->addAction("&Save"), "FileMenuSave", &TMainForm::SaveButtonClick);
+    Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
 
-    bar->addAction("&ScratchX")->setObjectName("MenuEdit");
+    Command(bar->addAction("&ScratchX"), "MenuEdit", &TMainForm::MenuEditClick);
     QAction* optionsMenu = bar->addAction("&Options");
     optionsMenu->setObjectName("OptionsMenu");
     connect(optionsMenu, &QAction::triggered, this, [this] { Guarded(this, [this] { OptionsMenuClick(); }); });
@@ -167,7 +177,9 @@ void TMainForm::BuildMenu()
     connect(eReport, &QAction::triggered, this, [this] { Guarded(this, [this] { WTFClickE(); }); });
     spacers(12);
 
-    bar->addAction("PRINT Current View  Only")->setObjectName("test1");
+    Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
+    Command(bar->addAction("Pre&view"), "PreviewMenu", &TMainForm::PreviewClick);
+    Command(bar->addAction("Save as P&DF..."), "SavePdfMenu", &TMainForm::SaveAsPdfClick);
     spacers(4);
 }
 

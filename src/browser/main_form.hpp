@@ -58,6 +58,22 @@ public:
     void WTFClickE();
     void OptionsMenuClick();
 
+    // Print jobs and print modes (main_form_print.cpp).
+    void PrintButtonClick();
+    void Quickie();
+    void FontSelectClick();
+    void SpinFontDblClick();
+    // The simulcast schedule (main_form_schedule.cpp).
+    void PrintSimoClick();
+    void optionsClick();
+    // Archive save and load, the scratch editor (main_form_archive.cpp).
+    void SaveButtonClick();
+    void LoadButtonClick();
+    void MenuEditClick();
+    // Print preview and PDF output (main_form_preview.cpp).
+    void PreviewClick();
+    void SaveAsPdfClick();
+
     // The dialogs the main window opens (handed over once, when the windows
     // are made).
     struct Dialogs {
@@ -77,6 +93,8 @@ protected:
 private:
     void BuildControls();
     void BuildMenu();
+    // Names a menu command and runs its handler through the event guard.
+    void Command(QAction* action, const char* name, void (TMainForm::*handler)());
 
     RunState& state_;
     bool cleanedUp_ = false;
