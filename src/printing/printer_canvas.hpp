@@ -1,0 +1,36 @@
+#pragma once
+// The canvas on a QPrinter: a CUPS queue (Qt sends the document to it as
+// PDF), a print preview's printer, or a PDF file. Device units are the
+// printer's device pixels; the page size is the printable area.
+#include "printing/canvas.hpp"
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace fv {
+
+class PrinterCanvas : public Canvas {
+public:
+    // Draws on `printer`, which the caller owns and has set up (queue or
+    // output file, paper); the canvas sets only the orientation.
+    explicit PrinterCanvas(QPrinter& printer);
+    ~PrinterCanvas() override;
+
+    void SetOrientation(PageOrientation orientation) override;
+    int PageWidth() const override;
+    int PageHeight() const override;
+    void BeginDocument() override;
+    void NewPage() override;
+    void EndDocument() override;
+    void AbortDocument() noexcept override;
+    void SetFont(std::string_view name, int points, bool bold) override;
+    void DrawText(int x, int y, std::string_view text) override;
+
+private:
+    QPrinter& printer_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+}  // namespace fv
