@@ -38,7 +38,7 @@ protected:
             ran = true;
             act(*dialog);
         });
-        program->form->OptionsMenuClick();
+        program->Trigger("OptionsMenu");
         EXPECT_TRUE(ran);
     }
     static QListWidget& Tracks(TOptionsForm& d) { return *d.findChild<QListWidget*>("TrackOptions"); }

@@ -1,4 +1,5 @@
 #include "intake/catalogue.hpp"
+#include "support/case_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,12 @@ struct LayoutCase {
     std::size_t size;
     std::map<std::size_t, std::string> placed;  // every non-blank row
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 
 class CatalogueLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -97,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"more than 30 A", [] { Names n; for (int i = 0; i < 40; ++i) n.push_back("A" + std::to_string(10 + i) + "Kee"); return n; }(),
                    "A", "K", 60,
                    [] { std::map<std::size_t, std::string> m; for (int i = 0; i < 30; ++i) m[i < 15 ? i : i + 15] = "A" + std::to_string(10 + i) + "Kee"; return m; }()}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return CaseName(info.param.what); });
 
 TEST(Catalogue, ChecksAllButXAndLimitsEveryListedEReport)
 {

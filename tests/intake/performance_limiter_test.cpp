@@ -1,5 +1,6 @@
 #include "intake/performance_limiter.hpp"
 #include "platform/core/errors.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,12 @@ struct LimitCase {
     Lines twin;
     Lines expected;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 
 class Limiting : public ::testing::TestWithParam<LimitCase> {};
 
@@ -102,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A line with a box's top and bottom ends the box.
         LimitCase{"top and bottom on one line", 1, {Top("G") + kBottom, Perf(1), Perf(2)},
                   {Top("G") + kBottom, Perf(1), Perf(2)}}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return CaseName(info.param.what); });
 
 TEST(Limiting, StartsFromTheTwinEveryTime)
 {

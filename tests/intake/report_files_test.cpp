@@ -1,6 +1,7 @@
 #include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,12 @@ struct NameCase {
     std::string name;
     bool usable;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << Escaped(c.name) << (c.usable ? " usable" : " refused");
+}
+
 
 class ReportNames : public ::testing::TestWithParam<NameCase> {};
 

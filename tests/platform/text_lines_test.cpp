@@ -1,4 +1,5 @@
 #include "platform/core/text_lines.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@ struct LineCase {
     std::string bytes;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << Escaped(c.bytes);
+}
+
 
 class LineReading : public ::testing::TestWithParam<LineCase> {};
 

@@ -1,4 +1,5 @@
 #include "printing/page_reader.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,12 @@ struct ReaderCase {
     Pages pcl;     // pages the PCL variant reads
     Pages driver;  // pages the driver variant reads
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 
 class PageReading : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -92,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"lines after the 480th are dropped and the next page is whole",
                    ManyLines(485) + "\x0C" "next\r",
                    {ExpectedManyLines(480), {"next"}}, {ExpectedManyLines(480), {"next"}}}),
-    [](const ::testing::TestParamInfo<ReaderCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ReaderCase>& info) { return CaseName(info.param.what); });
 
 TEST(PageReading, PagesLongerThanTheReadBufferStayWhole)
 {

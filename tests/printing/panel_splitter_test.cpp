@@ -1,4 +1,5 @@
 #include "printing/panel_splitter.hpp"
+#include "support/case_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,12 @@ struct SplitCase {
     std::vector<std::size_t> firstGroup;
     std::vector<int> height;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << "sizes"; for (int n : c.sizes) *os << ' ' << n; *os << " in " << c.panels;
+}
+
 
 class Splitting : public ::testing::TestWithParam<SplitCase> {};
 

@@ -1,5 +1,6 @@
 #include "printing/pcl_commands.hpp"
 #include "platform/core/errors.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,12 @@ struct BuilderCase {
     std::function<void(PclChannel&)> build;
     std::string bytes;
 };
+
+void PrintTo(const BuilderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 
 class Builders : public ::testing::TestWithParam<BuilderCase> {};
 
@@ -57,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ESC + "&a-7v+0H"},
         BuilderCase{"raw bytes", [](PclChannel& o) { o.PclWrite(std::string("\x00\x0C\xFF\x1B", 4)); },
                     std::string("\x00\x0C\xFF\x1B", 4)}),
-    [](const ::testing::TestParamInfo<BuilderCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BuilderCase>& info) { return CaseName(info.param.what); });
 
 TEST(Numbers, IntegersShortestAndRealsWithTwoDecimals)
 {

@@ -1,4 +1,5 @@
 #include "state/settings.hpp"
+#include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,12 @@ struct OptionsCase {
     std::string kinds, letters;
     int printFlags, eMax;
 };
+
+void PrintTo(const OptionsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 
 class OptionsReading : public ::testing::TestWithParam<OptionsCase> {};
 

@@ -13,6 +13,9 @@
 #include "state/run_state.hpp"
 #include "support/temp_profile.hpp"
 
+#include <QAction>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +58,14 @@ struct StartedProgram {
             form->close();
     }
     ReportList& list() { return form->reportList(); }
+    // Runs a menu command the way a user's click does: its action by name,
+    // through the window's event guard.
+    void Trigger(const char* actionName)
+    {
+        QAction* action = form->findChild<QAction*>(actionName);
+        ASSERT_NE(action, nullptr) << actionName;
+        action->trigger();
+    }
     std::vector<std::string> Items()
     {
         std::vector<std::string> items;
