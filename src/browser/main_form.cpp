@@ -69,6 +69,7 @@ TMainForm::TMainForm(RunState& state, QWidget* parent) : QMainWindow(parent), st
     setObjectName("MainForm");
     BuildControls();
     BuildMenu();
+    BuildFind();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

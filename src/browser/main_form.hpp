@@ -7,9 +7,11 @@
 #include "intake/catalogue.hpp"
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -20,6 +22,7 @@ class QAction;
 
 namespace fv {
 
+class FindBar;
 class ReportList;
 class UpDown;
 
@@ -73,6 +76,13 @@ public:
     // Print preview and PDF output (main_form_preview.cpp).
     void PreviewClick();
     void SaveAsPdfClick();
+    // Find in the report on view and in every listed report (main_form_find.cpp).
+    void FindClick();
+    void FindAllClick();
+    void FindCloseClick();
+    void FindNextClick();
+    void FindPreviousClick();
+    void FindHitActivated(int report, int line);
 
     // The dialogs the main window opens (handed over once, when the windows
     // are made).
@@ -95,6 +105,15 @@ private:
     void BuildMenu();
     // Names a menu command and runs its handler through the event guard.
     void Command(QAction* action, const char* name, void (TMainForm::*handler)());
+    // The find bar (main_form_find.cpp).
+    void BuildFind();
+    void OpenFindBar();
+    void FitFindBar();
+    void FindViewHits();
+    void SearchView();
+    void ShowViewHit(int index, bool wrapped);
+    void HighlightViewHits();
+    void ListReportHits();
 
     RunState& state_;
     bool cleanedUp_ = false;
@@ -116,6 +135,13 @@ private:
     QPushButton* PrintSimo;
     QPushButton* options;
     QPlainTextEdit* MainMemo;
+
+    FindBar* FindPanel = nullptr;
+    QSize findClosedSize_;  // the window's size with the bar closed
+    int findBarTop_ = 0;
+    std::vector<int> viewHits_;  // where each hit in the report on view starts
+    int viewHitLength_ = 0;
+    int viewHit_ = -1;           // the current one
 };
 
 }  // namespace fv

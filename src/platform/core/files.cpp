@@ -17,6 +17,10 @@ namespace {
 // The real spelling of `component` inside `folder`, or empty when none matches.
 std::string FindEntry(const std::string& folder, const std::string& component)
 {
+    // An exact match always wins, and needs no listing of the folder.
+    struct stat st {};
+    if (::lstat((folder + component).c_str(), &st) == 0)
+        return component;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
         return {};

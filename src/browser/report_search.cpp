@@ -1,0 +1,158 @@
+#include "browser/report_search.hpp"
+
+#include "platform/core/cp437.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace fv {
+
+namespace {
+
+// The lower-case form of an upper-case letter of the scripts code page 437
+// has letters of, or 0.
+char32_t LowerCaseOf(char32_t ch)
+{
+    if (ch >= U'A' && ch <= U'Z')
+        return ch + 0x20;
+    if (ch >= 0x00C0 && ch <= 0x00DE && ch != 0x00D7)  // Latin-1 letters, not the sign ×
+        return ch + 0x20;
+    if (ch >= 0x0391 && ch <= 0x03A9 && ch != 0x03A2)  // Greek capitals
+        return ch + 0x20;
+    return 0;
+}
+
+const std::array<unsigned char, 256>& FoldTable()
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            t[b] = static_cast<unsigned char>(b);
+            if (char32_t lower = LowerCaseOf(Cp437ToUnicode(static_cast<unsigned char>(b)))) {
+                int folded = UnicodeToCp437(lower);
+                if (folded >= 0)
+                    t[b] = static_cast<unsigned char>(folded);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+void FoldInto(std::string_view from, std::string& to)
+{
+    const auto& table = FoldTable();
+    to.resize(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        to[i] = static_cast<char>(table[static_cast<unsigned char>(from[i])]);
+}
+
+// The part of a long line a found line keeps: some context before the hit.
+constexpr std::size_t kContextBefore = 40;
+
+}  // namespace
+
+unsigned char FoldCase(unsigned char byte)
+{
+    return FoldTable()[byte];
+}
+
+TextFinder::TextFinder(std::string_view needle)
+{
+    if (needle.find_first_of("\r\n") != std::string_view::npos)
+        return;
+    FoldInto(needle, needle_);
+}
+
+const std::vector<std::size_t>& TextFinder::HitsIn(std::string_view line)
+{
+    columns_.clear();
+    if (needle_.empty() || line.size() < needle_.size())
+        return columns_;
+    FoldInto(line, folded_);
+    std::string_view folded(folded_);
+    for (std::size_t at = folded.find(needle_); at != std::string_view::npos;
+         at = folded.find(needle_, at + needle_.size()))
+        columns_.push_back(at);
+    return columns_;
+}
+
+std::vector<TextHit> FindInText(std::string_view text, std::string_view needle)
+{
+    std::vector<TextHit> hits;
+    TextFinder finder(needle);
+    if (finder.empty())
+        return hits;
+    std::size_t line = 0;
+    for (std::size_t start = 0;; ++line) {
+        std::size_t end = text.find('\n', start);
+        std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        for (std::size_t column : finder.HitsIn(part))
+            hits.push_back({line, column});
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return hits;
+}
+
+HitStep StepHit(int count, int current, bool forward)
+{
+    if (count <= 0)
+        return {};
+    if (current < 0 || current >= count)
+        return {forward ? 0 : count - 1, false};
+    if (forward)
+        return current + 1 < count ? HitStep{current + 1, false} : HitStep{0, true};
+    return current > 0 ? HitStep{current - 1, false} : HitStep{count - 1, true};
+}
+
+DayHits FindInReports(const std::string& baseFolder, const std::vector<std::string>& names, std::string_view needle,
+                      std::size_t listedLines)
+{
+    DayHits day;
+    TextFinder finder(needle);
+    if (finder.empty())
+        return day;
+    std::string line;
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        std::string path = CaselessPath(baseFolder, name);
+        if (!FileExists(path))
+            continue;
+        ReportHits report;
+        report.name = name;
+        LineReader reader(path);
+        for (std::size_t number = 1; reader.ReadLine(line); ++number) {
+            const std::vector<std::size_t>& columns = finder.HitsIn(line);
+            if (columns.empty())
+                continue;
+            if (day.lineCount < listedLines) {
+                FoundLine found;
+                found.lineNumber = number;
+                found.column = columns.front();
+                found.hitsBefore = report.hitCount;
+                if (line.size() > kFoundLineLength) {
+                    std::size_t from = found.column > kContextBefore ? found.column - kContextBefore : 0;
+                    found.textFrom = std::min(from, line.size() - kFoundLineLength);
+                }
+                found.text = line.substr(found.textFrom, kFoundLineLength);
+                report.lines.push_back(std::move(found));
+            } else {
+                day.cut = true;
+            }
+            ++day.lineCount;
+            report.hitCount += columns.size();
+        }
+        if (report.hitCount == 0)
+            continue;
+        day.hitCount += report.hitCount;
+        day.reports.push_back(std::move(report));
+    }
+    return day;
+}
+
+}  // namespace fv
