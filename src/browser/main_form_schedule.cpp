@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QPrinter>
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace fv {

@@ -6,9 +6,11 @@
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "sampleday/sample_day.hpp"
+#include "schedule/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,6 +72,32 @@ protected:
     }
     void TearDown() override { PrinterList::Instance().Reread(); }
 
+    // Prints with "Print Simo Schedule" and returns the pages of the one PDF
+    // the default queue received.
+    std::vector<std::vector<std::string>> PrintAndReadBack()
+    {
+        const auto filesBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
+        const int before = e2e::LastJobId();
+        QTest::mouseClick(program->form->findChild<QPushButton*>("PrintSimo"), Qt::LeftButton);
+        const auto jobs = e2e::WaitForJobsAfter(before);
+
+        EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
+        EXPECT_EQ(jobs.size(), 1u);
+        for (const e2e::Job& job : jobs) {
+            EXPECT_EQ(job.queue, e2e::DefaultQueue());
+            EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED);
+        }
+        const auto received = e2e::ReceivedFiles(e2e::DefaultQueue());
+        if (received.size() != filesBefore.size() + 1) {
+            ADD_FAILURE() << "the queue received " << received.size() - filesBefore.size() << " files";
+            return {};
+        }
+        EXPECT_EQ(ReadBytes(received.back()).substr(0, 5), "%PDF-");
+        return PdfPages(received.back());
+    }
+    static std::string PrintedPart(const std::string& line) { return Squeezed(line.substr(8, 32)); }
+    const std::string date = sampleday::DateText(sampleday::Options{}.dayNumber);
+
     TempProfile profile;
     std::unique_ptr<StartedProgram> program;
 };
@@ -96,23 +124,11 @@ TEST_F(SchedulePrint, TheCheckedTracksLinesArriveInOrderOnTheQueue)
     const std::string onView = state.CurrentViewFile;
     ASSERT_FALSE(onView.empty());
 
-    const int before = e2e::LastJobId();
-    QTest::mouseClick(program->form->findChild<QPushButton*>("PrintSimo"), Qt::LeftButton);
-    const auto jobs = e2e::WaitForJobsAfter(before);
-
-    EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+    const auto pages = PrintAndReadBack();
     EXPECT_EQ(ReadAllLines(state.Path(kScheduleList)), expected);
     EXPECT_EQ(state.CurrentViewFile, onView);
     EXPECT_EQ(program->form->ViewerText(), ReadLinesJoined(onView)) << "the file on view is back";
-
-    const auto received = e2e::ReceivedFiles(e2e::DefaultQueue());
-    ASSERT_FALSE(received.empty());
-    EXPECT_EQ(ReadBytes(received.back()).substr(0, 5), "%PDF-");
-    const auto pages = PdfPages(received.back());
     ASSERT_EQ(pages.size(), 2u);
-    const std::string date = sampleday::DateText(sampleday::Options{}.dayNumber);
     std::vector<std::string> printed;
     for (const auto& page : pages) {
         ASSERT_FALSE(page.empty());
@@ -122,7 +138,31 @@ TEST_F(SchedulePrint, TheCheckedTracksLinesArriveInOrderOnTheQueue)
     EXPECT_EQ(pages[0].size(), 1u + 32u);
     ASSERT_EQ(printed.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k)
-        EXPECT_EQ(printed[k], Squeezed(expected[k].substr(8, 32))) << "line " << k + 1;
+        EXPECT_EQ(printed[k], PrintedPart(expected[k])) << "line " << k + 1;
+}
+
+// The 2-up box counts as it stands when the first column is full, even when
+// the dialog was closed without OK.
+TEST_F(SchedulePrint, TwoUpPutsBothHalvesOnOneSheetSideBySide)
+{
+    RunState& state = program->state;
+    state.ScheduleMaximum = 32;
+    program->windows.simoOpts->findChild<QCheckBox*>("x2")->setChecked(true);
+    ASSERT_FALSE(state.ScheduleTwoUp);
+    const std::vector<std::string>& lines = state.ScheduleLines;
+    ASSERT_EQ(lines.size(), 57u) << "every track is checked at the start";
+
+    const auto pages = PrintAndReadBack();
+
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& page = pages[0];
+    ASSERT_EQ(page.size(), 1u + 32u);
+    EXPECT_EQ(page[0], date + " " + date);
+    for (std::size_t r = 0; r < 32; ++r) {
+        const std::string left = PrintedPart(lines[r]);
+        EXPECT_EQ(page[r + 1], r + 32 < lines.size() ? left + " " + PrintedPart(lines[r + 32]) : left)
+            << "row " << r + 1;
+    }
 }
 
 }  // namespace
