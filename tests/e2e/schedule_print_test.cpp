@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,7 +71,11 @@ protected:
         program = std::make_unique<StartedProgram>(PrinterList::Instance());
         program->form->show();
     }
-    void TearDown() override { PrinterList::Instance().Reread(); }
+    void TearDown() override
+    {
+        ::unsetenv("LPDEST");
+        PrinterList::Instance().Reread();
+    }
 
     // Prints with "Print Simo Schedule" and returns the pages of the one PDF
     // the default queue received.
@@ -163,6 +168,27 @@ TEST_F(SchedulePrint, TwoUpPutsBothHalvesOnOneSheetSideBySide)
         EXPECT_EQ(page[r + 1], r + 32 < lines.size() ? left + " " + PrintedPart(lines[r + 32]) : left)
             << "row " << r + 1;
     }
+}
+
+// With no printer to print on, the failure is shown, nothing reaches a queue,
+// and the viewer shows the file on view again.
+TEST_F(SchedulePrint, NoPrinterIsReportedAndTheFileOnViewComesBack)
+{
+    ::setenv("LPDEST", "NoSuchPrinter", 1);
+    PrinterList::Instance().Reread();
+    ASSERT_EQ(PrinterList::Instance().DefaultIndex(), -1);
+    const std::string onView = program->state.CurrentViewFile;
+    ASSERT_FALSE(onView.empty());
+    const int before = e2e::LastJobId();
+
+    QTest::mouseClick(program->form->findChild<QPushButton*>("PrintSimo"), Qt::LeftButton);
+
+    EXPECT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(e2e::LastJobId(), before);
+    EXPECT_EQ(ReadAllLines(program->state.Path(kScheduleList)), program->state.ScheduleLines)
+        << "the list keeps the selection (every track is checked)";
+    EXPECT_EQ(program->state.CurrentViewFile, onView);
+    EXPECT_EQ(program->form->ViewerText(), ReadLinesJoined(onView));
 }
 
 }  // namespace
