@@ -4,6 +4,7 @@
 
 #include "browser/report_list.hpp"
 #include "platform/core/files.hpp"
+#include "platform/cups/printers.hpp"
 #include "printing/driver_printer.hpp"
 #include "printing/printer_canvas.hpp"
 #include "schedule/schedule_printer.hpp"
@@ -14,6 +15,7 @@
 #include <QPrinter>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,11 @@ void TMainForm::PrintSimoClick()
         const QByteArray heading = RaceDate->text().toLatin1();
         TSimoOpts* dialog = dialogs_.simoOpts;
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
+        if (!PrintsOnQueue(*printer)) {
+            const std::string device = PrinterList::Instance().CurrentDeviceName();
+            throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
+                                                    : "Cannot print on " + device + ": the printer is not available.");
+        }
         PrinterCanvas canvas(*printer);
         PrintScheduleList(state_.BaseFolder, state_.ScheduleOptimum, state_.ScheduleMaximum,
                           std::string_view(heading.constData(), static_cast<std::size_t>(heading.size())),

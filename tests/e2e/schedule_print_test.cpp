@@ -71,11 +71,7 @@ protected:
         program = std::make_unique<StartedProgram>(PrinterList::Instance());
         program->form->show();
     }
-    void TearDown() override
-    {
-        ::unsetenv("LPDEST");
-        PrinterList::Instance().Reread();
-    }
+    void TearDown() override { PrinterList::Instance().Reread(); }
 
     // Prints with "Print Simo Schedule" and returns the pages of the one PDF
     // the default queue received.
@@ -170,20 +166,26 @@ TEST_F(SchedulePrint, TwoUpPutsBothHalvesOnOneSheetSideBySide)
     }
 }
 
-// With no printer to print on, the failure is shown, nothing reaches a queue,
-// and the viewer shows the file on view again.
-TEST_F(SchedulePrint, NoPrinterIsReportedAndTheFileOnViewComesBack)
+// A printer that cannot take the document (here: no room for the spool
+// copy Qt writes first) is reported, nothing reaches a queue, and the viewer
+// shows the file on view again.
+TEST_F(SchedulePrint, APrinterFailureIsReportedAndTheFileOnViewComesBack)
 {
-    ::setenv("LPDEST", "NoSuchPrinter", 1);
-    PrinterList::Instance().Reread();
-    ASSERT_EQ(PrinterList::Instance().DefaultIndex(), -1);
     const std::string onView = program->state.CurrentViewFile;
     ASSERT_FALSE(onView.empty());
     const int before = e2e::LastJobId();
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string savedTmp = tmp ? tmp : "";
+    ::setenv("TMPDIR", (profile.path() + "no-such-folder").c_str(), 1);
 
     QTest::mouseClick(program->form->findChild<QPushButton*>("PrintSimo"), Qt::LeftButton);
 
-    EXPECT_EQ(program->messages.texts.size(), 1u);
+    if (tmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(program->messages.texts[0], "Cannot print on " + e2e::DefaultQueue());
     EXPECT_EQ(e2e::LastJobId(), before);
     EXPECT_EQ(ReadAllLines(program->state.Path(kScheduleList)), program->state.ScheduleLines)
         << "the list keeps the selection (every track is checked)";
