@@ -23,7 +23,7 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
     w.options = new TOptionsForm(state, w.main.get());
     w.edit = new TEditForm(w.main.get());
     w.printerX = new TPrinterXForm(printers, w.main.get());
-    w.simoOpts = new TSimoOpts(w.main.get());
+    w.simoOpts = new TSimoOpts(state, w.main.get());
     w.main->SetDialogs({w.options, w.edit, w.printerX, w.simoOpts});
     return w;
 }

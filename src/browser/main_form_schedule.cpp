@@ -2,10 +2,73 @@
 // checked tracks and opening its line-spacing dialog.
 #include "browser/main_form.hpp"
 
+#include "browser/report_list.hpp"
+#include "platform/core/files.hpp"
+#include "platform/cups/printers.hpp"
+#include "printing/driver_printer.hpp"
+#include "printing/printer_canvas.hpp"
+#include "schedule/schedule_printer.hpp"
+#include "schedule/simo_opts_form.hpp"
+#include "state/folder_tree.hpp"
+
+#include <QLabel>
+#include <QPrinter>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace fv {
 
-void TMainForm::PrintSimoClick() {}
+void TMainForm::PrintSimoClick()
+{
+    std::vector<std::string> checked;
+    for (int row = 0; row < ReportListBox->itemCount(); ++row) {
+        if (ReportListBox->isChecked(row))
+            checked.push_back(ReportListBox->itemText(row));
+    }
+    const std::vector<std::string> selected = SelectScheduleLines(state_.ScheduleLines, checked);
+    WriteScheduleList(state_.BaseFolder, selected);
+    LoadViewer(state_.Path(kScheduleList));
+    // An empty schedule stays on view; there is nothing to print.
+    if (selected.empty())
+        return;
 
-void TMainForm::optionsClick() {}
+    // Whatever happens to the print, the viewer goes back to the file on view.
+    auto restoreView = [this] {
+        if (!state_.CurrentViewFile.empty() && FileExists(state_.CurrentViewFile))
+            LoadViewer(state_.CurrentViewFile);
+    };
+    try {
+        const QByteArray heading = RaceDate->text().toLatin1();
+        TSimoOpts* dialog = dialogs_.simoOpts;
+        std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
+        if (!PrintsOnQueue(*printer)) {
+            const std::string device = PrinterList::Instance().CurrentDeviceName();
+            throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
+                                                    : "Cannot print on " + device + ": the printer is not available.");
+        }
+        PrinterCanvas canvas(*printer);
+        PrintScheduleList(state_.BaseFolder, state_.ScheduleOptimum, state_.ScheduleMaximum,
+                          std::string_view(heading.constData(), static_cast<std::size_t>(heading.size())),
+                          [dialog] { return dialog && dialog->TwoUpChecked(); }, canvas);
+    } catch (...) {
+        try {
+            restoreView();
+        } catch (...) {
+            // The print's own error is the one to show.
+        }
+        throw;
+    }
+    restoreView();
+}
+
+void TMainForm::optionsClick()
+{
+    if (dialogs_.simoOpts)
+        dialogs_.simoOpts->Run();
+}
 
 }  // namespace fv

@@ -1,6 +1,7 @@
 #include "schedule/simo_opts_form.hpp"
 
 #include "platform/widgets/up_down.hpp"
+#include "state/run_state.hpp"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,7 +34,7 @@ UpDown* LinesUpDown(QWidget* parent, const char* name, int value, int left, int 
 }
 }  // namespace
 
-TSimoOpts::TSimoOpts(QWidget* parent) : QDialog(parent)
+TSimoOpts::TSimoOpts(RunState& state, QWidget* parent) : QDialog(parent), state_(state)
 {
     setObjectName("SimoOpts");
     setWindowTitle("SimoOpts");
@@ -55,7 +56,73 @@ TSimoOpts::TSimoOpts(QWidget* parent) : QDialog(parent)
     OK = new QPushButton("OK", this);
     OK->setObjectName("OK");
     OK->setGeometry(270, 400, 100, 32);
-    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(OptimumLines, &UpDown::clicked, this, &TSimoOpts::OptimumLinesClick);
+    connect(MaximumLines, &UpDown::clicked, this, &TSimoOpts::MaximumLinesClick);
+    connect(x2, &QCheckBox::toggled, this, &TSimoOpts::x2Click);
+    connect(OK, &QPushButton::clicked, this, &TSimoOpts::OKClick);
+    Fill();
+}
+
+void TSimoOpts::Fill()
+{
+    OptimumLines->setPosition(state_.ScheduleOptimum);
+    MaximumLines->setPosition(state_.ScheduleMaximum);
+    workingOptimum_ = state_.ScheduleOptimum;
+    workingMaximum_ = state_.ScheduleMaximum;
+    OptimumPanel->setText(QString::number(workingOptimum_));
+    MaximumPanel->setText(QString::number(workingMaximum_));
+    x2->setChecked(state_.ScheduleTwoUp);
+    // Setting the box to the state it already has is no toggle.
+    x2Click();
+}
+
+void TSimoOpts::Run()
+{
+    Fill();
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
+    exec();
+}
+
+bool TSimoOpts::TwoUpChecked() const
+{
+    return x2->isChecked();
+}
+
+void TSimoOpts::OptimumLinesClick()
+{
+    workingOptimum_ = static_cast<std::uint16_t>(OptimumLines->position());
+    OptimumPanel->setText(QString::number(workingOptimum_));
+    if (workingOptimum_ > workingMaximum_) {
+        workingMaximum_ = workingOptimum_;
+        MaximumLines->setPosition(workingMaximum_);
+        MaximumPanel->setText(QString::number(workingMaximum_));
+    }
+}
+
+void TSimoOpts::MaximumLinesClick()
+{
+    workingMaximum_ = static_cast<std::uint16_t>(MaximumLines->position());
+    MaximumPanel->setText(QString::number(workingMaximum_));
+    if (workingMaximum_ < workingOptimum_) {
+        workingOptimum_ = workingMaximum_;
+        OptimumLines->setPosition(workingOptimum_);
+        OptimumPanel->setText(QString::number(workingOptimum_));
+    }
+}
+
+void TSimoOpts::x2Click()
+{
+    workingTwoUp_ = x2->isChecked();
+}
+
+void TSimoOpts::OKClick()
+{
+    state_.ScheduleOptimum = workingOptimum_;
+    state_.ScheduleMaximum = workingMaximum_;
+    state_.ScheduleTwoUp = workingTwoUp_;
+    accept();
 }
 
 }  // namespace fv

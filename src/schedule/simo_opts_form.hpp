@@ -1,7 +1,10 @@
 #pragma once
 // The schedule's line-spacing dialog: optimum and maximum lines per page and
-// the 2-up choice.
+// the 2-up choice. OK stores the choices in the run state; any other way of
+// closing it stores nothing.
 #include <QDialog>
+
+#include <cstdint>
 
 class QCheckBox;
 class QLabel;
@@ -9,14 +12,33 @@ class QPushButton;
 
 namespace fv {
 
+struct RunState;
 class UpDown;
 
 class TSimoOpts : public QDialog {
     Q_OBJECT
 public:
-    explicit TSimoOpts(QWidget* parent = nullptr);
+    explicit TSimoOpts(RunState& state, QWidget* parent = nullptr);
+
+    // The "line spacing options" command: the controls from the stored
+    // settings, then shown modally.
+    void Run();
+    // Whether the 2-up box is checked now (it keeps its state while hidden).
+    bool TwoUpChecked() const;
+
+    void OptimumLinesClick();
+    void MaximumLinesClick();
+    void x2Click();
+    void OKClick();
 
 private:
+    void Fill();
+
+    RunState& state_;
+    std::uint16_t workingOptimum_ = 32;
+    std::uint16_t workingMaximum_ = 64;
+    bool workingTwoUp_ = false;
+
     QLabel* OPTIMUMlabel;
     UpDown* OptimumLines;
     QLabel* OptimumPanel;

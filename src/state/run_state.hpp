@@ -4,6 +4,7 @@
 // of this kind lives for the whole run; the windows get a reference to it.
 #include "state/settings.hpp"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct RunState {
 
     std::string CurrentViewFile;  // full path of the file on view, at most 127 bytes
     int PrintMode = 2;
+
+    // The schedule's line-spacing choices: kept in memory only, back to these
+    // defaults at every start.
+    std::uint16_t ScheduleOptimum = 32;
+    std::uint16_t ScheduleMaximum = 64;
+    bool ScheduleTwoUp = false;
 
     // BaseFolder + name, matched without regard to case.
     std::string Path(const std::string& name) const;
