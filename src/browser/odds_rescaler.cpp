@@ -5,6 +5,7 @@
 #include "state/folder_tree.hpp"
 
 #include <cstdio>
+#include <exception>
 
 namespace fv {
 
@@ -101,23 +102,35 @@ private:
     std::vector<KeptRow> rows_;
 };
 
-// The bytes of a file from its first 0x1A on (empty when it has none).
-std::string TextAfterEndMark(const std::string& path)
+// What line-by-line reading leaves of a file: the bytes from its first 0x1A
+// on, and whether the line before it was ended (so that none is added).
+struct EndMarkTail {
+    std::string bytes;
+    bool lineEnded = true;
+};
+
+EndMarkTail TextAfterEndMark(const std::string& path)
 {
     InFile in(path);
-    std::string tail;
+    EndMarkTail tail;
     char buffer[64 * 1024];
     bool found = false;
+    char last = '\n';
     while (std::size_t n = in.Read(buffer, sizeof buffer)) {
         std::string_view chunk(buffer, n);
         if (!found) {
             std::size_t at = chunk.find(kEndOfFile);
-            if (at == std::string_view::npos)
+            if (at == std::string_view::npos) {
+                last = chunk.back();
                 continue;
+            }
             found = true;
+            if (at > 0)
+                last = chunk[at - 1];
+            tail.lineEnded = last == '\n';
             chunk.remove_prefix(at);
         }
-        tail.append(chunk);
+        tail.bytes.append(chunk);
     }
     return tail;
 }
@@ -128,8 +141,13 @@ public:
     explicit WorkFile(std::string path) : path_(std::move(path)) {}
     ~WorkFile()
     {
-        if (!placed_)
-            std::remove(path_.c_str());
+        if (placed_)
+            return;
+        try {
+            DeleteIfExists(path_);
+        } catch (const std::exception&) {
+            // The failure that ended the rewrite is the one the user sees.
+        }
     }
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
@@ -200,7 +218,7 @@ void RescaleOdds(const std::string& baseFolder, const std::string& name)
 {
     std::string report = CaselessPath(baseFolder, name);
     std::vector<std::string> lines = RescaleOddsLines(ReadAllLines(report));
-    std::string tail = TextAfterEndMark(report);
+    EndMarkTail tail = TextAfterEndMark(report);
 
     WorkFile work(CaselessPath(baseFolder, kScratchFile));
     OutFile out(work.path());
@@ -209,7 +227,9 @@ void RescaleOdds(const std::string& baseFolder, const std::string& name)
         text.append(line);
         text.append("\r\n");
     }
-    text.append(tail);
+    if (!tail.bytes.empty() && !tail.lineEnded && !lines.empty())
+        text.resize(text.size() - 2);  // the last line ran up to the 0x1A
+    text.append(tail.bytes);
     out.Write(text);
     out.Commit();
     work.PlaceAt(report);
