@@ -260,13 +260,19 @@ TEST_F(ArchiveAndEditor, EditorGivesEveryByteBack)
     EXPECT_EQ(File(name), bytes);
 }
 
-TEST_F(ArchiveAndEditor, SpacerOrNoSelectionIsReportedBeforeTheEditorOpens)
+TEST_F(ArchiveAndEditor, SpacerNoSelectionOrAMissingReportIsReportedBeforeTheEditorOpens)
 {
     list().selectFromCode(FirstSpacer());
     EXPECT_FALSE(Edit([] {}));
     list().selectFromCode(-1);
     EXPECT_FALSE(Edit([] {}));
-    EXPECT_EQ(program->messages.texts.size(), 2u);
+    int row = RowOf('A', 1);
+    std::string name = list().itemText(row);
+    std::remove(state().Path(name).c_str());
+    list().selectFromCode(row);
+    EXPECT_FALSE(Edit([] {}));
+    EXPECT_EQ(program->messages.texts.size(), 3u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(state().Path(name))));
 }
 
 }  // namespace
