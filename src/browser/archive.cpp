@@ -82,7 +82,7 @@ void SaveArchive(const std::string& baseFolder, const std::string& name, const s
         std::error_code error;
         std::filesystem::create_directory(folder, error);
         if (error)
-            throw FileError("create folder", folder, error.value());
+            throw FileError("create", folder, error.value());
     }
     WriteCheckedReports(ArchivePath(baseFolder, name), baseFolder, items);
 }
