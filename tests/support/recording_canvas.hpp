@@ -35,10 +35,10 @@ public:
     }
     int PageWidth() const override { return orientation_ == PageOrientation::Portrait ? portraitW_ : landscapeW_; }
     int PageHeight() const override { return orientation_ == PageOrientation::Portrait ? portraitH_ : landscapeH_; }
-    void BeginDocument() override { calls.push_back({CanvasCall::Begin, 0, 0, 0, false, {}, {}}); }
-    void NewPage() override { calls.push_back({CanvasCall::NewPage, 0, 0, 0, false, {}, {}}); }
-    void EndDocument() override { calls.push_back({CanvasCall::End, 0, 0, 0, false, {}, {}}); }
-    void AbortDocument() noexcept override { calls.push_back({CanvasCall::Abort, 0, 0, 0, false, {}, {}}); }
+    void BeginDocument() override { calls.push_back({CanvasCall::Begin}); }
+    void NewPage() override { calls.push_back({CanvasCall::NewPage}); }
+    void EndDocument() override { calls.push_back({CanvasCall::End}); }
+    void AbortDocument() noexcept override { calls.push_back({CanvasCall::Abort}); }
     void SetFont(std::string_view name, int points, bool bold) override
     {
         calls.push_back({CanvasCall::Font, 0, 0, points, bold, std::string(name)});
