@@ -2,6 +2,8 @@
 
 #include "platform/widgets/qt_text.hpp"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <deque>
@@ -19,6 +21,11 @@ std::deque<std::optional<std::string>>& Answers()
     static std::deque<std::optional<std::string>> answers;
     return answers;
 }
+std::deque<std::optional<std::string>>& FileAnswers()
+{
+    static std::deque<std::optional<std::string>> answers;
+    return answers;
+}
 }  // namespace
 
 void SetMessageRecorder(std::function<void(const std::string&)> recorder)
@@ -29,6 +36,11 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
     Answers().push_back(std::move(answer));
+}
+
+void SetNextFileAnswer(std::optional<std::string> answer)
+{
+    FileAnswers().push_back(std::move(answer));
 }
 
 void ShowMessage(QWidget* parent, const std::string& text)
@@ -54,6 +66,20 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
     QString text = QInputDialog::getText(parent, QString::fromStdString(caption), QString::fromStdString(prompt),
                                          QLineEdit::Normal, QString(), &ok);
     return ok ? QStringToCp437(text) : std::string();
+}
+
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter)
+{
+    if (!FileAnswers().empty()) {
+        std::optional<std::string> answer = FileAnswers().front();
+        FileAnswers().pop_front();
+        return answer.value_or(std::string());
+    }
+    const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
+                                                      QFile::decodeName(suggested.c_str()),
+                                                      QString::fromStdString(filter));
+    return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
 }
 
 }  // namespace fv
