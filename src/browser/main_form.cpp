@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -46,6 +47,29 @@ protected:
 
 private:
     TMainForm* form_;
+};
+
+// A label that runs an action when clicked or double-clicked.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(QWidget* parent, std::function<void()> action) : QLabel(parent), action_(std::move(action)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            action_();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton)
+            action_();
+    }
+
+private:
+    std::function<void()> action_;
 };
 
 template <class W>
@@ -118,7 +142,8 @@ void TMainForm::BuildControls()
     PrintStatus->setStyleSheet("color: grey; background: transparent;");
     PrintStatus->raise();
 
-    SpinFont = Place(new QLabel(client), "SpinFont", 0, 429, 169, 18);
+    SpinFont = Place(new ClickLabel(client, [this] { Guarded(this, [this] { SpinFontDblClick(); }); }), "SpinFont", 0,
+                     429, 169, 18);
     SpinFont->setFont(BoldFont(SpinFont->font()));
     SpinFont->setToolTip("CLICK for  More Options");
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);

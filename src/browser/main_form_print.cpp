@@ -2,14 +2,149 @@
 // up-down and its label.
 #include "browser/main_form.hpp"
 
+#include "browser/report_list.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/cups/raw_spool.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/up_down.hpp"
+#include "printing/driver_printer.hpp"
+#include "printing/print_job.hpp"
+#include "printing/print_modes.hpp"
+#include "printing/printer_canvas.hpp"
+#include "printing/printer_x_form.hpp"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
 namespace fv {
 
-void TMainForm::PrintButtonClick() {}
+namespace {
 
-void TMainForm::Quickie() {}
+// A job under way: the PRINT button disabled and a busy cursor, both undone
+// when the job ends, however it ends.
+class JobUnderWay {
+public:
+    explicit JobUnderWay(QPushButton* button) : button_(button)
+    {
+        button_->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        button_->repaint();
+    }
+    ~JobUnderWay()
+    {
+        QApplication::restoreOverrideCursor();
+        button_->setEnabled(true);
+    }
+    JobUnderWay(const JobUnderWay&) = delete;
+    JobUnderWay& operator=(const JobUnderWay&) = delete;
 
-void TMainForm::FontSelectClick() {}
+private:
+    QPushButton* button_;
+};
 
-void TMainForm::SpinFontDblClick() {}
+// Shown at once: composing and spooling keep the event loop waiting.
+void ShowPrintStatus(QLabel* cell, const char* text)
+{
+    cell->setText(QString::fromLatin1(text));
+    cell->repaint();
+}
+
+// Composes the print file for the current mode and sends it to the current
+// printer: through the printer driver's queue, or raw.
+void PrintForCurrentMode(const RunState& state)
+{
+    PrintTargets targets;
+    targets.spoolRaw = SpoolRawFile;
+    std::unique_ptr<QPrinter> printer;
+    std::optional<PrinterCanvas> canvas;
+    if (!IsPclMode(state.PrintMode)) {
+        printer = MakeDriverPrinter();
+        if (!PrintsOnQueue(*printer)) {
+            const std::string device = PrinterList::Instance().CurrentDeviceName();
+            throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
+                                                    : "Cannot print on " + device + ": the printer is not available.");
+        }
+        canvas.emplace(*printer);
+        targets.driver = &*canvas;
+    }
+    ComposeForMode(state.BaseFolder, state.PrintMode, state.settings.LegalFlag, state.settings.DuplexFlag, targets);
+}
+
+}  // namespace
+
+void TMainForm::PrintButtonClick()
+{
+    JobUnderWay job(PrintButton);
+    std::vector<ReportItem> items;
+    for (int row = 0; row < ReportListBox->itemCount(); ++row)
+        items.push_back({ReportListBox->itemText(row), ReportListBox->isChecked(row)});
+    if (!AnyChecked(items))
+        return;
+
+    const PrintStamp stamp = MakePrintStamp(Now());
+    RunPrintJob(state_.BaseFolder, [&] {
+        WritePrintFile(state_.BaseFolder, items, stamp);
+        ShowPrintStatus(PrintStatus, "----");
+        TPrinterXForm* pcl = dialogs_.printerX;
+        state_.settings.LegalFlag = pcl && pcl->Legal();
+        state_.settings.DuplexFlag = pcl && pcl->Duplex();
+        PrintForCurrentMode(state_);
+    });
+    ShowPrintStatus(PrintStatus, "-OK-");
+}
+
+void TMainForm::Quickie()
+{
+    JobUnderWay job(PrintButton);
+    RunPrintJob(state_.BaseFolder, [&] {
+        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
+        PrintForCurrentMode(state_);
+    });
+}
+
+void TMainForm::FontSelectClick()
+{
+    state_.PrintMode = 7 - FontSelect->position();
+    ShowPrintMode();
+    PrintButton->setEnabled(true);
+    TPrinterXForm* pcl = dialogs_.printerX;
+    Settings& settings = state_.settings;
+    settings.LegalFlag = pcl && pcl->Legal();
+    settings.DuplexFlag = pcl && pcl->Duplex();
+    settings.PrintFlags = PrintFlagsFor(state_.PrintMode, settings.LegalFlag, settings.DuplexFlag);
+}
+
+void TMainForm::SpinFontDblClick()
+{
+    TPrinterXForm* pcl = dialogs_.printerX;
+    if (IsPclMode(state_.PrintMode)) {
+        if (pcl)
+            pcl->exec();
+        return;
+    }
+
+    // The printer set-up of the driver modes: the printer and page settings
+    // confirmed there become the current printer's.
+    PrinterList& printers = pcl ? pcl->Printers() : PrinterList::Instance();
+    PrinterSetup current;
+    current.printerName = printers.CurrentDeviceName();
+    current.paperName = printers.Page().paperName;
+    current.landscape = printers.Page().orientation == PaperOrientation::Landscape;
+    std::optional<PrinterSetup> chosen = AskPrinterSetup(this, current);
+    if (!chosen)
+        return;
+    const int index = printers.IndexOf(chosen->printerName);
+    if (index < 0)
+        throw std::out_of_range("Printer selected is not valid");
+    printers.ChoosePrinter(index, {chosen->paperName,
+                                   chosen->landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait});
+}
 
 }  // namespace fv

@@ -1,13 +1,19 @@
 #pragma once
 // The QPrinter of the driver print paths (driver modes, schedule, preview):
 // the current printer's queue with the page settings confirmed in the printer
-// set-up dialog.
+// set-up dialog. Qt sends the document to the queue as PDF, named "Furlview".
 #include <memory>
 
 class QPrinter;
 
 namespace fv {
 
+// A printer on the current printer's queue. With no current printer, or a
+// queue that Qt's printing support does not offer, the printer is not on a
+// queue (PrintsOnQueue is false); a caller may still point it at a file.
 std::unique_ptr<QPrinter> MakeDriverPrinter();
+
+// True when the printer sends its document to a printing-system queue.
+bool PrintsOnQueue(const QPrinter& printer);
 
 }  // namespace fv

@@ -30,6 +30,8 @@ public:
     // The list position the dialog last confirmed (or found at its creation);
     // -1 for none.
     int SavedPrinterIndex() const { return savedPrinterIndex_; }
+    // The printers the dialog chooses among: the program's current printer.
+    InstalledPrinters& Printers() const { return printers_; }
 
 public slots:
     // "OK": the selected printer (or the default one, with none selected)

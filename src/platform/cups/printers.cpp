@@ -62,6 +62,7 @@ void PrinterList::Assign(std::vector<std::string> names, std::string defaultName
     names_ = std::move(names);
     defaultName_ = std::move(defaultName);
     current_ = -1;
+    page_ = {};
 }
 
 void CupsPrinterList::Reread()
@@ -93,6 +94,12 @@ void PrinterList::SetCurrent(int index)
     if (index < -1 || index >= Count())
         throw std::out_of_range("Printer selected is not valid");
     current_ = index;
+}
+
+void PrinterList::ChoosePrinter(int index, PageSettings page)
+{
+    SetCurrent(index);
+    page_ = std::move(page);
 }
 
 int PrinterList::DefaultIndex() const

@@ -4,11 +4,26 @@
 // configuration, decides which scheduler), read once per run and kept in a
 // stable order: sorted by queue name, an instance as "name/instance" right
 // after its queue. The current position is an index into that list; -1 means
-// the scheduler's default destination.
+// the scheduler's default destination. Beside the position the list keeps the
+// page settings confirmed in the printer set-up dialog, so that the list is
+// the program's one current printer: every print path reads it, the printer
+// dialogs set it.
 #include <string>
 #include <vector>
 
 namespace fv {
+
+enum class PaperOrientation { Portrait, Landscape };
+
+// The page settings of the current printer for the driver print paths.
+struct PageSettings {
+    // The paper's name as the printing system knows it ("Letter", "A4",
+    // "Legal" ...); empty: the printer's own default paper.
+    std::string paperName;
+    PaperOrientation orientation = PaperOrientation::Portrait;
+
+    bool operator==(const PageSettings&) const = default;
+};
 
 // The list and the current position. Where the names come from is the
 // subclass's business: the print scheduler for the program, a fixed list for a
@@ -33,6 +48,13 @@ public:
     // throws std::out_of_range.
     void SetCurrent(int index);
 
+    // The page settings confirmed with the current printer.
+    const PageSettings& Page() const { return page_; }
+    // What the printer set-up dialog confirms: the printer (as SetCurrent)
+    // and its page settings. A position that is not valid throws
+    // std::out_of_range and changes nothing.
+    void ChoosePrinter(int index, PageSettings page);
+
     // The list position of the default destination; -1 when there is none or
     // it is not in the list.
     int DefaultIndex() const;
@@ -47,7 +69,8 @@ public:
     // the default destination's name for -1; empty when there is none.
     std::string CurrentDeviceName() const;
 
-    // Reads the list again from its source and makes the default current.
+    // Reads the list again from its source and makes the default current,
+    // with the default page settings.
     // The program reads the list once; tests use this after changing the
     // scheduler or its queues.
     virtual void Reread() = 0;
@@ -55,13 +78,14 @@ public:
 protected:
     PrinterList() = default;
     // Replaces the names (in list order) and the default's name; the default
-    // becomes current.
+    // becomes current, with the default page settings.
     void Assign(std::vector<std::string> names, std::string defaultName);
 
 private:
     std::vector<std::string> names_;
     std::string defaultName_;
     int current_ = -1;
+    PageSettings page_;
 };
 
 // The print scheduler's destinations, read when made and at every Reread.

@@ -1,11 +1,17 @@
 #include "platform/widgets/dialogs.hpp"
 
+#include "platform/widgets/page_size.hpp"
 #include "platform/widgets/qt_text.hpp"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <deque>
 
 namespace fv {
@@ -26,6 +32,15 @@ std::deque<std::optional<std::string>>& FileAnswers()
     static std::deque<std::optional<std::string>> answers;
     return answers;
 }
+struct SetupAnswer {
+    std::optional<PrinterSetup> answer;
+    PrinterSetup* shown = nullptr;
+};
+std::deque<SetupAnswer>& SetupAnswers()
+{
+    static std::deque<SetupAnswer> answers;
+    return answers;
+}
 }  // namespace
 
 void SetMessageRecorder(std::function<void(const std::string&)> recorder)
@@ -41,6 +56,11 @@ void SetNextTextAnswer(std::optional<std::string> answer)
 void SetNextFileAnswer(std::optional<std::string> answer)
 {
     FileAnswers().push_back(std::move(answer));
+}
+
+void SetNextPrinterSetupAnswer(std::optional<PrinterSetup> answer, PrinterSetup* shown)
+{
+    SetupAnswers().push_back({std::move(answer), shown});
 }
 
 void ShowMessage(QWidget* parent, const std::string& text)
@@ -80,6 +100,41 @@ std::string AskSaveFileName(QWidget* parent, const std::string& caption, const s
                                                       QFile::decodeName(suggested.c_str()),
                                                       QString::fromStdString(filter));
     return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
+}
+
+std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current)
+{
+    if (!SetupAnswers().empty()) {
+        SetupAnswer next = SetupAnswers().front();
+        SetupAnswers().pop_front();
+        if (next.shown)
+            *next.shown = current;
+        return next.answer;
+    }
+
+    QPrinter printer(QPrinter::HighResolution);
+    if (!current.printerName.empty())
+        printer.setPrinterName(QString::fromStdString(current.printerName));
+    if (QPageSize size = PageSizeNamed(current.paperName); size.isValid())
+        printer.setPageSize(size);
+    printer.setPageOrientation(current.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+    // A set-up, not a print: no output file, no page range, and "OK" to confirm.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+
+    PrinterSetup chosen;
+    chosen.printerName = printer.printerName().toStdString();
+    chosen.paperName = PageSizeName(printer.pageLayout().pageSize());
+    chosen.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    return chosen;
 }
 
 }  // namespace fv

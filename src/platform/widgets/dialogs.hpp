@@ -22,11 +22,30 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
                             const std::string& filter);
 
+// The printer set-up dialog's settings: the printer (a queue of the printing
+// system, "name" or "name/instance"), the paper by name (PageSizeName) and the
+// orientation.
+struct PrinterSetup {
+    std::string printerName;
+    std::string paperName;  // empty: the printer's own default paper
+    bool landscape = false;
+
+    bool operator==(const PrinterSetup&) const = default;
+};
+
+// The printer set-up dialog: Qt's printer dialog, offering the installed
+// printers and, through its properties, paper and orientation, starting from
+// `current`. Returns what the user confirmed, or nothing when cancelled.
+std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current);
+
 // Test seams. While a message recorder is set, messages go to it instead of a box.
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
 // Queues the answer of the next file prompt (an empty optional: cancelled).
 void SetNextFileAnswer(std::optional<std::string> answer);
+// Queues the answer of the next printer set-up dialog (an empty optional:
+// cancelled). The settings the dialog started from go to `shown`, if given.
+void SetNextPrinterSetupAnswer(std::optional<PrinterSetup> answer, PrinterSetup* shown = nullptr);
 
 }  // namespace fv

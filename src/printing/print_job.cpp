@@ -1,0 +1,132 @@
+#include "printing/print_job.hpp"
+
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
+#include "printing/pcl_composer.hpp"
+#include "printing/print_modes.hpp"
+#include "printing/win_composer.hpp"
+#include "state/folder_tree.hpp"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace fv {
+
+namespace {
+
+constexpr std::string_view kIdMark = "ID: ";
+// A mark at this 1-based position or earlier leaves its line alone.
+constexpr std::size_t kLastUnstampedPosition = 16;
+
+std::string TwoDigits(int value)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%02d", value % 100);
+    return text;
+}
+
+// Copies every line of the file at path to the writer, through `rewrite`.
+template <class Rewrite>
+void CopyLines(const std::string& path, LineWriter& out, Rewrite rewrite)
+{
+    LineReader in(path);
+    std::string line;
+    while (in.ReadLine(line))
+        out.WriteLine(rewrite(line));
+}
+
+void DeleteWorkFiles(const std::string& baseFolder)
+{
+    DeleteIfExists(CaselessPath(baseFolder, kPrintFile));
+    DeleteIfExists(CaselessPath(baseFolder, kPclOutputFile));
+}
+
+}  // namespace
+
+PrintStamp MakePrintStamp(const LocalTime& now)
+{
+    PrintStamp stamp;
+    stamp.weekday = static_cast<char>('0' + now.isoWeekday);
+    stamp.time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+    return stamp;
+}
+
+std::string StampIdLine(std::string_view line, const PrintStamp& stamp)
+{
+    const std::size_t at = line.find(kIdMark);
+    if (at == std::string_view::npos || at + 1 <= kLastUnstampedPosition)
+        return std::string(line);
+    // The mark, then the four characters of the ID (fewer when the line ends).
+    std::string stamped(line.substr(0, at + kIdMark.size() + 4));
+    stamped += "    ";
+    stamped += stamp.weekday;
+    stamped += ' ';
+    stamped += stamp.time;
+    return stamped;
+}
+
+bool AnyChecked(const std::vector<ReportItem>& items)
+{
+    for (const ReportItem& item : items)
+        if (item.checked && !item.name.empty())
+            return true;
+    return false;
+}
+
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>& items, const PrintStamp& stamp)
+{
+    LineWriter out(CaselessPath(baseFolder, kPrintFile));
+    for (const ReportItem& item : items) {
+        if (!item.checked || item.name.empty())
+            continue;
+        const std::string path = CaselessPath(baseFolder, item.name);
+        if (!FileExists(path))
+            continue;
+        CopyLines(path, out, [&stamp](const std::string& line) { return StampIdLine(line, stamp); });
+    }
+    out.Commit();
+}
+
+void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath)
+{
+    LineWriter out(CaselessPath(baseFolder, kPrintFile));
+    if (!viewPath.empty() && FileExists(viewPath))
+        CopyLines(viewPath, out, [](const std::string& line) -> const std::string& { return line; });
+    out.Commit();
+}
+
+void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets)
+{
+    const char letter = LayoutLetter(mode);
+    if (!IsPclMode(mode)) {
+        if (!targets.driver)
+            throw std::logic_error("no printer page for a driver print mode");
+        ComposeWIN(baseFolder, kPrintFile, letter, *targets.driver);
+        return;
+    }
+    ComposePCL(baseFolder, kPrintFile, letter, legal, duplex);
+    if (!targets.spoolRaw)
+        throw std::logic_error("no raw spooler for a PCL print mode");
+    targets.spoolRaw(CaselessPath(baseFolder, kPclOutputFile));
+}
+
+void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        // The step's error is the one the user sees; a work file that cannot
+        // be deleted now is overwritten by the next job.
+        for (const char* name : {kPrintFile, kPclOutputFile}) {
+            try {
+                DeleteIfExists(CaselessPath(baseFolder, name));
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
+    DeleteWorkFiles(baseFolder);
+}
+
+}  // namespace fv
