@@ -1,4 +1,5 @@
 // bench-preview [--runs N]
+// bench-preview --grab PNG
 //
 // Starts the program's windows on a temporary profile holding the sample day,
 // checks reports in list order until the job makes 20 sheets in the print
@@ -7,6 +8,8 @@
 // N runs, 5 unless told). Prints one line per mode on the error stream and
 // then one line, for the slowest mode:
 //   preview-open-20-sheets <ms>
+// With --grab it instead opens the preview of "PCL Landscape 6pt" on the same
+// kind of job and saves a picture of the window to PNG.
 #include "app/windows.hpp"
 #include "browser/main_form.hpp"
 #include "browser/report_list.hpp"
@@ -27,6 +30,7 @@
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QToolBar>
 
 #include <algorithm>
 #include <chrono>
@@ -112,8 +116,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
     int runs = 5;
+    const char* grab = nullptr;
     if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
         runs = std::max(1, std::atoi(argv[2]));
+    else if (argc == 3 && std::strcmp(argv[1], "--grab") == 0)
+        grab = argv[2];
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -147,7 +154,39 @@ int main(int argc, char** argv)
         QAction* preview = windows.main->findChild<QAction*>("PreviewMenu");
 
         double slowest = 0;
-        for (int mode = 0; mode < fv::kPrintModeCount; ++mode) {
+        if (grab) {
+            state.PrintMode = 7;
+            CheckReportsFor(windows.main->reportList(), state.BaseFolder, state.PrintMode, 20);
+            bool saved = false;
+            fv::SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+                dialog.resize(1280, 860);
+                dialog.show();
+                QApplication::processEvents();
+                // The first sheet with a panel in each column, whole in view.
+                auto* view = dialog.findChild<QPrintPreviewWidget*>();
+                const fv::PclJob job = fv::ReadPclFile(state.BaseFolder + fv::kPclOutputFile);
+                for (std::size_t i = 0; i < job.sheets.size(); ++i)
+                    if (std::any_of(job.sheets[i].runs.begin(), job.sheets[i].runs.end(),
+                                    [](const fv::PclTextRun& run) { return run.x > 3000; })) {
+                        // Through the tool bar, so that its page box follows.
+                        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
+                            if (action->text() == "Next page")
+                                for (std::size_t step = 0; step < i; ++step)
+                                    action->trigger();
+                        break;
+                    }
+                view->fitInView();
+                // The page box follows the view once it has scrolled.
+                for (int pass = 0; pass < 5; ++pass)
+                    QApplication::processEvents();
+                saved = dialog.grab().save(QString::fromLocal8Bit(grab));
+                dialog.close();
+            });
+            preview->trigger();
+            runs = 0;
+            result = saved ? 0 : 1;
+        }
+        for (int mode = 0; runs > 0 && mode < fv::kPrintModeCount; ++mode) {
             state.PrintMode = mode;
             const int sheets = CheckReportsFor(windows.main->reportList(), state.BaseFolder, mode, 20);
             std::vector<double> times;
@@ -175,7 +214,8 @@ int main(int argc, char** argv)
                 result = 1;
         }
         fv::SetPreviewInspector(nullptr);
-        std::printf("preview-open-20-sheets %.0f\n", slowest);
+        if (!grab)
+            std::printf("preview-open-20-sheets %.0f\n", slowest);
         windows.main->close();
     }
     fs::remove_all(profile);
