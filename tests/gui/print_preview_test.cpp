@@ -18,12 +18,15 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 namespace fv {
@@ -107,6 +110,21 @@ TEST_F(PrintPreview, ShowsEverySheetOfTheModeAndRemovesTheWorkFiles)
     EXPECT_TRUE(program->messages.texts.empty());
 }
 
+TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
+{
+    program->state.PrintMode = 7;
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+        dialog->reject();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_GT(pages, 20);
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
+}
+
 TEST_F(PrintPreview, NothingCheckedOpensNothing)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();
@@ -175,6 +193,7 @@ struct PdfCase {
     const char* name;
     int mode;
 };
+void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
 
 class PdfOfMode : public PrintPreview, public ::testing::WithParamInterface<PdfCase> {};
 

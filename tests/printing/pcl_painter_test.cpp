@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ struct LayoutCase {
     std::set<double> columns;  // decipoints
     int sheetWidth, sheetHeight;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class PclPainterSampleDay : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -167,6 +170,8 @@ struct BadStream {
     std::size_t extra;   // the error's offset past the insertion point
     bool atEnd = false;  // put in at the end of the stream instead
 };
+
+void PrintTo(const BadStream& c, std::ostream* os) { *os << c.name; }
 
 class PclPainterRefuses : public ::testing::TestWithParam<BadStream> {};
 
