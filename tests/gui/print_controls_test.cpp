@@ -1,0 +1,185 @@
+// The print controls of the main window, driven as a user drives them: the
+// print-mode up-down and its label, the printer options they open, and PRINT
+// and "PRINT Current View  Only" when they cannot go ahead.
+#include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/up_down.hpp"
+#include "printing/printer_x_form.hpp"
+#include "sampleday/sample_day.hpp"
+#include "state/folder_tree.hpp"
+#include "support/program_fixture.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace fv {
+namespace {
+
+class PrintControls : public ::testing::Test {
+protected:
+    // Starts the program on the sample day with the print flags given in
+    // the options file (one hexadecimal digit).
+    void Start(char printFlags = '2')
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
+                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
+        program = std::make_unique<StartedProgram>(printers);
+        program->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+    }
+
+    TMainForm& form() { return *program->form; }
+    RunState& state() { return program->state; }
+    TPrinterXForm& pcl() { return *program->windows.printerX; }
+    UpDown& fontSelect() { return *form().findChild<UpDown*>("FontSelect"); }
+    QLabel& spinFont() { return *form().findChild<QLabel*>("SpinFont"); }
+    QLabel& printStatus() { return *form().findChild<QLabel*>("PrintStatus"); }
+    QPushButton& printButton() { return *form().findChild<QPushButton*>("PrintButton"); }
+    std::string Label() { return spinFont().text().toStdString(); }
+    void SetPclBox(const char* name, bool checked) { pcl().findChild<QCheckBox*>(name)->setChecked(checked); }
+    bool WorkFileLeft()
+    {
+        return profile.Exists("QuillmarshData/Furlview/" + std::string(kPrintFile)) ||
+               std::filesystem::is_regular_file(profile.Base(kPclOutputFile));
+    }
+
+    TempProfile profile;
+    FixedPrinterList printers{{"FurlA", "FurlB"}, "FurlA"};
+    std::unique_ptr<StartedProgram> program;
+};
+
+TEST_F(PrintControls, UpArrowWrapsFromModeZeroToSevenAndBack)
+{
+    Start('0');
+    ASSERT_EQ(state().PrintMode, 0);
+    EXPECT_EQ(fontSelect().position(), 7);
+    EXPECT_EQ(Label(), "     WIN Portrait 9pt        ");
+
+    fontSelect().stepUp();
+    EXPECT_EQ(state().PrintMode, 7);
+    EXPECT_EQ(fontSelect().position(), 0);
+    EXPECT_EQ(Label(), "     PCL Landscape 6pt       ");
+    EXPECT_EQ(state().settings.PrintFlags, 7);
+    EXPECT_TRUE(printButton().isEnabled());
+
+    fontSelect().stepDown();
+    EXPECT_EQ(state().PrintMode, 0);
+    EXPECT_EQ(Label(), "     WIN Portrait 9pt        ");
+    fontSelect().stepDown();
+    EXPECT_EQ(state().PrintMode, 1);
+    EXPECT_EQ(Label(), "     WIN  *reserved*         ");
+    EXPECT_EQ(state().settings.PrintFlags, 1);
+}
+
+TEST_F(PrintControls, ModeChangesCopyTheLegalAndDuplexBoxesIntoTheFlags)
+{
+    Start('F');  // mode 7 on legal paper, as the last run left it
+    ASSERT_EQ(state().PrintMode, 7);
+    EXPECT_TRUE(state().settings.LegalFlag);
+
+    SetPclBox("LegalBox", true);
+    fontSelect().stepUp();  // to mode 6
+    EXPECT_EQ(state().settings.PrintFlags, 6 | 8);
+    EXPECT_TRUE(state().settings.LegalFlag);
+    EXPECT_FALSE(state().settings.DuplexFlag);
+
+    SetPclBox("LegalBox", false);
+    SetPclBox("DuplexBox", true);
+    fontSelect().stepUp();  // to mode 5
+    EXPECT_EQ(state().settings.PrintFlags, 5 | 16);
+    EXPECT_FALSE(state().settings.LegalFlag);
+    EXPECT_TRUE(state().settings.DuplexFlag);
+}
+
+TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPrinter)
+{
+    Start('2');
+    EXPECT_EQ(spinFont().toolTip().toStdString(), "CLICK for  More Options");
+
+    PrinterSetup shown;
+    SetNextPrinterSetupAnswer(PrinterSetup{"FurlB", "Legal", true}, &shown);
+    QTest::mouseClick(&spinFont(), Qt::LeftButton);
+    EXPECT_EQ(shown, (PrinterSetup{"FurlA", "", false}));  // the default printer to start from
+    EXPECT_EQ(printers.Current(), 1);
+    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+
+    // Cancelled: nothing changes; the dialog starts from what was confirmed.
+    SetNextPrinterSetupAnswer(std::nullopt, &shown);
+    QTest::mouseClick(&spinFont(), Qt::LeftButton);
+    EXPECT_EQ(shown, (PrinterSetup{"FurlB", "Legal", true}));
+    EXPECT_EQ(printers.Current(), 1);
+
+    // A printer the program's list does not hold is refused with a message.
+    SetNextPrinterSetupAnswer(PrinterSetup{"Elsewhere", "A4", false});
+    QTest::mouseClick(&spinFont(), Qt::LeftButton);
+    EXPECT_EQ(program->messages.texts, std::vector<std::string>{"Printer selected is not valid"});
+    EXPECT_EQ(printers.Current(), 1);
+    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+}
+
+TEST_F(PrintControls, LabelInAPclModeShowsThePclPrinterDialogModally)
+{
+    Start('7');
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, [&modal] {
+        modal = QApplication::activeModalWidget();
+        if (modal)
+            modal->close();
+    });
+    QTest::mouseClick(&spinFont(), Qt::LeftButton);
+    EXPECT_EQ(modal, &pcl());
+    EXPECT_FALSE(pcl().isVisible());
+}
+
+TEST_F(PrintControls, PrintWithNothingCheckedDoesNothing)
+{
+    Start('7');
+    QTest::mouseClick(form().findChild<QPushButton*>("clearALL"), Qt::LeftButton);
+    QTest::mouseClick(&printButton(), Qt::LeftButton);
+    EXPECT_TRUE(printButton().isEnabled());
+    EXPECT_EQ(printStatus().text().toStdString(), "");
+    EXPECT_FALSE(WorkFileLeft());
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(PrintControls, AJobStoppedByAFileErrorLeavesNoWorkFileAndAnEnabledButton)
+{
+    Start('7');
+    // The PCL output name is taken by a folder: composing cannot write it.
+    std::filesystem::create_directory(profile.Base(kPclOutputFile));
+
+    form().findChild<QAction*>("test1")->trigger();
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_NE(program->messages.texts[0].find(kPclOutputFile), std::string::npos);
+    EXPECT_TRUE(printButton().isEnabled());
+    EXPECT_EQ(printStatus().text().toStdString(), "");  // the current view leaves the cell
+    EXPECT_FALSE(WorkFileLeft());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // PRINT, by its Alt+P: stopped after the print file was complete.
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(form().windowHandle(), Qt::Key_P, Qt::AltModifier);
+    // The mnemonic clicks the button as a user sees it: pressed, then released.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return program->messages.texts.size() >= 2; }, 5000));
+    ASSERT_EQ(program->messages.texts.size(), 2u);
+    EXPECT_NE(program->messages.texts[1].find(kPclOutputFile), std::string::npos);
+    EXPECT_TRUE(printButton().isEnabled());
+    EXPECT_EQ(printStatus().text().toStdString(), "----");
+    EXPECT_FALSE(WorkFileLeft());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,298 @@
+// The print jobs without a window: the print stamp, the combined print file,
+// composing for the mode and the work files that every job removes.
+#include "printing/print_job.hpp"
+
+#include "platform/core/clock.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "printing/pcl_composer.hpp"
+#include "printing/print_modes.hpp"
+#include "printing/win_composer.hpp"
+#include "state/folder_tree.hpp"
+#include "support/recording_canvas.hpp"
+#include "support/temp_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fv {
+namespace {
+
+// Wednesday, 14:05:33.
+LocalTime Wednesday()
+{
+    LocalTime t;
+    t.year = 2026;
+    t.month = 12;
+    t.day = 16;
+    t.hour = 14;
+    t.minute = 5;
+    t.second = 33;
+    t.isoWeekday = 3;
+    return t;
+}
+
+std::string Blanks(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
+// ---- The stamp and the "ID: " rewrite.
+
+TEST(PrintStamp, WeekdayDigitAndTimeWithLeadingZeros)
+{
+    PrintStamp afternoon = MakePrintStamp(Wednesday());
+    EXPECT_EQ(afternoon.weekday, '3');
+    EXPECT_EQ(afternoon.time, "14:05:33");
+
+    LocalTime sunday = Wednesday();
+    sunday.isoWeekday = 7;
+    sunday.hour = 0;
+    sunday.minute = 4;
+    sunday.second = 5;
+    PrintStamp midnight = MakePrintStamp(sunday);
+    EXPECT_EQ(midnight.weekday, '7');
+    EXPECT_EQ(midnight.time, "00:04:05");
+}
+
+struct StampCase {
+    const char* name;
+    std::string line;
+    std::string expected;
+};
+void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
+
+class IdLines : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(IdLines, AreRewrittenAfterPositionSixteen)
+{
+    EXPECT_EQ(StampIdLine(GetParam().line, MakePrintStamp(Wednesday())), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdLines,
+    ::testing::Values(
+        StampCase{"at 40 the rest is dropped", Blanks(39) + "ID: 0042 Belmont 12/16",
+                  Blanks(39) + "ID: 0042" + "    3 14:05:33"},
+        StampCase{"at 17 rewritten", Blanks(16) + "ID: 0042 tail", Blanks(16) + "ID: 0042    3 14:05:33"},
+        StampCase{"at 16 unchanged", Blanks(15) + "ID: 0042 tail", Blanks(15) + "ID: 0042 tail"},
+        StampCase{"short tail kept whole", Blanks(30) + "ID: 04", Blanks(30) + "ID: 04    3 14:05:33"},
+        StampCase{"nothing after the mark", Blanks(30) + "ID: ", Blanks(30) + "ID:     3 14:05:33"},
+        StampCase{"only the first mark counts", "ID: 0042" + Blanks(30) + "ID: 0042 x",
+                  "ID: 0042" + Blanks(30) + "ID: 0042 x"},
+        StampCase{"no mark", "Race 1  Belmont Park  6 Furlongs", "Race 1  Belmont Park  6 Furlongs"},
+        StampCase{"mark without its blank", Blanks(30) + "ID:0042 x", Blanks(30) + "ID:0042 x"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+// ---- Whole jobs in a base folder of their own.
+
+// Three reports, each with an "ID: " line and a page break.
+const std::vector<std::string> kReportA = {"A report BEL race 1", Blanks(40) + "ID: 0042 BEL 12/16", "\x0C" "A page 2"};
+const std::vector<std::string> kReportB = {"B report AQU", Blanks(20) + "ID: 0042 AQU", "\x0C" "B page 2"};
+const std::vector<std::string> kReportC = {"C report SAR", "  ID: 0042 early mark", Blanks(15) + "ID: 0042 SAR x"};
+
+std::string Crlf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+struct Sent {
+    std::string printFile;  // the combined print file as the composer read it
+    std::string pcl;        // what the raw spooler was given
+    int spoolCalls = 0;
+    RecordingCanvas page;
+};
+
+struct JobCase {
+    const char* name;
+    std::vector<ReportItem> items;  // a PRINT job; with none, a current-view job
+    std::string viewFile;           // the current view, relative to the base folder
+    int mode;
+    bool legal = false, duplex = false;
+    std::string expectedPrintFile;
+};
+void PrintTo(const JobCase& c, std::ostream* os) { *os << c.name; }
+
+class Jobs : public ::testing::TestWithParam<JobCase> {
+protected:
+    void SetUp() override
+    {
+        SetFixedNow(Wednesday());
+        folder.Write("AXBEL01", Crlf(kReportA));
+        folder.Write("EXAQU01", Crlf(kReportB));
+        folder.Write("BXSAR01", Crlf(kReportC));
+    }
+    void TearDown() override { SetFixedNow(std::nullopt); }
+
+    // Runs the job the way the main window does and keeps what was sent.
+    Sent Run(const JobCase& c)
+    {
+        Sent sent;
+        PrintTargets targets;
+        targets.driver = &sent.page;
+        targets.spoolRaw = [&sent](const std::string& path) {
+            sent.pcl = ReadBytes(path);
+            ++sent.spoolCalls;
+        };
+        const std::string base = folder.path();
+        RunPrintJob(base, [&] {
+            if (c.items.empty())
+                WriteViewPrintFile(base, c.viewFile.empty() ? std::string() : base + c.viewFile);
+            else
+                WritePrintFile(base, c.items, MakePrintStamp(Now()));
+            sent.printFile = ReadBytes(CaselessPath(base, kPrintFile));
+            ComposeForMode(base, c.mode, c.legal, c.duplex, targets);
+        });
+        return sent;
+    }
+    void ExpectNoWorkFiles()
+    {
+        EXPECT_FALSE(folder.Exists(kPrintFile));
+        EXPECT_FALSE(folder.Exists(kPclOutputFile));
+    }
+
+    TempFolder folder;
+};
+
+TEST_P(Jobs, SendTheComposedPrintFileAndLeaveNoWorkFile)
+{
+    const JobCase& c = GetParam();
+    Sent sent = Run(c);
+    EXPECT_EQ(sent.printFile, c.expectedPrintFile);
+    ExpectNoWorkFiles();
+
+    // What the composer makes of the expected print file, composed apart.
+    TempFolder apart;
+    apart.Write(kPrintFile, c.expectedPrintFile);
+    if (IsPclMode(c.mode)) {
+        ComposePCL(apart.path(), kPrintFile, LayoutLetter(c.mode), c.legal, c.duplex);
+        EXPECT_EQ(sent.spoolCalls, 1);
+        EXPECT_EQ(sent.pcl, apart.Read(kPclOutputFile));
+        EXPECT_TRUE(sent.page.calls.empty());
+    } else {
+        RecordingCanvas expected;
+        ComposeWIN(apart.path(), kPrintFile, LayoutLetter(c.mode), expected);
+        EXPECT_EQ(sent.spoolCalls, 0);
+        EXPECT_EQ(sent.page.calls, expected.calls);
+    }
+}
+
+const std::string kStampedA = Crlf({kReportA[0], Blanks(40) + "ID: 0042    3 14:05:33", kReportA[2]});
+const std::string kStampedB = Crlf({kReportB[0], Blanks(20) + "ID: 0042    3 14:05:33", kReportB[2]});
+const std::string kUnchangedC = Crlf(kReportC);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Jobs,
+    ::testing::Values(
+        JobCase{"three reports the second unchecked in PCL landscape",
+                {{"AXBEL01", true}, {"EXAQU01", false}, {"BXSAR01", true}}, "", 7, false, false,
+                kStampedA + kUnchangedC},
+        JobCase{"list order not name order on legal duplex paper",
+                {{"EXAQU01", true}, {"", false}, {"AXBEL01", true}}, "", 4, true, true, kStampedB + kStampedA},
+        JobCase{"spacers and missing files skipped in the reserved PCL mode",
+                {{"", true}, {"AXGONE1", true}, {"BXSAR01", true}}, "", 5, false, false, kUnchangedC},
+        JobCase{"every checked file missing gives an empty print file", {{"AXGONE1", true}}, "", 6, false, false, ""},
+        JobCase{"driver portrait 7pt", {{"AXBEL01", true}, {"EXAQU01", true}}, "", 2, false, false,
+                kStampedA + kStampedB},
+        JobCase{"driver landscape", {{"AXBEL01", true}, {"BXSAR01", true}}, "", 3, false, false,
+                kStampedA + kUnchangedC},
+        JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Crlf(kReportB)},
+        JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Crlf(kReportA)},
+        JobCase{"missing current view gives an empty print file", {}, "AXGONE1", 4, false, false, ""},
+        JobCase{"no current view gives an empty print file", {}, "", 0, false, false, ""}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
+{
+    const std::vector<ReportItem> items = {{"AXBEL01", true}, {"EXAQU01", true}, {"BXSAR01", true}};
+    Sent mode0 = Run({"mode 0", items, "", 0, false, false, ""});
+    Sent mode1 = Run({"mode 1", items, "", 1, false, false, ""});
+    EXPECT_FALSE(mode0.page.Sheets().empty());
+    EXPECT_EQ(mode1.page.calls, mode0.page.calls);
+}
+
+TEST_F(Jobs, LegalAndDuplexReachOnlyThePclOutput)
+{
+    const std::vector<ReportItem> items = {{"AXBEL01", true}};
+    Sent plain = Run({"plain", items, "", 4, false, false, ""});
+    Sent legal = Run({"legal", items, "", 4, true, false, ""});
+    EXPECT_NE(legal.pcl, plain.pcl);
+    Sent driverPlain = Run({"plain", items, "", 2, false, false, ""});
+    Sent driverLegal = Run({"legal", items, "", 2, true, true, ""});
+    EXPECT_EQ(driverLegal.page.calls, driverPlain.page.calls);
+}
+
+// ---- Jobs stopped half way.
+
+TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
+{
+    // The PCL output name taken by a folder: the composer cannot create it.
+    std::filesystem::create_directory(folder.path() + kPclOutputFile);
+    bool spooled = false;
+    PrintTargets targets;
+    targets.spoolRaw = [&spooled](const std::string&) { spooled = true; };
+    const std::string base = folder.path();
+    EXPECT_THROW(RunPrintJob(base,
+                             [&] {
+                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
+                                 ComposeForMode(base, 7, false, false, targets);
+                             }),
+                 FileError);
+    EXPECT_FALSE(spooled);
+    EXPECT_FALSE(folder.Exists(kPrintFile));
+}
+
+TEST_F(Jobs, AFailingSpoolerStillRemovesBothWorkFilesAndItsErrorGoesOn)
+{
+    PrintTargets targets;
+    targets.spoolRaw = [](const std::string& path) { throw FileError("open", path, EIO); };
+    const std::string base = folder.path();
+    EXPECT_THROW(RunPrintJob(base,
+                             [&] {
+                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
+                                 ComposeForMode(base, 6, false, false, targets);
+                             }),
+                 FileError);
+    ExpectNoWorkFiles();
+}
+
+TEST_F(Jobs, LeftOverWorkFilesOfAnyCaseAreReplacedAndRemoved)
+{
+    folder.Write("furlview.prn", "left over\r\n");
+    folder.Write("FURLVIEW.PCL", "left over");
+    Sent sent = Run({"again", {{"BXSAR01", true}}, "", 7, false, false, ""});
+    EXPECT_EQ(sent.printFile, kUnchangedC);
+    ExpectNoWorkFiles();
+    EXPECT_FALSE(folder.Exists("furlview.prn"));
+    EXPECT_FALSE(folder.Exists("FURLVIEW.PCL"));
+}
+
+TEST(AnyChecked, SpacerRowsDoNotCount)
+{
+    EXPECT_FALSE(AnyChecked({}));
+    EXPECT_FALSE(AnyChecked({{"", true}, {"AXBEL01", false}}));
+    EXPECT_TRUE(AnyChecked({{"", false}, {"AXBEL01", true}}));
+}
+
+}  // namespace
+}  // namespace fv
