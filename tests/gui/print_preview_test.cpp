@@ -125,6 +125,21 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }
 
+TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 4;
+    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+        SetNextFileAnswer(profile.path() + "view.pdf");
+        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
+            if (action->objectName() == "PreviewSavePdf")
+                action->trigger();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(ReadBytes(profile.path() + "view.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(PrintPreview, NothingCheckedOpensNothing)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();

@@ -1,5 +1,5 @@
 // bench-preview [--runs N]
-// bench-preview --grab PNG
+// bench-preview --grab PNG [MODE]
 //
 // Starts the program's windows on a temporary profile holding the sample day,
 // checks reports in list order until the job makes 20 sheets in the print
@@ -8,8 +8,9 @@
 // N runs, 5 unless told). Prints one line per mode on the error stream and
 // then one line, for the slowest mode:
 //   preview-open-20-sheets <ms>
-// With --grab it instead opens the preview of "PCL Landscape 6pt" on the same
-// kind of job and saves a picture of the window to PNG.
+// With --grab it instead opens the preview of MODE (7, "PCL Landscape 6pt",
+// unless told) on the same kind of job and saves a picture of the window to
+// PNG, showing the first sheet with a panel in each column (PCL modes).
 #include "app/windows.hpp"
 #include "browser/main_form.hpp"
 #include "browser/report_list.hpp"
@@ -117,10 +118,17 @@ int main(int argc, char** argv)
     });
     int runs = 5;
     const char* grab = nullptr;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
+    int grabMode = 7;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) {
         runs = std::max(1, std::atoi(argv[2]));
-    else if (argc == 3 && std::strcmp(argv[1], "--grab") == 0)
+    } else if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--grab") == 0) {
         grab = argv[2];
+        if (argc == 4)
+            grabMode = std::clamp(std::atoi(argv[3]), 0, fv::kPrintModeCount - 1);
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: bench-preview [--runs N] | --grab PNG [MODE]\n");
+        return 2;
+    }
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -155,7 +163,7 @@ int main(int argc, char** argv)
 
         double slowest = 0;
         if (grab) {
-            state.PrintMode = 7;
+            state.PrintMode = grabMode;
             CheckReportsFor(windows.main->reportList(), state.BaseFolder, state.PrintMode, 20);
             bool saved = false;
             fv::SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
@@ -164,7 +172,8 @@ int main(int argc, char** argv)
                 QApplication::processEvents();
                 // The first sheet with a panel in each column, whole in view.
                 auto* view = dialog.findChild<QPrintPreviewWidget*>();
-                const fv::PclJob job = fv::ReadPclFile(state.BaseFolder + fv::kPclOutputFile);
+                const fv::PclJob job =
+                    fv::IsPclMode(grabMode) ? fv::ReadPclFile(state.BaseFolder + fv::kPclOutputFile) : fv::PclJob{};
                 for (std::size_t i = 0; i < job.sheets.size(); ++i)
                     if (std::any_of(job.sheets[i].runs.begin(), job.sheets[i].runs.end(),
                                     [](const fv::PclTextRun& run) { return run.x > 3000; })) {
