@@ -31,21 +31,21 @@ public:
     void SetOrientation(PageOrientation o) override
     {
         orientation_ = o;
-        calls.push_back({.kind = CanvasCall::Orientation, .orientation = o});
+        calls.push_back({CanvasCall::Orientation, 0, 0, 0, false, {}, o});
     }
     int PageWidth() const override { return orientation_ == PageOrientation::Portrait ? portraitW_ : landscapeW_; }
     int PageHeight() const override { return orientation_ == PageOrientation::Portrait ? portraitH_ : landscapeH_; }
-    void BeginDocument() override { calls.push_back({.kind = CanvasCall::Begin}); }
-    void NewPage() override { calls.push_back({.kind = CanvasCall::NewPage}); }
-    void EndDocument() override { calls.push_back({.kind = CanvasCall::End}); }
-    void AbortDocument() noexcept override { calls.push_back({.kind = CanvasCall::Abort}); }
+    void BeginDocument() override { calls.push_back({CanvasCall::Begin}); }
+    void NewPage() override { calls.push_back({CanvasCall::NewPage}); }
+    void EndDocument() override { calls.push_back({CanvasCall::End}); }
+    void AbortDocument() noexcept override { calls.push_back({CanvasCall::Abort}); }
     void SetFont(std::string_view name, int points, bool bold) override
     {
-        calls.push_back({.kind = CanvasCall::Font, .points = points, .bold = bold, .text = std::string(name)});
+        calls.push_back({CanvasCall::Font, 0, 0, points, bold, std::string(name)});
     }
     void DrawText(int x, int y, std::string_view text) override
     {
-        calls.push_back({.kind = CanvasCall::Text, .x = x, .y = y, .text = std::string(text)});
+        calls.push_back({CanvasCall::Text, x, y, 0, false, std::string(text)});
     }
 
     // The texts drawn, sheet by sheet (a NewPage starts the next sheet).
