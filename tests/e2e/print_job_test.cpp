@@ -6,6 +6,8 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/up_down.hpp"
 #include "printing/pcl_composer.hpp"
 #include "printing/print_job.hpp"
 #include "printing/win_composer.hpp"
@@ -256,6 +258,33 @@ TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)
     // Box drawing reached the page as plain characters.
     EXPECT_FALSE(Contains(text, "\xE2\x94")) << "box-drawing glyphs in the PDF text";
     EXPECT_FALSE(Contains(text, "\xE2\x95")) << "box-drawing glyphs in the PDF text";
+}
+
+// The printer set-up of the driver modes chooses the current printer of every
+// print path: the driver's PDF goes to that queue on the paper chosen, and so
+// does the raw PCL after a change to a PCL mode.
+TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
+{
+    Start('2');
+    const std::string other = e2e::OtherQueue();
+    const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
+    SetNextPrinterSetupAnswer(PrinterSetup{other, "Legal", false});
+    QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton);
+    ASSERT_EQ(PrinterList::Instance().CurrentDeviceName(), other);
+
+    const std::string pdf = Received([this] { ClickPrint(); });
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(Contains(pdf, "/MediaBox [0 0 612.000000 1008.000000]")) << "not on legal paper";
+
+    auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
+    fontSelect->stepDown();
+    fontSelect->stepDown();
+    ASSERT_EQ(program->state.PrintMode, 4);
+    const std::string view = program->state.CurrentViewFile;
+    const std::string pcl = Received([this] { PrintCurrentView(); });
+    EXPECT_TRUE(pcl == ComposedPcl(ViewPrintFile(view), 'J', false));
+    EXPECT_EQ(e2e::ReceivedFiles(e2e::DefaultQueue()).size(), defaultBefore.size());
+    ExpectJobEndedCleanly("-OK-");
 }
 
 }  // namespace
