@@ -3,6 +3,7 @@
 #include "platform/core/files.hpp"
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <optional>
 
@@ -156,29 +157,23 @@ private:
     Value ReadValue(std::size_t& i) const
     {
         Value v;
-        bool negative = false;
+        std::string number;
         if (i < s_.size() && (s_[i] == '+' || s_[i] == '-')) {
             v.sign = true;
-            negative = s_[i] == '-';
-            ++i;
+            number.push_back(s_[i++]);
         }
-        double scale = 0;
-        while (i < s_.size() && ((s_[i] >= '0' && s_[i] <= '9') || (s_[i] == '.' && scale == 0))) {
-            if (s_[i] == '.') {
-                scale = 0.1;
-                v.integral = false;
-            } else if (scale == 0) {
-                v.number = v.number * 10 + (s_[i] - '0');
-                v.digits = true;
-            } else {
-                v.number += (s_[i] - '0') * scale;
-                scale /= 10;
-                v.digits = true;
-            }
-            ++i;
+        bool point = false;
+        while (i < s_.size() && ((s_[i] >= '0' && s_[i] <= '9') || (s_[i] == '.' && !point))) {
+            point = point || s_[i] == '.';
+            v.digits = v.digits || s_[i] != '.';
+            number.push_back(s_[i++]);
         }
-        if (negative)
-            v.number = -v.number;
+        v.integral = !point;
+        // Read without regard to the locale: the stream's decimal point is '.'.
+        if (v.digits) {
+            const char* first = number.data() + (v.sign && number[0] == '+' ? 1 : 0);
+            std::from_chars(first, number.data() + number.size(), v.number);
+        }
         return v;
     }
 
