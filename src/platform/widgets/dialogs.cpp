@@ -3,6 +3,8 @@
 #include "platform/widgets/page_size.hpp"
 #include "platform/widgets/qt_text.hpp"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -21,6 +23,11 @@ std::function<void(const std::string&)>& Recorder()
     return recorder;
 }
 std::deque<std::optional<std::string>>& Answers()
+{
+    static std::deque<std::optional<std::string>> answers;
+    return answers;
+}
+std::deque<std::optional<std::string>>& FileAnswers()
 {
     static std::deque<std::optional<std::string>> answers;
     return answers;
@@ -44,6 +51,11 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
     Answers().push_back(std::move(answer));
+}
+
+void SetNextFileAnswer(std::optional<std::string> answer)
+{
+    FileAnswers().push_back(std::move(answer));
 }
 
 void SetNextPrinterSetupAnswer(std::optional<PrinterSetup> answer, PrinterSetup* shown)
@@ -74,6 +86,20 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
     QString text = QInputDialog::getText(parent, QString::fromStdString(caption), QString::fromStdString(prompt),
                                          QLineEdit::Normal, QString(), &ok);
     return ok ? QStringToCp437(text) : std::string();
+}
+
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter)
+{
+    if (!FileAnswers().empty()) {
+        std::optional<std::string> answer = FileAnswers().front();
+        FileAnswers().pop_front();
+        return answer.value_or(std::string());
+    }
+    const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
+                                                      QFile::decodeName(suggested.c_str()),
+                                                      QString::fromStdString(filter));
+    return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
 }
 
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current)

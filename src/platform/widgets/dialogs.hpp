@@ -16,6 +16,12 @@ void ShowMessage(QWidget* parent, const std::string& text);
 // The one-line input prompt: the typed text, or empty when cancelled.
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt);
 
+// The file prompt for a file to write: the chosen path, or empty when
+// cancelled. suggested is the path the prompt starts with; filter names the
+// kinds of file offered ("PDF files (*.pdf)").
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter);
+
 // The printer set-up dialog's settings: the printer (a queue of the printing
 // system, "name" or "name/instance"), the paper by name (PageSizeName) and the
 // orientation.
@@ -36,6 +42,8 @@ std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup&
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
+// Queues the answer of the next file prompt (an empty optional: cancelled).
+void SetNextFileAnswer(std::optional<std::string> answer);
 // Queues the answer of the next printer set-up dialog (an empty optional:
 // cancelled). The settings the dialog started from go to `shown`, if given.
 void SetNextPrinterSetupAnswer(std::optional<PrinterSetup> answer, PrinterSetup* shown = nullptr);

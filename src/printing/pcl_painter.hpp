@@ -1,0 +1,82 @@
+#pragma once
+// The PCL page painter: reads a PCL stream of exactly the kind the PCL
+// composer writes and draws its sheets on a canvas, so that a preview, a PDF
+// file or an image shows what the printer will put on paper.
+//
+// It understands that subset and nothing more: reset (ESC E), orientation
+// (ESC &l#O, 0 portrait, 1 landscape), paper size (ESC &l#A, 2 letter,
+// 3 legal), duplex (ESC &l#S, noted only), the fixed-pitch font (ESC (s with
+// 0p, pitch h, height v, style 0 s, weight b, typeface 0 T), the PC-8 symbol
+// set (ESC (10U), the decipoint cursor (ESC &a#v#H, absolute, or relative
+// with a sign), text and the form feed. Anything else is an error that names
+// its byte offset: the painter never guesses what a printer would do.
+#include "printing/canvas.hpp"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fv {
+
+// A byte sequence outside the painter's subset, or a job whose sheets differ
+// in orientation or paper. offset counts from the stream's first byte.
+class PclStreamError : public std::runtime_error {
+public:
+    PclStreamError(std::size_t offset, const std::string& what);
+    std::size_t offset() const { return offset_; }
+
+private:
+    std::size_t offset_;
+};
+
+// One run of text as the printer places it: the cursor (the text's baseline
+// start) in decipoints from the logical page's origin, the font's pitch
+// (characters per inch) and height (points), the code page 437 bytes.
+struct PclTextRun {
+    double x = 0, y = 0;
+    double pitch = 10, height = 12;
+    std::string text;
+};
+
+// One sheet that comes out of the printer, with the texts printed on it.
+struct PclSheet {
+    bool landscape = false;
+    bool legal = false;
+    std::vector<PclTextRun> runs;
+};
+
+// Every sheet of a stream. All sheets of one job share the orientation and
+// paper of the first (the composer sets them alike for every report page).
+struct PclJob {
+    bool landscape = false;
+    bool legal = false;
+    bool duplex = false;  // long-edge duplex was asked for
+    std::vector<PclSheet> sheets;
+};
+
+// Reads a stream into sheets. A sheet comes out at every form feed (blank or
+// not), and at a reset or a change of page set-up when text is on it. Throws
+// PclStreamError for anything outside the subset.
+PclJob ReadPclJob(std::string_view stream);
+// Reads the file at path (FileError when it cannot) and then as ReadPclJob.
+PclJob ReadPclFile(const std::string& path);
+
+// The sheet in decipoints (720 to the inch) for the job's paper and orientation.
+int PclSheetWidth(const PclJob& job);
+int PclSheetHeight(const PclJob& job);
+
+// The screen face the painter draws the printer's Line Printer font with: a
+// fixed-pitch face with the box-drawing glyphs of code page 437.
+inline constexpr const char* kPclScreenFace = "DejaVu Sans Mono";
+
+// Draws the job on the canvas as one document, one canvas page per sheet:
+// the orientation is set, the whole sheet is mapped onto the canvas's page
+// (so a canvas over a full-page printer of the job's paper draws at true
+// size), and each text run is one DrawText in kPclScreenFace at the size
+// whose characters fit the run's pitch. A job without sheets draws nothing.
+// A canvas failure aborts the document and is passed on.
+void PaintPclJob(const PclJob& job, Canvas& canvas);
+
+}  // namespace fv

@@ -1,0 +1,291 @@
+// PRINT and "PRINT Current View  Only" on the real main window, through the
+// private scheduler: what the loopback printer receives must be what the
+// composers make of the combined print file, raw PCL byte for byte, and the
+// driver's PDF holding every row of the composed sheets.
+#include "e2e/cups_test_support.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/core/files.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/up_down.hpp"
+#include "printing/pcl_composer.hpp"
+#include "printing/print_job.hpp"
+#include "printing/win_composer.hpp"
+#include "sampleday/sample_day.hpp"
+#include "state/folder_tree.hpp"
+#include "support/program_fixture.hpp"
+#include "support/recording_canvas.hpp"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fv {
+namespace {
+
+// Thursday, 09:03:07: the stamp is "    4 09:03:07".
+LocalTime Thursday()
+{
+    LocalTime t;
+    t.year = 2015;
+    t.month = 11;
+    t.day = 26;
+    t.hour = 9;
+    t.minute = 3;
+    t.second = 7;
+    t.isoWeekday = 4;
+    return t;
+}
+const std::string kStamp = "    4 09:03:07";
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class PrintJobs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FV_REQUIRE_SCHEDULER();
+        PrinterList::Instance().Reread();
+        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
+        SetFixedNow(Thursday());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        SetFixedNow(std::nullopt);
+        PrinterList::Instance().Reread();
+    }
+
+    // Starts the program on the sample day with the print flags given in the
+    // options file (one hexadecimal digit), printing on the scheduler's queues.
+    void Start(char printFlags)
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
+                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
+        program = std::make_unique<StartedProgram>(PrinterList::Instance());
+        program->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+        ASSERT_GT(program->list().itemCount(), 10);
+    }
+
+    // Runs a command and returns what the printer received from the one job
+    // it made.
+    std::string Received(const std::function<void()>& command)
+    {
+        const std::string queue = PrinterList::Instance().CurrentDeviceName();
+        const auto filesBefore = e2e::ReceivedFiles(queue);
+        const int before = e2e::LastJobId();
+        command();
+        const auto jobs = e2e::WaitForJobsAfter(before);
+        EXPECT_EQ(jobs.size(), 1u);
+        if (jobs.size() != 1)
+            return {};
+        EXPECT_EQ(jobs[0].title, "Furlview");
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+        const auto files = e2e::ReceivedFiles(queue);
+        EXPECT_EQ(files.size(), filesBefore.size() + 1);
+        return files.size() == filesBefore.size() + 1 ? ReadBytes(files.back()) : std::string();
+    }
+
+    void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
+    void PrintCurrentView() { program->form->findChild<QAction*>("test1")->trigger(); }
+
+    // The report list as the job sees it.
+    std::vector<ReportItem> Items()
+    {
+        std::vector<ReportItem> items;
+        for (int row = 0; row < program->list().itemCount(); ++row)
+            items.push_back({program->list().itemText(row), program->list().isChecked(row)});
+        return items;
+    }
+    // The combined print file of a job, written apart from the program's folder.
+    std::string StampedPrintFile()
+    {
+        WritePrintFile(profile.base(), Items(), MakePrintStamp(Thursday()));
+        return TakeWorkFile(kPrintFile);
+    }
+    std::string ViewPrintFile(const std::string& viewPath)
+    {
+        WriteViewPrintFile(profile.base(), viewPath);
+        return TakeWorkFile(kPrintFile);
+    }
+    std::string TakeWorkFile(const char* name)
+    {
+        const std::string path = CaselessPath(profile.base(), name);
+        std::string bytes = ReadBytes(path);
+        DeleteIfExists(path);
+        return bytes;
+    }
+    // What the PCL composer makes of a print file.
+    std::string ComposedPcl(const std::string& printFile, char letter, bool legal)
+    {
+        apart.Write(kPrintFile, printFile);
+        ComposePCL(apart.path(), kPrintFile, letter, legal, false);
+        return apart.Read(kPclOutputFile);
+    }
+    void ExpectJobEndedCleanly(const char* status)
+    {
+        EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
+        EXPECT_TRUE(program->form->findChild<QPushButton*>("PrintButton")->isEnabled());
+        EXPECT_EQ(program->form->findChild<QLabel*>("PrintStatus")->text().toStdString(), status);
+        EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPrintFile)));
+        EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
+    }
+
+    TempProfile profile;
+    TempFolder apart;
+    std::unique_ptr<StartedProgram> program;
+};
+
+TEST_F(PrintJobs, PrintInPclLandscapeDeliversTheComposedStampedReports)
+{
+    Start('7');
+    const std::string received = Received([this] { ClickPrint(); });
+    const std::string printFile = StampedPrintFile();
+    ASSERT_TRUE(Contains(printFile, kStamp));
+    const std::string expected = ComposedPcl(printFile, 'G', false);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "the printer received other bytes than the composer made";
+    ExpectJobEndedCleanly("-OK-");
+}
+
+TEST_F(PrintJobs, CurrentViewInPclPortraitDeliversThatReportAloneUnstamped)
+{
+    Start('4');
+    // Another report than the first one on view.
+    const std::vector<ReportItem> items = Items();
+    std::string name;
+    for (auto it = items.rbegin(); it != items.rend() && name.empty(); ++it)
+        if (!it->name.empty() && it->name[0] == 'E')
+            name = it->name;
+    ASSERT_FALSE(name.empty());
+    program->form->ShowInViewer(name);
+    const std::string view = program->state.CurrentViewFile;
+
+    const std::string received = Received([this] { PrintCurrentView(); });
+    const std::string printFile = ViewPrintFile(view);
+    EXPECT_TRUE(received == ComposedPcl(printFile, 'J', false)) << "not the current report alone";
+    EXPECT_FALSE(Contains(received, kStamp));
+    ExpectJobEndedCleanly("");
+}
+
+// The legal flag restored at start-up holds for the current view until PRINT
+// copies the (unchecked) "Legal" box of the PCL dialog.
+TEST_F(PrintJobs, RestoredLegalFlagServesTheCurrentViewButNotPrint)
+{
+    Start('F');  // mode 7 on legal paper
+    const std::string view = program->state.CurrentViewFile;
+    ASSERT_FALSE(view.empty());
+
+    const std::string quick = Received([this] { PrintCurrentView(); });
+    EXPECT_TRUE(quick == ComposedPcl(ViewPrintFile(view), 'G', true)) << "the current view not on legal paper";
+
+    const std::string print = Received([this] { ClickPrint(); });
+    EXPECT_TRUE(print == ComposedPcl(StampedPrintFile(), 'G', false)) << "PRINT not on the box's letter paper";
+    EXPECT_FALSE(program->state.settings.LegalFlag);
+    EXPECT_EQ(program->state.settings.PrintFlags, 0xF);  // only a mode change rewrites the flags
+    ExpectJobEndedCleanly("-OK-");
+}
+
+// Whitespace runs as one blank, none at the ends.
+std::string Squeezed(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::string PdfText(const std::string& pdf, const TempFolder& folder)
+{
+    const std::string in = folder.Write("job.pdf", pdf);
+    const std::string out = folder.path() + "job.txt";
+    const std::string command = "pdftotext -layout '" + in + "' '" + out + "'";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return ReadBytes(out);
+}
+
+TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)
+{
+    Start('2');
+    const std::string received = Received([this] { ClickPrint(); });
+    ASSERT_EQ(received.rfind("%PDF", 0), 0u) << "not a PDF document";
+    ExpectJobEndedCleanly("-OK-");
+
+    // The rows the driver composer draws from the same print file.
+    apart.Write(kPrintFile, StampedPrintFile());
+    RecordingCanvas sheets;
+    ComposeWIN(apart.path(), kPrintFile, 'H', sheets);
+    std::vector<std::string> rows;
+    for (const auto& sheet : sheets.Sheets())
+        for (const CanvasCall& call : sheet)
+            if (std::string row = Squeezed(call.text); !row.empty())
+                rows.push_back(row);
+    ASSERT_GT(rows.size(), 100u);
+
+    const std::string text = PdfText(received, apart);
+    ASSERT_FALSE(text.empty()) << "pdftotext read no text";
+    const std::string squeezed = Squeezed(text);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::size_t found = squeezed.find(rows[i], at);
+        ASSERT_NE(found, std::string::npos) << "row " << i << " missing or out of order: " << rows[i];
+        at = found + rows[i].size();
+    }
+    // Box drawing reached the page as plain characters.
+    EXPECT_FALSE(Contains(text, "\xE2\x94")) << "box-drawing glyphs in the PDF text";
+    EXPECT_FALSE(Contains(text, "\xE2\x95")) << "box-drawing glyphs in the PDF text";
+}
+
+// The printer set-up of the driver modes chooses the current printer of every
+// print path: the driver's PDF goes to that queue on the paper chosen, and so
+// does the raw PCL after a change to a PCL mode.
+TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
+{
+    Start('2');
+    const std::string other = e2e::OtherQueue();
+    const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
+    SetNextPrinterSetupAnswer(PrinterSetup{other, "Legal", false});
+    QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton);
+    ASSERT_EQ(PrinterList::Instance().CurrentDeviceName(), other);
+
+    const std::string pdf = Received([this] { ClickPrint(); });
+    ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+    EXPECT_TRUE(Contains(pdf, "/MediaBox [0 0 612.000000 1008.000000]")) << "not on legal paper";
+
+    auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
+    fontSelect->stepDown();
+    fontSelect->stepDown();
+    ASSERT_EQ(program->state.PrintMode, 4);
+    const std::string view = program->state.CurrentViewFile;
+    const std::string pcl = Received([this] { PrintCurrentView(); });
+    EXPECT_TRUE(pcl == ComposedPcl(ViewPrintFile(view), 'J', false));
+    EXPECT_EQ(e2e::ReceivedFiles(e2e::DefaultQueue()).size(), defaultBefore.size());
+    ExpectJobEndedCleanly("-OK-");
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,268 @@
+// The print preview and the PDF file of the current print mode, from the main
+// window, on the sample day.
+#include "platform/core/clock.hpp"
+#include "platform/core/text_lines.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "printing/page_reader.hpp"
+#include "printing/pcl_painter.hpp"
+#include "printing/print_job.hpp"
+#include "printing/print_modes.hpp"
+#include "printing/print_preview.hpp"
+#include "printing/win_composer.hpp"
+#include "sampleday/sample_day.hpp"
+#include "state/folder_tree.hpp"
+#include "support/program_fixture.hpp"
+#include "support/recording_canvas.hpp"
+
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace fv {
+namespace {
+
+class PrintPreview : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFixedNow(LocalTime{2015, 11, 26, 14, 5, 33, 4});
+        sampleday::WriteSampleDay(profile.base(), {});
+        program = std::make_unique<StartedProgram>();
+        ASSERT_GT(program->list().itemCount(), 30);
+    }
+    void TearDown() override
+    {
+        SetPreviewInspector(nullptr);
+        SetFixedNow(std::nullopt);
+    }
+
+    // Leaves only the first E report checked and returns its name.
+    std::string CheckOneEReport()
+    {
+        ReportList& list = program->list();
+        std::string name;
+        for (int row = 0; row < list.itemCount(); ++row) {
+            const bool take = name.empty() && list.itemText(row).rfind("E", 0) == 0;
+            list.setChecked(row, take);
+            if (take)
+                name = list.itemText(row);
+        }
+        return name;
+    }
+
+    void Trigger(const char* action) { program->form->findChild<QAction*>(action)->trigger(); }
+
+    TempProfile profile;
+    std::unique_ptr<StartedProgram> program;
+};
+
+// What the preview shows, and how many sheets the same print file makes when
+// the mode's composer prints it, both read while the preview is open.
+struct Opened {
+    int pages = -1;
+    int sheets = -1;
+    bool previewOffersPdf = false;
+};
+
+Opened OpenPreview(StartedProgram& program, int mode)
+{
+    Opened opened;
+    program.state.PrintMode = mode;
+    const std::string base = program.state.BaseFolder;
+    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+        opened.pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
+            opened.previewOffersPdf |= action->objectName() == "PreviewSavePdf";
+        if (IsPclMode(mode)) {
+            opened.sheets = static_cast<int>(ReadPclFile(CaselessPath(base, kPclOutputFile)).sheets.size());
+        } else {
+            RecordingCanvas canvas;
+            ComposeWIN(base, kPrintFile, LayoutLetter(mode), canvas);
+            opened.sheets = static_cast<int>(canvas.Sheets().size());
+        }
+    });
+    program.form->findChild<QAction*>("PreviewMenu")->trigger();
+    return opened;
+}
+
+TEST_F(PrintPreview, ShowsEverySheetOfTheModeAndRemovesTheWorkFiles)
+{
+    for (int mode : {3, 7, 4}) {
+        SCOPED_TRACE(mode);
+        const Opened opened = OpenPreview(*program, mode);
+        EXPECT_GT(opened.sheets, 20);
+        EXPECT_EQ(opened.pages, opened.sheets);
+        EXPECT_TRUE(opened.previewOffersPdf);
+        EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
+        EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
+    }
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
+{
+    program->state.PrintMode = 7;
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+        dialog->reject();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_GT(pages, 20);
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
+}
+
+TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 4;
+    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+        SetNextFileAnswer(profile.path() + "view.pdf");
+        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
+            if (action->objectName() == "PreviewSavePdf")
+                action->trigger();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(ReadBytes(profile.path() + "view.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintPreview, NothingCheckedOpensNothing)
+{
+    program->form->findChild<QPushButton*>("clearALL")->click();
+    bool opened = false;
+    SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
+    Trigger("PreviewMenu");
+    Trigger("SavePdfMenu");  // asks no file name either: no answer is queued
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(PrintPreview, AStreamThePainterCannotReadIsReportedAndNothingOpens)
+{
+    // A report whose text carries an escape sequence of its own reaches the
+    // PCL stream unchanged; the painter names it rather than guess.
+    const std::string name = CheckOneEReport();
+    const std::string path = profile.Base(name);
+    std::string bytes = ReadBytes(path);
+    bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\r\n");
+    profile.Write("QuillmarshData/Furlview/" + name, bytes);
+    bool opened = false;
+    SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
+    program->state.PrintMode = 6;
+    Trigger("PreviewMenu");
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_NE(program->messages.texts[0].find("PCL stream, byte "), std::string::npos) << program->messages.texts[0];
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
+}
+
+// A text with its runs of blanks made one and none at either end.
+std::string Squeezed(const std::string& text)
+{
+    std::string squeezed;
+    for (char c : text) {
+        if (c == '\f' || (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')))
+            continue;
+        squeezed.push_back(c);
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ')
+        squeezed.pop_back();
+    return squeezed;
+}
+
+// The text of a PDF file in the order it was drawn, each line with its runs
+// of blanks made one.
+std::vector<std::string> PdfLines(const std::string& pdf)
+{
+    std::string text;
+    FILE* pipe = ::popen(("pdftotext -raw -enc UTF-8 '" + pdf + "' -").c_str(), "r");
+    if (!pipe)
+        return {};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    ::pclose(pipe);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line, '\n');)
+        if (std::string squeezed = Squeezed(line); !squeezed.empty())
+            lines.push_back(squeezed);
+    return lines;
+}
+
+struct PdfCase {
+    const char* name;
+    int mode;
+};
+void PrintTo(const PdfCase& c, std::ostream* os) { *os << c.name; }
+
+class PdfOfMode : public PrintPreview, public ::testing::WithParamInterface<PdfCase> {};
+
+TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
+{
+    const std::string report = CheckOneEReport();
+    program->state.PrintMode = GetParam().mode;
+    // A name without an extension gets ".pdf".
+    SetNextFileAnswer(profile.path() + "day");
+    Trigger("SavePdfMenu");
+    ASSERT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
+    ASSERT_TRUE(profile.Exists("day.pdf"));
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
+
+    // Every non-blank row of the report's pages, stamped as PRINT stamps
+    // it, in the mode's characters: code page 437 in PCL, plain stand-ins
+    // through the driver (which skips pages of a single line).
+    TempFolder folder;
+    folder.Write(report, ReadBytes(profile.Base(report)));
+    WritePrintFile(folder.path(), {{report, true}}, MakePrintStamp(Now()));
+    const bool pcl = IsPclMode(GetParam().mode);
+    std::vector<std::string> expected;
+    ReportStream input(folder.path() + kPrintFile);
+    ReportPage page;
+    while (!input.AtEnd()) {
+        ReadReportPage(input, pcl ? PageVariant::Pcl : PageVariant::Driver, page);
+        if (!pcl && page.LineCount() < 2)
+            continue;
+        for (std::size_t i = 0; i < page.LineCount(); ++i)
+            if (!IsBlankLine(page.Line(i)))
+                expected.push_back(Squeezed(Cp437ToQString(page.Line(i)).toStdString()));
+    }
+    ASSERT_GT(expected.size(), 40u);
+
+    const std::vector<std::string> lines = PdfLines(profile.path() + "day.pdf");
+    std::size_t found = 0;
+    for (const std::string& line : lines)
+        if (found < expected.size() && line == expected[found])
+            ++found;
+    EXPECT_EQ(found, expected.size()) << "first row not found in order: " << expected[std::min(found, expected.size() - 1)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PdfOfMode,
+                         ::testing::Values(PdfCase{"PclLandscape", 7}, PdfCase{"DriverPortrait", 2}),
+                         [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintPreview, ACancelledFilePromptWritesNothing)
+{
+    CheckOneEReport();
+    SetNextFileAnswer(std::nullopt);
+    Trigger("SavePdfMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
+}
+
+}  // namespace
+}  // namespace fv
