@@ -25,10 +25,13 @@ std::unique_ptr<QPrinter> MakeDriverPrinter()
     return printer;
 }
 
-bool PrintsOnQueue(const QPrinter& printer)
+bool PrintsOnCurrentPrinter(const QPrinter& printer)
 {
-    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty() &&
-           !printer.printerName().isEmpty();
+    // Qt keeps its previous queue (the default) when it is given one it does
+    // not offer; the name tells whether the document would go elsewhere.
+    const std::string device = PrinterList::Instance().CurrentDeviceName();
+    return !device.empty() && printer.isValid() && printer.outputFormat() == QPrinter::NativeFormat &&
+           printer.outputFileName().isEmpty() && printer.printerName().toStdString() == device;
 }
 
 }  // namespace fv

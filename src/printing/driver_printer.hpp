@@ -9,11 +9,13 @@ class QPrinter;
 namespace fv {
 
 // A printer on the current printer's queue. With no current printer, or a
-// queue that Qt's printing support does not offer, the printer is not on a
-// queue (PrintsOnQueue is false); a caller may still point it at a file.
+// queue that Qt's printing support does not offer, the printer is not on that
+// queue (PrintsOnCurrentPrinter is false); a caller may still point it at a
+// file.
 std::unique_ptr<QPrinter> MakeDriverPrinter();
 
-// True when the printer sends its document to a printing-system queue.
-bool PrintsOnQueue(const QPrinter& printer);
+// True when the printer sends its document to the current printer's queue
+// (not to a file, and not to another queue).
+bool PrintsOnCurrentPrinter(const QPrinter& printer);
 
 }  // namespace fv

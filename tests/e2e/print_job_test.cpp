@@ -287,5 +287,28 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
     ExpectJobEndedCleanly("-OK-");
 }
 
+// A driver job whose printer has gone since the list was read: the user is
+// told, nothing goes to a file or to another queue (Qt would fall back to the
+// default one), and the job cleans up.
+TEST_F(PrintJobs, DriverJobOnAPrinterThatIsGoneIsReported)
+{
+    const std::string gone = "FurlGone";
+    ASSERT_TRUE(e2e::RunClient("lpadmin -p " + gone + " -E -v socket://127.0.0.1:9 -m raw"));
+    Start('2');
+    PrinterList::Instance().Reread();
+    const int index = PrinterList::Instance().IndexOf(gone);
+    ASSERT_GE(index, 0);
+    PrinterList::Instance().SetCurrent(index);
+    ASSERT_TRUE(e2e::RunClient("lpadmin -x " + gone));
+
+    const int before = e2e::LastJobId();
+    ClickPrint();
+    EXPECT_EQ(e2e::LastJobId(), before);
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_TRUE(Contains(program->messages.texts[0], gone)) << program->messages.texts[0];
+    EXPECT_TRUE(program->form->findChild<QPushButton*>("PrintButton")->isEnabled());
+    EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPrintFile)));
+}
+
 }  // namespace
 }  // namespace fv
