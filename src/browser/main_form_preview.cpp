@@ -86,7 +86,7 @@ void TMainForm::PreviewClick()
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
-        if (!PrintsOnQueue(*printer))
+        if (!PrintsOnCurrentPrinter(*printer))
             printer->setOutputFormat(QPrinter::PdfFormat);
         ShowPrintPreview(this, sheets, *printer, [this, &sheets] {
             Guarded(this, [&] {

@@ -65,12 +65,7 @@ void PrintForCurrentMode(const RunState& state)
     std::unique_ptr<QPrinter> printer;
     std::optional<PrinterCanvas> canvas;
     if (!IsPclMode(state.PrintMode)) {
-        printer = MakeDriverPrinter();
-        if (!PrintsOnCurrentPrinter(*printer)) {
-            const std::string device = PrinterList::Instance().CurrentDeviceName();
-            throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
-                                                    : "Cannot print on " + device + ": the printer is not available.");
-        }
+        printer = OpenCurrentPrinter();
         canvas.emplace(*printer);
         targets.driver = &*canvas;
     }

@@ -44,12 +44,7 @@ void TMainForm::PrintSimoClick()
     try {
         const QByteArray heading = RaceDate->text().toLatin1();
         TSimoOpts* dialog = dialogs_.simoOpts;
-        std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
-        if (!PrintsOnQueue(*printer)) {
-            const std::string device = PrinterList::Instance().CurrentDeviceName();
-            throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
-                                                    : "Cannot print on " + device + ": the printer is not available.");
-        }
+        std::unique_ptr<QPrinter> printer = OpenCurrentPrinter();
         PrinterCanvas canvas(*printer);
         PrintScheduleList(state_.BaseFolder, state_.ScheduleOptimum, state_.ScheduleMaximum,
                           std::string_view(heading.constData(), static_cast<std::size_t>(heading.size())),

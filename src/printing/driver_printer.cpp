@@ -6,12 +6,23 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <stdexcept>
+
 namespace fv {
+
+namespace {
+constexpr int kDriverResolution = 600;
+}  // namespace
 
 std::unique_ptr<QPrinter> MakeDriverPrinter()
 {
     const PrinterList& printers = PrinterList::Instance();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The layout's device units are the printer's own pixels: at the laser
+    // printer's 600 dots an inch the row limit of 120 units and the schedule's
+    // fixed offsets give the spacing they were made for (1200 would crowd
+    // them).
+    printer->setResolution(kDriverResolution);
     const std::string device = printers.CurrentDeviceName();
     if (!device.empty())
         printer->setPrinterName(QString::fromStdString(device));
@@ -32,6 +43,17 @@ bool PrintsOnCurrentPrinter(const QPrinter& printer)
     const std::string device = PrinterList::Instance().CurrentDeviceName();
     return !device.empty() && printer.isValid() && printer.outputFormat() == QPrinter::NativeFormat &&
            printer.outputFileName().isEmpty() && printer.printerName().toStdString() == device;
+}
+
+std::unique_ptr<QPrinter> OpenCurrentPrinter()
+{
+    std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
+    if (!PrintsOnCurrentPrinter(*printer)) {
+        const std::string device = PrinterList::Instance().CurrentDeviceName();
+        throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
+                                                : "Cannot print on " + device + ": the printer is not available.");
+    }
+    return printer;
 }
 
 }  // namespace fv

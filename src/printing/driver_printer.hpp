@@ -18,4 +18,8 @@ std::unique_ptr<QPrinter> MakeDriverPrinter();
 // (not to a file, and not to another queue).
 bool PrintsOnCurrentPrinter(const QPrinter& printer);
 
+// MakeDriverPrinter for a job that must reach the current printer: throws
+// (with the printer's name) when there is none or its queue is not offered.
+std::unique_ptr<QPrinter> OpenCurrentPrinter();
+
 }  // namespace fv
