@@ -2,6 +2,7 @@
 #include "platform/core/errors.hpp"
 #include "printing/panel_splitter.hpp"
 #include "sampleday/sample_day.hpp"
+#include "support/print_file_text.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -106,22 +107,6 @@ std::string Compose(TempFolder& folder, const std::string& input, char letter, b
     return folder.Read("Furlview.PCL");
 }
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-// A group of n numbered lines.
-std::vector<std::string> Group(int n, const std::string& tag = "r")
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i)
-        lines.push_back(tag + std::to_string(i));
-    return lines;
-}
 
 std::string At(long x, long y)
 {

@@ -1,5 +1,6 @@
 #include "printing/win_composer.hpp"
 #include "platform/core/errors.hpp"
+#include "support/print_file_text.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
 
@@ -14,35 +15,6 @@ namespace {
 
 const std::string FF = "\x0C";
 
-std::string Lines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-// A group of n numbered lines.
-std::vector<std::string> Group(int n, const std::string& tag = "r")
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i)
-        lines.push_back(tag + std::to_string(i));
-    return lines;
-}
-
-// Groups of the given sizes, one blank line between each two; tags a, b, c ...
-std::string Groups(const std::vector<int>& sizes)
-{
-    std::vector<std::string> lines;
-    for (std::size_t g = 0; g < sizes.size(); ++g) {
-        if (g > 0)
-            lines.emplace_back();
-        for (const std::string& line : Group(sizes[g], std::string(1, static_cast<char>('a' + g))))
-            lines.push_back(line);
-    }
-    return Lines(lines);
-}
 
 void Compose(RecordingCanvas& canvas, const std::string& input, char letter)
 {
