@@ -1,6 +1,7 @@
 #include "platform/core/files.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/core/folder_index.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -17,20 +18,7 @@ namespace {
 // The real spelling of `component` inside `folder`, or empty when none matches.
 std::string FindEntry(const std::string& folder, const std::string& component)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, component.c_str()) == 0) {
-            found = entry->d_name;  // an exact match always wins
-            break;
-        }
-        if (found.empty() && ::strcasecmp(entry->d_name, component.c_str()) == 0)
-            found = entry->d_name;
-    }
-    ::closedir(dir);
-    return found;
+    return FindCaselessEntry(folder, component);
 }
 
 }  // namespace
