@@ -3,6 +3,7 @@
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -12,14 +13,16 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr std::size_t kFlushAt = 64 * 1024;
 
-std::string Unsigned(std::int64_t n)
+// Appends n in decimal: with its sign ("+" or "-") when signed, else as its
+// magnitude alone.
+void AppendNumber(std::string& out, std::int64_t n, bool withSign)
 {
-    return std::to_string(n < 0 ? -n : n);
-}
-
-std::string Signed(std::int64_t n)
-{
-    return (n < 0 ? "-" : "+") + Unsigned(n);
+    char digits[24];
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    if (withSign)
+        out.push_back(n < 0 ? '-' : '+');
+    out.append(digits, end);
 }
 }  // namespace
 
@@ -73,16 +76,26 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
     return bytes;
 }
 
+void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+{
+    const char u1 = decipoints ? 'v' : 'r';
+    const char u2 = decipoints ? 'H' : 'C';
+    bytes.push_back(kEsc);
+    bytes.append("&a");
+    if (!relative)
+        bytes.push_back('0');
+    AppendNumber(bytes, v, relative);
+    bytes.push_back(u1);
+    if (!relative)
+        bytes.push_back('0');
+    AppendNumber(bytes, h, relative);
+    bytes.push_back(u2);
+}
+
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
 {
-    const char* u1 = decipoints ? "v" : "r";
-    const char* u2 = decipoints ? "H" : "C";
-    std::string bytes{kEsc};
-    bytes += "&a";
-    if (relative)
-        bytes += Signed(v) + u1 + Signed(h) + u2;
-    else
-        bytes += "0" + Unsigned(v) + u1 + "0" + Unsigned(h) + u2;
+    std::string bytes;
+    AppendPclCursorBytes(bytes, h, v, decipoints, relative);
     return bytes;
 }
 
@@ -125,6 +138,15 @@ void PclChannel::PclWrite(std::string_view bytes)
     if (!file_)
         throw FileError("write", path_, EBADF);
     pending_.append(bytes);
+    if (pending_.size() >= kFlushAt)
+        Flush();
+}
+
+void PclChannel::PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+{
+    if (!file_)
+        throw FileError("write", path_, EBADF);
+    AppendPclCursorBytes(pending_, h, v, decipoints, relative);
     if (pending_.size() >= kFlushAt)
         Flush();
 }
