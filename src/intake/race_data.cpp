@@ -4,7 +4,6 @@
 #include "platform/core/files.hpp"
 #include "state/folder_tree.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -100,7 +99,7 @@ void DecodeRecord(const Record& in, Record& out, MarkerState& state, const std::
 {
     // Most records hold no marker: they decode byte for byte, in one pass
     // the compiler runs over many bytes at a time.
-    if (!state.running && std::find(in.begin(), in.end(), kStoredMarker) == in.end()) {
+    if (!state.running && !std::memchr(in.data(), kStoredMarker, in.size())) {
         for (std::size_t i = 0; i < in.size(); ++i)
             out[i] = DecodeByte(in[i]);
         return;
