@@ -95,13 +95,22 @@ struct MarkerState {
 constexpr unsigned char kStoredMarker = 0xEF;
 static_assert(DecodeByte(kStoredMarker) == 0x01);
 
+constexpr std::array<unsigned char, 256> MakeDecodeTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = DecodeByte(static_cast<unsigned char>(b));
+    return table;
+}
+constexpr std::array<unsigned char, 256> kDecoded = MakeDecodeTable();
+
 void DecodeRecord(const Record& in, Record& out, MarkerState& state, const std::string& id)
 {
     // Most records hold no marker: they decode byte for byte, in one pass
     // the compiler runs over many bytes at a time.
     if (!state.running && !std::memchr(in.data(), kStoredMarker, in.size())) {
         for (std::size_t i = 0; i < in.size(); ++i)
-            out[i] = DecodeByte(in[i]);
+            out[i] = kDecoded[in[i]];
         return;
     }
     for (std::size_t i = 0; i < in.size(); ++i) {

@@ -13,16 +13,14 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr std::size_t kFlushAt = 64 * 1024;
 
-// Appends n in decimal: with its sign ("+" or "-") when signed, else as its
-// magnitude alone.
-void AppendNumber(std::string& out, std::int64_t n, bool withSign)
+// Writes n in decimal at `at`: with its sign ("+" or "-") when signed, else
+// as its magnitude alone. Returns the end of what was written.
+char* PutNumber(char* at, char* end, std::int64_t n, bool withSign)
 {
-    char digits[24];
     std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
     if (withSign)
-        out.push_back(n < 0 ? '-' : '+');
-    out.append(digits, end);
+        *at++ = n < 0 ? '-' : '+';
+    return std::to_chars(at, end, magnitude).ptr;
 }
 }  // namespace
 
@@ -78,18 +76,22 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
 
 void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
 {
-    const char u1 = decipoints ? 'v' : 'r';
-    const char u2 = decipoints ? 'H' : 'C';
-    bytes.push_back(kEsc);
-    bytes.append("&a");
+    // Built in place and appended in one piece: it comes before every row.
+    char text[64];
+    char* const end = text + sizeof text;
+    char* at = text;
+    *at++ = kEsc;
+    *at++ = '&';
+    *at++ = 'a';
     if (!relative)
-        bytes.push_back('0');
-    AppendNumber(bytes, v, relative);
-    bytes.push_back(u1);
+        *at++ = '0';
+    at = PutNumber(at, end, v, relative);
+    *at++ = decipoints ? 'v' : 'r';
     if (!relative)
-        bytes.push_back('0');
-    AppendNumber(bytes, h, relative);
-    bytes.push_back(u2);
+        *at++ = '0';
+    at = PutNumber(at, end, h, relative);
+    *at++ = decipoints ? 'H' : 'C';
+    bytes.append(text, static_cast<std::size_t>(at - text));
 }
 
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)

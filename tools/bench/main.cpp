@@ -290,11 +290,12 @@ std::size_t MakeDay(const std::string& base, int days, bool printFile)
 {
     fs::create_directories(base + "Data");
     // One large day: the reports of several sample days, renamed so that every
-    // report keeps a name of its own. A day holds at most 1024 reports (a
-    // sample day has about 75), so a day of more than 13 sample days is made
-    // of fewer of them, each report's body repeated: the day grows by its
-    // size, as the days of some services do, and every byte of it is split.
-    const int repeat = (days + 12) / 13;
+    // report keeps a name of its own. A day holds at most 1024 reports, and a
+    // sample day has about 53 in 0.48 MB, so every report's body is given
+    // twice over: half as many sample days make a day of the same size with
+    // about 900 reports at 16 MB, every byte of it split, and the number of
+    // reports grows with the day's size.
+    const int repeat = std::min(days, 2);
     const int sampleDays = (days + repeat - 1) / repeat;
     std::string dayText;
     for (int d = 0; d < sampleDays; ++d) {
