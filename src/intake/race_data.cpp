@@ -5,7 +5,9 @@
 #include "state/folder_tree.hpp"
 
 #include <array>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -46,13 +48,41 @@ std::string DateText(std::uint16_t dayNumber)
 namespace {
 
 using Record = std::array<unsigned char, kRaceRecordSize>;
+constexpr std::size_t kRecordsPerWrite = 64;
 
-// Reads one whole record into `record`; false (record untouched or partly
-// overwritten) when fewer than kRaceRecordSize bytes were left.
-bool ReadRecord(InFile& in, Record& record)
-{
-    return in.Read(record.data(), record.size()) == record.size();
-}
+// The race-data file read a block of many records at a time. Read fills one
+// whole record and says true, or says false (the record untouched) when fewer
+// than kRaceRecordSize bytes were left.
+class RecordReader {
+public:
+    explicit RecordReader(InFile& in) : in_(in), buffer_(kRecordsPerWrite * kRaceRecordSize) {}
+
+    bool Read(Record& record)
+    {
+        if (len_ - pos_ < record.size()) {
+            std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+            len_ -= pos_;
+            pos_ = 0;
+            if (!ended_) {
+                std::size_t got = in_.Read(buffer_.data() + len_, buffer_.size() - len_);
+                ended_ = len_ + got < buffer_.size();
+                len_ += got;
+            }
+            if (len_ < record.size())
+                return false;
+        }
+        std::memcpy(record.data(), buffer_.data() + pos_, record.size());
+        pos_ += record.size();
+        return true;
+    }
+
+private:
+    InFile& in_;
+    std::vector<unsigned char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool ended_ = false;
+};
 
 // Where the data marks a field for the user ID, and how far the field is
 // filled; the run carries over from one record to the next.
@@ -61,8 +91,28 @@ struct MarkerState {
     int position = 0;
 };
 
+// The stored byte that decodes to 0x01, the start of a user ID field.
+constexpr unsigned char kStoredMarker = 0xEF;
+static_assert(DecodeByte(kStoredMarker) == 0x01);
+
+constexpr std::array<unsigned char, 256> MakeDecodeTable()
+{
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<std::size_t>(b)] = DecodeByte(static_cast<unsigned char>(b));
+    return table;
+}
+constexpr std::array<unsigned char, 256> kDecoded = MakeDecodeTable();
+
 void DecodeRecord(const Record& in, Record& out, MarkerState& state, const std::string& id)
 {
+    // Most records hold no marker: they decode byte for byte, in one pass
+    // the compiler runs over many bytes at a time.
+    if (!state.running && !std::memchr(in.data(), kStoredMarker, in.size())) {
+        for (std::size_t i = 0; i < in.size(); ++i)
+            out[i] = kDecoded[in[i]];
+        return;
+    }
     for (std::size_t i = 0; i < in.size(); ++i) {
         unsigned char d = DecodeByte(in[i]);
         if (d == 0x01) {
@@ -88,12 +138,13 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     id.resize(4, '0');
 
     InFile in(CaselessPath(baseFolder, kRaceDataFile));
+    RecordReader records(in);
     // Two record buffers: the record being decoded and the one the next read
     // goes into. A read that comes up short leaves the current record in place.
     Record first{}, second{};
     Record* current = &first;
     Record* spare = &second;
-    if (!ReadRecord(in, *current))
+    if (!records.Read(*current))
         throw FileError(in.path(), "Read beyond end of file", true);
     unsigned count = current->at(0) | (unsigned(current->at(1)) << 8);
     auto day = static_cast<std::uint16_t>(current->at(2) | (unsigned(current->at(3)) << 8));
@@ -101,20 +152,28 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
         showRaceDate(DateText(day));
 
     OutFile out(CaselessPath(baseFolder, kDayText), OutFile::Replace::Atomically);
+    // The decoded records go to the file in blocks of many records.
+    std::vector<unsigned char> block;
+    block.reserve(kRecordsPerWrite * kRaceRecordSize);
     MarkerState state;
     bool inputEnded = false;
     for (unsigned r = 0; r < count; ++r) {
         // A file with fewer records than its count repeats its last record
         // (the header, when it has none).
         if (!inputEnded) {
-            if (ReadRecord(in, *spare))
+            if (records.Read(*spare))
                 std::swap(current, spare);
             else
                 inputEnded = true;
         }
         DecodeRecord(*current, *spare, state, id);
-        out.Write(spare->data(), spare->size());
+        block.insert(block.end(), spare->begin(), spare->end());
+        if (block.size() >= kRecordsPerWrite * kRaceRecordSize) {
+            out.Write(block.data(), block.size());
+            block.clear();
+        }
     }
+    out.Write(block.data(), block.size());
     out.Commit();
 }
 

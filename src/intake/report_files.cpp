@@ -106,7 +106,9 @@ bool IsUsableReportName(std::string_view name)
 
 std::string MarkerName(std::string_view line)
 {
-    if (line.find_first_of(std::string_view("\x0C\x02", 2)) == std::string_view::npos)
+    // Two plain searches: a search for either byte would test every byte of
+    // the line against both, one call per byte.
+    if (line.find('\x0C') == std::string_view::npos && line.find('\x02') == std::string_view::npos)
         return {};
     std::size_t at = line.find('@');
     if (at == std::string_view::npos)

@@ -13,23 +13,68 @@ constexpr unsigned char kLineFeed = 0x0A;
 
 enum class LineEnd { Stream, Line, Page };
 
-// Reads one line into `line` (cleared first) and says what ended it.
+// Appends the bytes of `piece` to `line` but its line feeds, which are dropped
+// wherever they stand, keeping no more than kReportLineMax bytes.
+void AppendLinePiece(std::string_view piece, std::string& line)
+{
+    while (!piece.empty() && line.size() < kReportLineMax) {
+        std::size_t lineFeed = piece.find(static_cast<char>(kLineFeed));
+        std::string_view part = piece.substr(0, lineFeed);
+        line.append(part.substr(0, kReportLineMax - line.size()));
+        if (lineFeed == std::string_view::npos)
+            break;
+        piece.remove_prefix(lineFeed + 1);
+    }
+}
+
+// The position of the first byte of `bytes` that ends a line or a page, or
+// bytes.size() when none does.
+std::size_t FindLineEnd(std::string_view bytes, PageVariant variant)
+{
+    std::size_t end = bytes.find(static_cast<char>(kCarriageReturn));
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    std::size_t page = bytes.substr(0, end).find(static_cast<char>(kFormFeed));
+    if (page != std::string_view::npos)
+        end = page;
+    if (variant == PageVariant::Driver) {
+        std::size_t driverPage = bytes.substr(0, end).find(static_cast<char>(kDriverPageEnd));
+        if (driverPage != std::string_view::npos)
+            end = driverPage;
+    }
+    return end;
+}
+
+// Reads one line into `line` (cleared first) and says what ended it. The
+// bytes are taken from the stream's buffer a run at a time: everything up to
+// the byte that ends the line.
 LineEnd ReadReportLine(ReportStream& stream, PageVariant variant, std::string& line)
 {
     line.clear();
-    while (!stream.AtEnd()) {
-        unsigned char b = stream.Next();
-        if (variant == PageVariant::Driver && b >= 0x80)
-            b = static_cast<unsigned char>(BoxToAscii[b - 0x80]);
-        bool endOfPage = b == kFormFeed || (variant == PageVariant::Driver && b == kDriverPageEnd);
-        if (endOfPage)
-            return LineEnd::Page;
-        if (b == kCarriageReturn)
-            return LineEnd::Line;
-        if (b != kLineFeed && line.size() < kReportLineMax)
-            line.push_back(static_cast<char>(b));
+    for (;;) {
+        std::string_view ahead = stream.Ahead();
+        if (ahead.empty())
+            return LineEnd::Stream;
+        std::size_t end = FindLineEnd(ahead, variant);
+        const std::size_t kept = line.size();
+        AppendLinePiece(ahead.substr(0, end), line);
+        if (variant == PageVariant::Driver) {
+            // The stand-ins are printable ASCII, so translating after the line
+            // end was found changes no line end.
+            for (std::size_t i = kept; i < line.size(); ++i) {
+                auto b = static_cast<unsigned char>(line[i]);
+                if (b >= 0x80)
+                    line[i] = BoxToAscii[b - 0x80];
+            }
+        }
+        if (end == ahead.size()) {
+            stream.Take(end);
+            continue;
+        }
+        auto b = static_cast<unsigned char>(ahead[end]);
+        stream.Take(end + 1);
+        return b == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
     }
-    return LineEnd::Stream;
 }
 constexpr std::size_t kPrintFileNameMax = 127;
 }  // namespace
@@ -62,6 +107,13 @@ bool ReportStream::AtEnd()
 unsigned char ReportStream::Next()
 {
     return buffer_[pos_++];
+}
+
+std::string_view ReportStream::Ahead()
+{
+    if (!Fill())
+        return {};
+    return {reinterpret_cast<const char*>(buffer_.data()) + pos_, len_ - pos_};
 }
 
 ReportPage::ReportPage() : slots_(kReportPageMax)

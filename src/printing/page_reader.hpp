@@ -60,6 +60,10 @@ public:
     bool AtEnd();
     // The next byte; only while !AtEnd().
     unsigned char Next();
+    // The bytes read ahead and not yet taken, refilled when none are left;
+    // empty only at the end. Take(n) takes the first n of them.
+    std::string_view Ahead();
+    void Take(std::size_t n) { pos_ += n; }
 
 private:
     bool Fill();

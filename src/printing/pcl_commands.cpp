@@ -3,6 +3,7 @@
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -12,14 +13,14 @@ namespace {
 constexpr char kEsc = '\x1B';
 constexpr std::size_t kFlushAt = 64 * 1024;
 
-std::string Unsigned(std::int64_t n)
+// Writes n in decimal at `at`: with its sign ("+" or "-") when signed, else
+// as its magnitude alone. Returns the end of what was written.
+char* PutNumber(char* at, char* end, std::int64_t n, bool withSign)
 {
-    return std::to_string(n < 0 ? -n : n);
-}
-
-std::string Signed(std::int64_t n)
-{
-    return (n < 0 ? "-" : "+") + Unsigned(n);
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    if (withSign)
+        *at++ = n < 0 ? '-' : '+';
+    return std::to_chars(at, end, magnitude).ptr;
 }
 }  // namespace
 
@@ -73,16 +74,30 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
     return bytes;
 }
 
+void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+{
+    // Built in place and appended in one piece: it comes before every row.
+    char text[64];
+    char* const end = text + sizeof text;
+    char* at = text;
+    *at++ = kEsc;
+    *at++ = '&';
+    *at++ = 'a';
+    if (!relative)
+        *at++ = '0';
+    at = PutNumber(at, end, v, relative);
+    *at++ = decipoints ? 'v' : 'r';
+    if (!relative)
+        *at++ = '0';
+    at = PutNumber(at, end, h, relative);
+    *at++ = decipoints ? 'H' : 'C';
+    bytes.append(text, static_cast<std::size_t>(at - text));
+}
+
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
 {
-    const char* u1 = decipoints ? "v" : "r";
-    const char* u2 = decipoints ? "H" : "C";
-    std::string bytes{kEsc};
-    bytes += "&a";
-    if (relative)
-        bytes += Signed(v) + u1 + Signed(h) + u2;
-    else
-        bytes += "0" + Unsigned(v) + u1 + "0" + Unsigned(h) + u2;
+    std::string bytes;
+    AppendPclCursorBytes(bytes, h, v, decipoints, relative);
     return bytes;
 }
 
@@ -125,6 +140,15 @@ void PclChannel::PclWrite(std::string_view bytes)
     if (!file_)
         throw FileError("write", path_, EBADF);
     pending_.append(bytes);
+    if (pending_.size() >= kFlushAt)
+        Flush();
+}
+
+void PclChannel::PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+{
+    if (!file_)
+        throw FileError("write", path_, EBADF);
+    AppendPclCursorBytes(pending_, h, v, decipoints, relative);
     if (pending_.size() >= kFlushAt)
         Flush();
 }

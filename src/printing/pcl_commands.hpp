@@ -31,6 +31,8 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
 // relative: each number carries its sign; absolute: each number is written
 // with a leading "0" and without its sign.
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative);
+// The same, appended to `bytes`.
+void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
 // The PCL output file of one composition. Writes are gathered in a buffer and
 // passed to the file in large pieces; a failing create or write throws
@@ -59,10 +61,9 @@ public:
     {
         PclWrite(PclFontBytes(typeface, weight, style, pitch, height));
     }
-    void PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
-    {
-        PclWrite(PclCursorBytes(h, v, decipoints, relative));
-    }
+    // Appends the cursor sequence straight to the buffer: it comes before
+    // every row of a page.
+    void PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
 private:
     void Flush();

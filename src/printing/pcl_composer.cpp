@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace fv {
 
@@ -71,7 +72,8 @@ std::int32_t LandscapeStep(int panelHeight)
 class PageWriter {
 public:
     PageWriter(PclChannel& out, const Layout& layout, bool legal, bool duplex)
-        : out_(out), layout_(layout), legal_(legal), duplex_(duplex)
+        : out_(out), layout_(layout), legal_(legal), duplex_(duplex),
+          setUpBytes_(PclFontBytes(kTypeface, kWeight, kStyle, layout.pitch, layout.height) + PclSymbolSetBytes(kPc8))
     {
     }
 
@@ -89,11 +91,8 @@ public:
     }
 
 private:
-    void SetUp()
-    {
-        out_.PclFont(kTypeface, kWeight, kStyle, layout_.pitch, layout_.height);
-        out_.PclSymbolSet(kPc8);
-    }
+    // The font and symbol set, built once for the whole composition.
+    void SetUp() { out_.PclWrite(setUpBytes_); }
 
     void WritePanel(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
                     std::int32_t x, std::int32_t step)
@@ -147,6 +146,7 @@ private:
     const Layout& layout_;
     bool legal_;
     bool duplex_;
+    std::string setUpBytes_;
 };
 
 }  // namespace

@@ -32,6 +32,69 @@ TEST(CaselessNames, FindExistingEntriesWhateverTheirCase)
     EXPECT_EQ(CaselessPath(base, "simodump.lst"), base + "simodump.lst");
 }
 
+// The folder's index answers from change notes after its first listing; every
+// change made after that, by the program's own file steps or by another
+// program, must show in the very next lookup.
+TEST(CaselessNames, IndexFollowsEveryChangeToTheFolder)
+{
+    TempFolder folder;
+    const std::string base = folder.path();
+    folder.Write("E1-Aqu.RPT", "a");
+    ASSERT_EQ(CaselessPath(base, "e1-aqu.rpt"), base + "E1-Aqu.RPT");  // the folder is indexed now
+
+    // Made, renamed and deleted by the program's own file steps.
+    {
+        OutFile made(CaselessPath(base, "A1-Bel.RPT"));
+        made.Commit();
+    }
+    EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "A1-Bel.RPT");
+    RenameFile(base + "A1-Bel.RPT", base + "X1-Bel.RPT");
+    EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "a1-bel.rpt");
+    EXPECT_EQ(CaselessPath(base, "x1-BEL.rpt"), base + "X1-Bel.RPT");
+    {
+        OutFile replaced(base + "X1-Bel.RPT", OutFile::Replace::Atomically);
+        replaced.Write("new");
+        replaced.Commit();
+    }
+    EXPECT_EQ(CaselessPath(base, "x1-bel.rpt"), base + "X1-Bel.RPT");
+    DeleteFile(base + "X1-Bel.RPT");
+    EXPECT_EQ(CaselessPath(base, "x1-bel.rpt"), base + "x1-bel.rpt");
+
+    // Made, renamed and deleted by another program while this one runs.
+    folder.Write("B2-Sar.RPT", "b");
+    EXPECT_EQ(CaselessPath(base, "b2-sar.rpt"), base + "B2-Sar.RPT");
+    std::filesystem::rename(base + "B2-Sar.RPT", base + "b2-SAR.rpt");
+    EXPECT_EQ(CaselessPath(base, "B2-Sar.RPT"), base + "b2-SAR.rpt");
+    std::filesystem::remove(base + "b2-SAR.rpt");
+    EXPECT_EQ(CaselessPath(base, "B2-Sar.RPT"), base + "B2-Sar.RPT");
+    std::filesystem::rename(base + "E1-Aqu.RPT", base + "Moved.RPT");
+    EXPECT_EQ(CaselessPath(base, "e1-aqu.rpt"), base + "e1-aqu.rpt");
+    EXPECT_EQ(CaselessPath(base, "MOVED.rpt"), base + "Moved.RPT");
+
+    // Two spellings side by side: the exact one wins, and the other still
+    // answers once the first is gone.
+    folder.Write("twin.txt", "1");
+    folder.Write("TWIN.TXT", "2");
+    EXPECT_EQ(CaselessPath(base, "twin.txt"), base + "twin.txt");
+    EXPECT_EQ(CaselessPath(base, "TWIN.TXT"), base + "TWIN.TXT");
+    std::filesystem::remove(base + "twin.txt");
+    EXPECT_EQ(CaselessPath(base, "Twin.Txt"), base + "TWIN.TXT");
+}
+
+// A folder that is removed and made again under the same name is listed
+// afresh: nothing of the old folder's names answers.
+TEST(CaselessNames, FolderMadeAgainIsListedAfresh)
+{
+    TempFolder folder;
+    const std::string base = folder.path();
+    folder.Write("Day/Old.RPT", "o");
+    ASSERT_EQ(CaselessPath(base, "day/old.rpt"), base + "Day/Old.RPT");
+    std::filesystem::remove_all(base + "Day");
+    folder.Write("Day/NEW.rpt", "n");
+    EXPECT_EQ(CaselessPath(base, "day/old.rpt"), base + "Day/old.rpt");
+    EXPECT_EQ(CaselessPath(base, "day/new.RPT"), base + "Day/NEW.rpt");
+}
+
 TEST(FileSteps, DeleteAndRenameReportFailuresWithTheFileName)
 {
     TempFolder folder;

@@ -8,6 +8,26 @@
 // It prints each figure in milliseconds and the memory the process holds
 // after each stage: the streaming stages must not grow with the input.
 // The viewer holds its report whole; the other stages hold one line or page.
+//
+// bench-furlview --figures --days N [--runs R]
+//
+// Prints, for the day of N sample days, the median of R runs (at least 5) of
+// each stage beside the median of its reference, run alternately with it:
+//   SIZE mb                      the day's text in MB
+//   decode OURS REF              decoding the race-data file; cp of it
+//   split+list OURS REF          splitting and listing with the E reports
+//                                limited; cp of the day's text, twice
+//   merge OURS REF               merging back; cp of the day's text once
+//   compose-G OURS REF           composing the day's text as a print file in
+//                                letter G; cp of that print file
+// (milliseconds; the references are cp processes, started and waited for).
+//
+// bench-furlview --make-day FOLDER --days N
+//
+// Writes the day of N sample days into FOLDER (a base folder): its race-data
+// file Data/Furlview.DAT and SimoDump.LST, and prints the day's text in MB.
+// With --print-file the day's text is also written as the print file
+// Furlview.PRN, as a PRINT of every report would gather it.
 #include "intake/catalogue.hpp"
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
@@ -19,6 +39,11 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+
+#include <algorithm>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -55,16 +80,136 @@ void Time(const char* name, std::size_t inputBytes, Body&& body)
                 ResidentKilobytes());
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+extern "C" char** environ;
+
+// Runs cp FROM TO as its own process and waits for it.
+void Copy(const std::string& from, const std::string& to)
+{
+    const char* args[] = {"cp", from.c_str(), to.c_str(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        std::perror("cp");
+        std::exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::exit(1);
+}
+
+// The day of `days` sample days in baseFolder: its race-data file and the
+// schedule list. Returns the size of the day's text.
+std::size_t MakeDay(const std::string& base, int days, bool printFile = false);
+
+int RunFigures(const std::string& base, int days, int runs)
+{
+    std::size_t dayBytes = MakeDay(base, days);
+    const std::string dayText = base + "Furlview.TXT";
+    const std::string copyA = base + "Copy/A.TXT", copyB = base + "Copy/B.TXT";
+    fs::create_directories(base + "Copy");
+
+    std::vector<double> decode, decodeRef, split, splitRef, merge, mergeRef, compose, composeRef;
+    std::vector<std::string> names, schedule;
+    for (int run = 0; run <= runs; ++run) {  // run 0 warms the caches and is not counted
+        bool counted = run > 0;
+        auto start = std::chrono::steady_clock::now();
+        Copy(base + "Data/Furlview.DAT", copyA);
+        double ref = Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        fv::DecodeRaceData(base, "0000", [](const std::string&) {});
+        double ours = Milliseconds(start);
+        if (counted) {
+            decode.push_back(ours);
+            decodeRef.push_back(ref);
+        }
+
+        start = std::chrono::steady_clock::now();
+        Copy(dayText, copyA);
+        Copy(dayText, copyB);
+        ref = Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        fv::SplitDayText(base, names, schedule);
+        fv::BuildCatalogue(names, "AXEB", "ABCDEFGHIJKLMNOPQRSTUVWXY", true,
+                           [&](const std::string& name) { fv::LimitPerformances(base, name, 3); });
+        ours = Milliseconds(start);
+        if (counted) {
+            split.push_back(ours);
+            splitRef.push_back(ref);
+        }
+
+        start = std::chrono::steady_clock::now();
+        Copy(dayText, copyA);
+        ref = Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        fv::MergeDayText(base, names);
+        ours = Milliseconds(start);
+        if (counted) {
+            merge.push_back(ours);
+            mergeRef.push_back(ref);
+        }
+
+        // The print file: the day's text, as a PRINT of every report gathers it.
+        if (run == 0)
+            Copy(dayText, base + "Furlview.PRN");
+        start = std::chrono::steady_clock::now();
+        Copy(base + "Furlview.PRN", copyA);
+        ref = Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        fv::ComposePCL(base, "Furlview.PRN", 'G', false, false);
+        ours = Milliseconds(start);
+        if (counted) {
+            compose.push_back(ours);
+            composeRef.push_back(ref);
+        }
+    }
+    std::printf("size %.2f\n", dayBytes / 1048576.0);
+    std::printf("reports %zu\n", names.size());
+    std::printf("decode %.2f %.2f\n", Median(decode), Median(decodeRef));
+    std::printf("split+list %.2f %.2f\n", Median(split), Median(splitRef));
+    std::printf("merge %.2f %.2f\n", Median(merge), Median(mergeRef));
+    std::printf("compose-G %.2f %.2f\n", Median(compose), Median(composeRef));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int days = 20;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--days") == 0)
+    int days = 20, runs = 5;
+    bool figures = false, printFile = false;
+    std::string dayFolder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--figures") == 0)
+            figures = true;
+        else if (std::strcmp(argv[i], "--print-file") == 0)
+            printFile = true;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--make-day") == 0)
+            dayFolder = argv[i + 1];
+        else if (i + 1 < argc && std::strcmp(argv[i], "--days") == 0)
             days = std::atoi(argv[i + 1]);
-    if (days < 1)
-        days = 1;
+        else if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0)
+            runs = std::atoi(argv[i + 1]);
+    }
+    days = std::max(days, 1);
+    runs = std::max(runs, 5);
+    if (!dayFolder.empty()) {
+        if (dayFolder.back() != '/')
+            dayFolder += '/';
+        std::printf("%.2f\n", MakeDay(dayFolder, days, printFile) / 1048576.0);
+        return 0;
+    }
 
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -72,35 +217,15 @@ int main(int argc, char** argv)
 
     fs::path root = fs::temp_directory_path() / ("fv-bench-" + std::to_string(::getpid()));
     std::string base = (root / "base").string() + "/";
-    fs::create_directories(base + "Data");
+    if (figures) {
+        int status = RunFigures(base, days, runs);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        return status;
+    }
 
-    // One large day: the reports of several sample days, renamed so that every
-    // report keeps a name of its own.
-    std::string dayText;
-    for (int d = 0; d < days; ++d) {
-        std::string text = fv::sampleday::MakeDayText({static_cast<unsigned>(d + 1), 15338});
-        if (!text.empty() && text.back() == 0x1A)
-            text.pop_back();
-        // Names look like "E1-Aqu.RPT": the day's number replaces "PT".
-        for (std::size_t at = text.find("\x0C@"); at != std::string::npos; at = text.find("\x0C@", at + 2)) {
-            text[at + 10] = static_cast<char>('0' + d / 10 % 10);
-            text[at + 11] = static_cast<char>('0' + d % 10);
-        }
-        dayText += text;
-    }
-    {
-        std::ofstream out(base + "Data/Furlview.DAT", std::ios::binary);
-        std::string data = fv::sampleday::ScrambleRaceData(dayText, 15338);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    {
-        std::ofstream out(base + "SimoDump.LST", std::ios::binary);
-        std::string schedule = fv::sampleday::EmbeddedText("Z");
-        out.write(schedule.data(), static_cast<std::streamsize>(schedule.size()));
-    }
-    std::size_t dayBytes = dayText.size();
+    std::size_t dayBytes = MakeDay(base, days);
     std::printf("a day of %zu KB from %d sample days\n", dayBytes / 1024, days);
-    std::string().swap(dayText);  // the stages below stream from the files
 
     std::vector<std::string> names, schedule;
     Time("intake: decode", dayBytes, [&] { fv::DecodeRaceData(base, "0000", [](const std::string&) {}); });
@@ -158,3 +283,61 @@ int main(int argc, char** argv)
     fs::remove_all(root, ec);
     return 0;
 }
+
+namespace {
+
+std::size_t MakeDay(const std::string& base, int days, bool printFile)
+{
+    fs::create_directories(base + "Data");
+    // One large day: the reports of several sample days, renamed so that every
+    // report keeps a name of its own. A day holds at most 1024 reports, and a
+    // sample day has about 53 in 0.48 MB, so every report's body is given
+    // twice over: half as many sample days make a day of the same size with
+    // about 900 reports at 16 MB, every byte of it split, and the number of
+    // reports grows with the day's size.
+    const int repeat = std::min(days, 2);
+    const int sampleDays = (days + repeat - 1) / repeat;
+    std::string dayText;
+    for (int d = 0; d < sampleDays; ++d) {
+        std::string text = fv::sampleday::MakeDayText({static_cast<unsigned>(d + 1), 15338});
+        if (!text.empty() && text.back() == 0x1A)
+            text.pop_back();
+        // Names look like "E1-Aqu.RPT": the day's number replaces "PT".
+        std::vector<std::size_t> markers;
+        for (std::size_t at = text.find("\x0C@"); at != std::string::npos; at = text.find("\x0C@", at + 2)) {
+            text[at + 10] = static_cast<char>('0' + d / 10 % 10);
+            text[at + 11] = static_cast<char>('0' + d % 10);
+            markers.push_back(at);
+        }
+        if (markers.empty()) {
+            dayText += text;
+            continue;
+        }
+        dayText.append(text, 0, markers.front());
+        for (std::size_t m = 0; m < markers.size(); ++m) {
+            std::size_t end = m + 1 < markers.size() ? markers[m + 1] : text.size();
+            std::string_view report = std::string_view(text).substr(markers[m], end - markers[m]);
+            std::size_t bodyAt = report.find('\n') + 1;
+            dayText.append(report.substr(0, bodyAt));
+            for (int r = 0; r < repeat; ++r)
+                dayText.append(report.substr(bodyAt));
+        }
+    }
+    {
+        std::ofstream out(base + "Data/Furlview.DAT", std::ios::binary);
+        std::string data = fv::sampleday::ScrambleRaceData(dayText, 15338);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+    {
+        std::ofstream out(base + "SimoDump.LST", std::ios::binary);
+        std::string schedule = fv::sampleday::EmbeddedText("Z");
+        out.write(schedule.data(), static_cast<std::streamsize>(schedule.size()));
+    }
+    if (printFile) {
+        std::ofstream out(base + "Furlview.PRN", std::ios::binary);
+        out.write(dayText.data(), static_cast<std::streamsize>(dayText.size()));
+    }
+    return dayText.size();
+}
+
+}  // namespace

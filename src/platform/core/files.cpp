@@ -1,6 +1,7 @@
 #include "platform/core/files.hpp"
 
 #include "platform/core/errors.hpp"
+#include "platform/core/folder_index.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -17,24 +18,7 @@ namespace {
 // The real spelling of `component` inside `folder`, or empty when none matches.
 std::string FindEntry(const std::string& folder, const std::string& component)
 {
-    // An exact match always wins, and needs no listing of the folder.
-    struct stat st {};
-    if (::lstat((folder + component).c_str(), &st) == 0)
-        return component;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
-    std::string found;
-    while (dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, component.c_str()) == 0) {
-            found = entry->d_name;  // an exact match always wins
-            break;
-        }
-        if (found.empty() && ::strcasecmp(entry->d_name, component.c_str()) == 0)
-            found = entry->d_name;
-    }
-    ::closedir(dir);
-    return found;
+    return FindCaselessEntry(folder, component);
 }
 
 }  // namespace

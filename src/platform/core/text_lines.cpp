@@ -7,6 +7,20 @@ namespace fv {
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr char kEndOfFile = 0x1A;
+
+// The number of bytes before the first LF, CR or 0x1A (all of them when there
+// is none): three searches over whole runs of bytes rather than three tests
+// of every byte.
+std::size_t LineRunLength(const char* start, std::size_t n)
+{
+    if (const void* lineFeed = std::memchr(start, '\n', n))
+        n = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+    if (const void* carriageReturn = std::memchr(start, '\r', n))
+        n = static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - start);
+    if (const void* endOfFile = std::memchr(start, kEndOfFile, n))
+        n = static_cast<std::size_t>(static_cast<const char*>(endOfFile) - start);
+    return n;
+}
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : file_(path), buffer_(kChunk) {}
@@ -42,13 +56,7 @@ bool LineReader::ReadLine(std::string& line)
         return false;
     while (Fill()) {
         const char* start = buffer_.data() + pos_;
-        std::size_t avail = len_ - pos_;
-        std::size_t i = 0;
-        for (; i < avail; ++i) {
-            char c = start[i];
-            if (c == '\n' || c == '\r' || c == kEndOfFile)
-                break;
-        }
+        std::size_t i = LineRunLength(start, len_ - pos_);
         line.append(start, i);
         pos_ += i;
         if (pos_ == len_)
