@@ -1,6 +1,11 @@
 #include "printing/page_reader.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fv {
 
@@ -13,68 +18,56 @@ constexpr unsigned char kLineFeed = 0x0A;
 
 enum class LineEnd { Stream, Line, Page };
 
-// Appends the bytes of `piece` to `line` but its line feeds, which are dropped
-// wherever they stand, keeping no more than kReportLineMax bytes.
-void AppendLinePiece(std::string_view piece, std::string& line)
+bool IsStop(unsigned char b, bool driver)
 {
-    while (!piece.empty() && line.size() < kReportLineMax) {
-        std::size_t lineFeed = piece.find(static_cast<char>(kLineFeed));
-        std::string_view part = piece.substr(0, lineFeed);
-        line.append(part.substr(0, kReportLineMax - line.size()));
-        if (lineFeed == std::string_view::npos)
-            break;
-        piece.remove_prefix(lineFeed + 1);
-    }
+    return b == kCarriageReturn || b == kLineFeed || b == kFormFeed || (driver && b == kDriverPageEnd);
 }
 
-// The position of the first byte of `bytes` that ends a line or a page, or
-// bytes.size() when none does.
-std::size_t FindLineEnd(std::string_view bytes, PageVariant variant)
+// The first byte from `at` on, before `end`, that ends a line or a page or is
+// a line feed (which is dropped); `end` when there is none. Sixteen bytes are
+// looked at a time: report lines are long and these bytes are rare in them.
+const char* FindStop(const char* at, const char* end, bool driver)
 {
-    std::size_t end = bytes.find(static_cast<char>(kCarriageReturn));
-    if (end == std::string_view::npos)
-        end = bytes.size();
-    std::size_t page = bytes.substr(0, end).find(static_cast<char>(kFormFeed));
-    if (page != std::string_view::npos)
-        end = page;
-    if (variant == PageVariant::Driver) {
-        std::size_t driverPage = bytes.substr(0, end).find(static_cast<char>(kDriverPageEnd));
-        if (driverPage != std::string_view::npos)
-            end = driverPage;
+#if defined(__SSE2__)
+    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    const __m128i formFeed = _mm_set1_epi8(static_cast<char>(kFormFeed));
+    // The PCL variant looks for the carriage return twice instead.
+    const __m128i pageEnd = _mm_set1_epi8(static_cast<char>(driver ? kDriverPageEnd : kCarriageReturn));
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, formFeed), _mm_cmpeq_epi8(bytes, pageEnd)));
+        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        at += 16;
     }
-    return end;
+#endif
+    while (at < end && !IsStop(static_cast<unsigned char>(*at), driver))
+        ++at;
+    return at;
 }
 
-// Reads one line into `line` (cleared first) and says what ended it. The
-// bytes are taken from the stream's buffer a run at a time: everything up to
-// the byte that ends the line.
-LineEnd ReadReportLine(ReportStream& stream, PageVariant variant, std::string& line)
+// Keeps the run of n bytes at `from` in the line at `line`, which holds
+// `kept` bytes so far, up to kReportLineMax bytes; the driver variant
+// translates what it keeps. Returns the bytes the line now holds.
+std::size_t KeepRun(char* line, std::size_t kept, const char* from, std::size_t n, bool driver)
 {
-    line.clear();
-    for (;;) {
-        std::string_view ahead = stream.Ahead();
-        if (ahead.empty())
-            return LineEnd::Stream;
-        std::size_t end = FindLineEnd(ahead, variant);
-        const std::size_t kept = line.size();
-        AppendLinePiece(ahead.substr(0, end), line);
-        if (variant == PageVariant::Driver) {
-            // The stand-ins are printable ASCII, so translating after the line
-            // end was found changes no line end.
-            for (std::size_t i = kept; i < line.size(); ++i) {
-                auto b = static_cast<unsigned char>(line[i]);
-                if (b >= 0x80)
-                    line[i] = BoxToAscii[b - 0x80];
-            }
+    const std::size_t taken = std::min(n, kReportLineMax - kept);
+    if (taken == 0)
+        return kept;
+    std::memcpy(line + kept, from, taken);
+    if (driver) {
+        // The stand-ins are printable ASCII, so translating after the line
+        // end was found changes no line end.
+        for (std::size_t i = kept; i < kept + taken; ++i) {
+            auto b = static_cast<unsigned char>(line[i]);
+            if (b >= 0x80)
+                line[i] = BoxToAscii[b - 0x80];
         }
-        if (end == ahead.size()) {
-            stream.Take(end);
-            continue;
-        }
-        auto b = static_cast<unsigned char>(ahead[end]);
-        stream.Take(end + 1);
-        return b == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
     }
+    return kept + taken;
 }
 constexpr std::size_t kPrintFileNameMax = 127;
 }  // namespace
@@ -88,8 +81,6 @@ ReportStream::ReportStream(const std::string& path) : file_(path), buffer_(kStre
 
 bool ReportStream::Fill()
 {
-    if (pos_ < len_)
-        return true;
     if (ended_)
         return false;
     len_ = file_.Read(buffer_.data(), buffer_.size());
@@ -99,50 +90,55 @@ bool ReportStream::Fill()
     return len_ > 0;
 }
 
-bool ReportStream::AtEnd()
-{
-    return !Fill();
-}
-
-unsigned char ReportStream::Next()
-{
-    return buffer_[pos_++];
-}
-
-std::string_view ReportStream::Ahead()
-{
-    if (!Fill())
-        return {};
-    return {reinterpret_cast<const char*>(buffer_.data()) + pos_, len_ - pos_};
-}
-
-ReportPage::ReportPage() : slots_(kReportPageMax)
-{
-    for (std::string& slot : slots_)
-        slot.reserve(kReportLineMax);
-}
+ReportPage::ReportPage() : text_(kReportPageMax * kReportLineMax), length_(kReportPageMax, 0) {}
 
 void ReportPage::Assign(const std::vector<std::string>& lines)
 {
     count_ = std::min(lines.size(), kReportPageMax);
-    for (std::size_t i = 0; i < count_; ++i)
-        slots_[i].assign(lines[i], 0, kReportLineMax);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::size_t kept = std::min(lines[i].size(), kReportLineMax);
+        std::memcpy(&text_[i * kReportLineMax], lines[i].data(), kept);
+        length_[i] = static_cast<std::uint8_t>(kept);
+    }
 }
 
 void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page)
 {
+    const bool driver = variant == PageVariant::Driver;
     page.count_ = 0;
     // Lines past the 480th are read into this scratch line and dropped; the
-    // piece before a page-ending byte lands here too and is never stored.
-    std::string dropped;
-    dropped.reserve(kReportLineMax);
+    // piece before a page-ending byte lands in the next slot and is never
+    // counted.
+    char dropped[kReportLineMax];
+    // A line begins with any byte after the end of the line before it (a line
+    // feed too); the end of the stream ends the line it is in.
     while (!stream.AtEnd()) {
-        std::string& target = page.count_ < kReportPageMax ? page.slots_[page.count_] : dropped;
-        LineEnd end = ReadReportLine(stream, variant, target);
+        const bool stored = page.count_ < kReportPageMax;
+        char* const line = stored ? &page.text_[page.count_ * kReportLineMax] : dropped;
+        std::size_t kept = 0;
+        LineEnd end = LineEnd::Stream;
+        // The bytes are taken from the stream's buffer a run at a time:
+        // everything up to the next line feed or the byte that ends the line.
+        for (std::string_view ahead = stream.Ahead(); !ahead.empty(); ahead = stream.Ahead()) {
+            const char* const from = ahead.data();
+            const char* const stop = FindStop(from, from + ahead.size(), driver);
+            const auto run = static_cast<std::size_t>(stop - from);
+            kept = KeepRun(line, kept, from, run, driver);
+            if (run == ahead.size()) {
+                stream.Take(run);
+                continue;
+            }
+            const auto b = static_cast<unsigned char>(*stop);
+            stream.Take(run + 1);
+            if (b == kLineFeed)
+                continue;
+            end = b == kCarriageReturn ? LineEnd::Line : LineEnd::Page;
+            break;
+        }
         if (end == LineEnd::Page)
             break;
-        if (page.count_ < kReportPageMax)
-            ++page.count_;
+        if (stored)
+            page.length_[page.count_++] = static_cast<std::uint8_t>(kept);
     }
 }
 

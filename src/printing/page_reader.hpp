@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,21 +52,29 @@ inline constexpr std::array<char, 128> BoxToAscii = detail::MakeBoxToAscii();
 // folder kept whole (so a deep profile folder never reads another file).
 std::string PrintFilePath(const std::string& baseFolder, std::string_view fileName);
 
-// The print file as a byte stream, read through a buffer. The stream lives for
-// one composer call and carries over from one report page to the next.
+// The print file as a byte stream, read through a large buffer in big blocks.
+// The stream lives for one composer call and carries over from one report
+// page to the next.
 class ReportStream {
 public:
     explicit ReportStream(const std::string& path);  // throws FileError
 
-    bool AtEnd();
+    bool AtEnd() { return pos_ == len_ && !Fill(); }
     // The next byte; only while !AtEnd().
-    unsigned char Next();
+    unsigned char Next() { return buffer_[pos_++]; }
     // The bytes read ahead and not yet taken, refilled when none are left;
     // empty only at the end. Take(n) takes the first n of them.
-    std::string_view Ahead();
+    std::string_view Ahead()
+    {
+        if (pos_ == len_ && !Fill())
+            return {};
+        return {reinterpret_cast<const char*>(buffer_.data()) + pos_, len_ - pos_};
+    }
     void Take(std::size_t n) { pos_ += n; }
 
 private:
+    // Reads the next block once every byte read so far is taken; false at
+    // the end.
     bool Fill();
     InFile file_;
     std::vector<unsigned char> buffer_;
@@ -75,14 +84,14 @@ private:
 };
 
 // One report page: up to 480 lines in reading order, blank lines included.
-// The line slots are reused from page to page, so one page object serves a
-// whole print file without growing.
+// The line slots (80 bytes each, in one block) are reused from page to page,
+// so one page object serves a whole print file without growing.
 class ReportPage {
 public:
     ReportPage();
     std::size_t LineCount() const { return count_; }
     // Line i, counted from 0.
-    std::string_view Line(std::size_t i) const { return slots_[i]; }
+    std::string_view Line(std::size_t i) const { return {&text_[i * kReportLineMax], length_[i]}; }
 
     // For building a page by hand (tests, tools): stores up to 480 lines,
     // each cut to 80 bytes.
@@ -90,7 +99,8 @@ public:
 
 private:
     friend void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page);
-    std::vector<std::string> slots_;
+    std::vector<char> text_;            // line i at i * kReportLineMax
+    std::vector<std::uint8_t> length_;  // bytes kept of line i
     std::size_t count_ = 0;
 };
 

@@ -5,9 +5,10 @@
 
 namespace fv {
 
-LineGroups GroupLines(const ReportPage& page)
+void GroupLines(const ReportPage& page, PageGroups& groups)
 {
-    LineGroups groups;
+    groups.firstLine.clear();
+    groups.size.clear();
     bool previousBlank = true;
     for (std::size_t i = 0; i < page.LineCount(); ++i) {
         if (IsBlankLine(page.Line(i))) {
@@ -15,11 +16,22 @@ LineGroups GroupLines(const ReportPage& page)
             continue;
         }
         if (previousBlank) {
-            groups.emplace_back();
+            groups.firstLine.push_back(i);
+            groups.size.push_back(0);
             previousBlank = false;
         }
-        groups.back().push_back(i);
+        ++groups.size.back();
     }
+}
+
+LineGroups GroupLines(const ReportPage& page)
+{
+    PageGroups runs;
+    GroupLines(page, runs);
+    LineGroups groups(runs.GroupCount());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (int i = 0; i < runs.size[g]; ++i)
+            groups[g].push_back(runs.firstLine[g] + static_cast<std::size_t>(i));
     return groups;
 }
 
@@ -33,11 +45,13 @@ int PanelCount(std::size_t lineCount, int capacity)
 
 namespace {
 
-// Heights of any run of groups from prefix sums of the group sizes.
+// Heights of any run of groups from prefix sums of the group sizes, kept in
+// a vector the caller owns.
 class RunHeights {
 public:
-    explicit RunHeights(std::span<const int> sizes) : prefix_(sizes.size() + 1, 0)
+    RunHeights(std::span<const int> sizes, std::vector<std::int64_t>& prefix) : prefix_(prefix)
     {
+        prefix_.assign(sizes.size() + 1, 0);
         for (std::size_t i = 0; i < sizes.size(); ++i)
             prefix_[i + 1] = prefix_[i] + sizes[i];
     }
@@ -48,26 +62,36 @@ public:
     }
 
 private:
-    std::vector<std::int64_t> prefix_;
+    std::vector<std::int64_t>& prefix_;
 };
 
 }  // namespace
 
 PanelSplit SplitPanels(std::span<const int> groupSizes, int panelCount)
 {
+    PanelSplit split;
+    std::vector<std::int64_t> prefix;
+    SplitPanels(groupSizes, panelCount, split, prefix);
+    return split;
+}
+
+void SplitPanels(std::span<const int> groupSizes, int panelCount, PanelSplit& split, std::vector<std::int64_t>& prefix)
+{
     const std::size_t n = groupSizes.size();
     const std::size_t panels = std::min<std::size_t>(static_cast<std::size_t>(std::clamp(panelCount, 1, 4)), n);
-    PanelSplit split;
+    split.firstGroup.clear();
+    split.height.clear();
     if (panels == 0)
-        return split;
-    RunHeights runs(groupSizes);
+        return;
+    RunHeights runs(groupSizes, prefix);
 
     // cuts[k] is the first group of panel k; cuts[0] is always 0. Candidates
     // are visited in lexicographic order of the cuts and a later one replaces
     // the best only when its product is strictly larger, so earlier cuts win
     // ties. Within a page (480 lines at most) every product stays below 2^31;
     // 64-bit arithmetic keeps the comparison sound for any input.
-    std::vector<std::size_t> best(panels, 0);
+    std::vector<std::size_t>& best = split.firstGroup;
+    best.assign(panels, 0);
     std::int64_t bestProduct = -1;
     auto consider = [&](std::size_t c2, std::size_t c3, std::size_t c4) {
         std::size_t cuts[5] = {0, c2, c3, c4, n};
@@ -116,10 +140,8 @@ PanelSplit SplitPanels(std::span<const int> groupSizes, int panelCount)
         break;
     }
 
-    split.firstGroup = best;
     for (std::size_t p = 0; p < panels; ++p)
         split.height.push_back(static_cast<int>(runs.Height(best[p], split.EndGroup(p, n))));
-    return split;
 }
 
 PanelSplit SplitPanels(const LineGroups& groups, int panelCount)

@@ -24,6 +24,17 @@ using LineGroups = std::vector<LineGroup>;
 // leading, trailing and repeated blank lines belong to none.
 LineGroups GroupLines(const ReportPage& page);
 
+// The same groups as runs of consecutive lines, in two flat vectors that a
+// composer keeps from page to page: once they have grown to the largest page,
+// grouping another page allocates nothing.
+struct PageGroups {
+    std::vector<std::size_t> firstLine;  // per group
+    std::vector<int> size;               // per group: its lines
+    std::size_t GroupCount() const { return size.size(); }
+};
+// Clears `groups` and fills it with the groups of the page.
+void GroupLines(const ReportPage& page, PageGroups& groups);
+
 // The number of panels, 1 to 4, for a page of lineCount lines (at least 1,
 // blank lines included) with panels of `capacity` lines.
 int PanelCount(std::size_t lineCount, int capacity);
@@ -50,6 +61,12 @@ struct PanelSplit {
 PanelSplit SplitPanels(std::span<const int> groupSizes, int panelCount);
 PanelSplit SplitPanels(const LineGroups& groups, int panelCount);
 
+// The same cut into `split`, reusing its vectors and the `prefix` scratch
+// vector (prefix sums of the group sizes), so that cutting one page after
+// another allocates nothing once the vectors have grown.
+void SplitPanels(std::span<const int> groupSizes, int panelCount, PanelSplit& split,
+                 std::vector<std::int64_t>& prefix);
+
 // The rows of panel p, top to bottom: each group's lines in order, with an
 // empty row (a separator) between two consecutive groups.
 std::vector<std::string_view> PanelRows(const ReportPage& page, const LineGroups& groups,
@@ -72,13 +89,22 @@ std::int32_t RoundedQuotient(std::int64_t numerator, std::int64_t denominator);
 // the first at y and every next one the smaller of step and kMaxRowStep
 // further down. A separator row is an empty row.
 template <class Put>
-void PlacePanelRows(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
+void PlacePanelRows(const ReportPage& page, const PageGroups& groups, const PanelSplit& split, std::size_t p,
                     std::int32_t y, std::int32_t step, Put put)
 {
     const std::int32_t advance = std::min(step, kMaxRowStep);
-    for (std::string_view row : PanelRows(page, groups, split, p)) {
-        put(y, row);
-        y += advance;
+    const std::size_t first = split.firstGroup[p];
+    const std::size_t end = split.EndGroup(p, groups.GroupCount());
+    for (std::size_t g = first; g < end; ++g) {
+        if (g > first) {
+            put(y, std::string_view());
+            y += advance;
+        }
+        const std::size_t lineEnd = groups.firstLine[g] + static_cast<std::size_t>(groups.size[g]);
+        for (std::size_t line = groups.firstLine[g]; line < lineEnd; ++line) {
+            put(y, page.Line(line));
+            y += advance;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
-#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <utility>
 
@@ -11,22 +11,67 @@ namespace fv {
 
 namespace {
 constexpr char kEsc = '\x1B';
-constexpr std::size_t kFlushAt = 64 * 1024;
+// The output buffer: a whole number of file-system blocks, passed to the file
+// in one piece when full.
+constexpr std::size_t kBufferSize = 256 * 1024;
 
-// Writes n in decimal at `at`: with its sign ("+" or "-") when signed, else
-// as its magnitude alone. Returns the end of what was written.
-char* PutNumber(char* at, char* end, std::int64_t n, bool withSign)
+// The number of decimal digits of n.
+std::size_t DecimalLength(std::uint64_t n)
+{
+    std::size_t length = 1;
+    for (; n >= 10000; n /= 10000)
+        length += 4;
+    return length + (n >= 10) + (n >= 100) + (n >= 1000);
+}
+
+// The decimal digits of n at `at`, written in place from the last digit back,
+// two at a time; returns the end of what was written.
+char* PutDecimal(char* at, std::uint64_t n)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* const end = at + DecimalLength(n);
+    char* digit = end;
+    // Positions and sizes are small: 32-bit steps serve them.
+    for (; n > 0xFFFFFFFFu; n /= 100) {
+        const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+        *--digit = kPairs[pair + 1];
+        *--digit = kPairs[pair];
+    }
+    auto small = static_cast<std::uint32_t>(n);
+    for (; small >= 100; small /= 100) {
+        const std::size_t pair = (small % 100) * 2;
+        *--digit = kPairs[pair + 1];
+        *--digit = kPairs[pair];
+    }
+    if (small >= 10) {
+        *--digit = kPairs[small * 2 + 1];
+        *--digit = kPairs[small * 2];
+    } else {
+        *--digit = static_cast<char>('0' + small);
+    }
+    return end;
+}
+
+}  // namespace
+
+char* PutPclNumber(char* at, std::int64_t n, bool withSign)
 {
     std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     if (withSign)
         *at++ = n < 0 ? '-' : '+';
-    return std::to_chars(at, end, magnitude).ptr;
+    return PutDecimal(at, magnitude);
 }
-}  // namespace
 
 std::string PclInteger(std::int64_t n)
 {
-    return std::to_string(n);
+    char text[24];
+    char* at = text;
+    if (n < 0)
+        *at++ = '-';
+    return std::string(text, PutPclNumber(at, n, false));
 }
 
 std::string PclReal(double value)
@@ -74,24 +119,26 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
     return bytes;
 }
 
-void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
 {
-    // Built in place and appended in one piece: it comes before every row.
-    char text[64];
-    char* const end = text + sizeof text;
-    char* at = text;
     *at++ = kEsc;
     *at++ = '&';
     *at++ = 'a';
     if (!relative)
         *at++ = '0';
-    at = PutNumber(at, end, v, relative);
+    at = PutPclNumber(at, v, relative);
     *at++ = decipoints ? 'v' : 'r';
     if (!relative)
         *at++ = '0';
-    at = PutNumber(at, end, h, relative);
+    at = PutPclNumber(at, h, relative);
     *at++ = decipoints ? 'H' : 'C';
-    bytes.append(text, static_cast<std::size_t>(at - text));
+    return at;
+}
+
+void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+{
+    char text[kPclCursorMax];
+    bytes.append(text, PutPclCursorBytes(text, h, v, decipoints, relative));
 }
 
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
@@ -118,10 +165,12 @@ PclChannel::~PclChannel()
 void PclChannel::PclOpen(const std::string& path)
 {
     PclClose();
-    pending_.clear();
-    pending_.reserve(kFlushAt);
     path_ = path;
     file_ = std::make_unique<OutFile>(path);
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+    at_ = buffer_.get();
+    room_ = kBufferSize;
 }
 
 void PclChannel::PclClose()
@@ -129,36 +178,51 @@ void PclChannel::PclClose()
     if (!file_)
         return;
     std::unique_ptr<OutFile> file = std::move(file_);
-    std::string pending = std::move(pending_);
-    pending_.clear();
-    file->Write(pending);
+    const std::size_t pending = kBufferSize - room_;
+    at_ = buffer_.get();
+    room_ = 0;
+    file->Write(buffer_.get(), pending);
     file->Commit();
 }
 
-void PclChannel::PclWrite(std::string_view bytes)
+void PclChannel::WriteThrough(std::string_view bytes)
 {
     if (!file_)
         throw FileError("write", path_, EBADF);
-    pending_.append(bytes);
-    if (pending_.size() >= kFlushAt)
+    while (bytes.size() >= room_) {
+        std::memcpy(at_, bytes.data(), room_);
+        bytes.remove_prefix(room_);
+        at_ += room_;
+        room_ = 0;
         Flush();
+    }
+    std::memcpy(at_, bytes.data(), bytes.size());
+    at_ += bytes.size();
+    room_ -= bytes.size();
 }
 
-void PclChannel::PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+void PclChannel::KeepRowTail(std::int32_t h)
 {
-    if (!file_)
-        throw FileError("write", path_, EBADF);
-    AppendPclCursorBytes(pending_, h, v, decipoints, relative);
-    if (pending_.size() >= kFlushAt)
-        Flush();
+    char* at = rowTail_;
+    *at++ = 'v';
+    *at++ = '0';
+    at = PutPclNumber(at, h, false);
+    *at++ = 'H';
+    rowTailLength_ = static_cast<std::size_t>(at - rowTail_);
+    rowH_ = h;
+    rowTailKept_ = true;
 }
 
 void PclChannel::Flush()
 {
-    if (!file_ || pending_.empty())
+    if (!file_)
         return;
-    file_->Write(pending_);
-    pending_.clear();
+    const std::size_t pending = kBufferSize - room_;
+    // The buffer is free again before the write, so that a failing write
+    // leaves nothing to write twice.
+    at_ = buffer_.get();
+    room_ = kBufferSize;
+    file_->Write(buffer_.get(), pending);
 }
 
 }  // namespace fv

@@ -4,7 +4,9 @@
 // and escape sequences alike. ESC is the byte 0x1B; numbers are decimal ASCII.
 #include "platform/core/files.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,10 +35,18 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
 std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 // The same, appended to `bytes`.
 void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
+// n in decimal at `at`: with its sign when withSign, else its magnitude
+// alone; returns the end of what was written (at most 20 bytes).
+char* PutPclNumber(char* at, std::int64_t n, bool withSign);
+// The most bytes a cursor sequence takes.
+inline constexpr std::size_t kPclCursorMax = 48;
+// The same, written at `at` (room for kPclCursorMax bytes); returns the end.
+char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
-// The PCL output file of one composition. Writes are gathered in a buffer and
-// passed to the file in large pieces; a failing create or write throws
-// FileError. A channel destroyed while open closes its file without reporting.
+// The PCL output file of one composition. Writes are gathered in one large
+// buffer and passed to the file a whole buffer at a time; a failing create or
+// write throws FileError. A channel destroyed while open closes its file
+// without reporting.
 class PclChannel {
 public:
     PclChannel();
@@ -50,7 +60,18 @@ public:
     void PclClose();
     bool IsOpen() const { return file_ != nullptr; }
     // Appends the bytes exactly as they are.
-    void PclWrite(std::string_view bytes);
+    void PclWrite(std::string_view bytes)
+    {
+        // A closed channel has no room at all, so every write takes the slow
+        // path, which reports it.
+        if (bytes.size() < room_) {
+            std::memcpy(at_, bytes.data(), bytes.size());
+            at_ += bytes.size();
+            room_ -= bytes.size();
+        } else {
+            WriteThrough(bytes);
+        }
+    }
 
     void PclReset() { PclWrite(PclResetBytes()); }
     void PclDuplex(std::uint8_t n) { PclWrite(PclDuplexBytes(n)); }
@@ -61,14 +82,59 @@ public:
     {
         PclWrite(PclFontBytes(typeface, weight, style, pitch, height));
     }
-    // Appends the cursor sequence straight to the buffer: it comes before
+    // Builds the cursor sequence straight in the buffer: it comes before
     // every row of a page.
-    void PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative);
+    void PclCursor(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
+    {
+        if (kPclCursorMax < room_) {
+            char* end = PutPclCursorBytes(at_, h, v, decipoints, relative);
+            room_ -= static_cast<std::size_t>(end - at_);
+            at_ = end;
+        } else {
+            char bytes[kPclCursorMax];
+            WriteThrough({bytes, static_cast<std::size_t>(PutPclCursorBytes(bytes, h, v, decipoints, relative) - bytes)});
+        }
+    }
+
+    // An absolute decipoint cursor to (h, v) followed by the row's bytes: what
+    // PclCursor(h, v, true, false) and PclWrite(row) write, built in place.
+    // The rows of a panel share h, so its part of the sequence is kept.
+    void PclRowAt(std::int32_t h, std::int32_t v, std::string_view row)
+    {
+        if (!rowTailKept_ || h != rowH_)
+            KeepRowTail(h);
+        if (kPclCursorMax + row.size() < room_) {
+            char* at = at_;
+            std::memcpy(at, "\x1B&a0", 4);
+            at = PutPclNumber(at + 4, v, false);
+            std::memcpy(at, rowTail_, sizeof rowTail_);  // what is past its length is overwritten
+            at += rowTailLength_;
+            if (!row.empty())
+                std::memcpy(at, row.data(), row.size());
+            at += row.size();
+            room_ -= static_cast<std::size_t>(at - at_);
+            at_ = at;
+        } else {
+            PclCursor(h, v, true, false);
+            PclWrite(row);
+        }
+    }
 
 private:
+    // Fills the buffer, passes every full buffer to the file and keeps the rest.
+    void WriteThrough(std::string_view bytes);
     void Flush();
+    // The end of an absolute decipoint cursor sequence to column rowH_: "v0",
+    // the column, "H".
+    void KeepRowTail(std::int32_t h);
+    bool rowTailKept_ = false;
+    std::int32_t rowH_ = 0;
+    char rowTail_[16] = {};
+    std::size_t rowTailLength_ = 0;
     std::unique_ptr<OutFile> file_;
-    std::string pending_;
+    std::unique_ptr<char[]> buffer_;
+    char* at_ = nullptr;     // the next free byte of buffer_
+    std::size_t room_ = 0;   // free bytes from at_ on; 0 while closed
     std::string path_;
 };
 

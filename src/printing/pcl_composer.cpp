@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fv {
 
@@ -72,81 +73,81 @@ std::int32_t LandscapeStep(int panelHeight)
 class PageWriter {
 public:
     PageWriter(PclChannel& out, const Layout& layout, bool legal, bool duplex)
-        : out_(out), layout_(layout), legal_(legal), duplex_(duplex),
-          setUpBytes_(PclFontBytes(kTypeface, kWeight, kStyle, layout.pitch, layout.height) + PclSymbolSetBytes(kPc8))
+        : out_(out), layout_(layout), legal_(legal), pageStart_(PageStartBytes(layout, legal, duplex)),
+          pageEnd_(PclResetBytes())
     {
     }
 
     void WritePage(const ReportPage& page, int panelCount)
     {
-        LineGroups groups = GroupLines(page);
-        PanelSplit split = SplitPanels(groups, panelCount);
+        GroupLines(page, groups_);
+        SplitPanels(groups_.size, panelCount, split_, prefix_);
         // A page of blank lines only has no panel and prints nothing at all.
-        if (split.PanelTotal() == 0)
+        if (split_.PanelTotal() == 0)
             return;
+        out_.PclWrite(pageStart_);
         if (layout_.landscape)
-            WriteLandscape(page, groups, split);
+            WriteLandscape(page);
         else
-            WritePortrait(page, groups, split);
+            WritePortrait(page);
+        out_.PclWrite(pageEnd_);
     }
 
 private:
-    // The font and symbol set, built once for the whole composition.
-    void SetUp() { out_.PclWrite(setUpBytes_); }
-
-    void WritePanel(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
-                    std::int32_t x, std::int32_t step)
+    // What every page begins with, built once for the whole composition: a
+    // reset, the orientation, in portrait the duplex command when asked for,
+    // the paper size on legal paper, then the font and symbol set. (The duplex
+    // command is never sent in landscape.)
+    static std::string PageStartBytes(const Layout& layout, bool legal, bool duplex)
     {
-        PlacePanelRows(page, groups, split, p, kFirstRowY, step, [&](std::int32_t y, std::string_view row) {
-            out_.PclCursor(x, y, true, false);
-            out_.PclWrite(row);  // a separator row is its position alone
-        });
+        std::string bytes = PclResetBytes() + PclOrientationBytes(layout.landscape ? 1 : 0);
+        if (duplex && !layout.landscape)
+            bytes += PclDuplexBytes(kLongEdgeDuplex);
+        if (legal)
+            bytes += PclPaperSizeBytes(kLegalPaper);
+        return bytes + PclFontBytes(kTypeface, kWeight, kStyle, layout.pitch, layout.height) +
+               PclSymbolSetBytes(kPc8);
     }
 
-    void WritePortrait(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    void WritePanel(const ReportPage& page, std::size_t p, std::int32_t x, std::int32_t step)
     {
-        out_.PclReset();
-        out_.PclOrientation(0);
-        if (duplex_)
-            out_.PclDuplex(kLongEdgeDuplex);
-        if (legal_)
-            out_.PclPaperSize(kLegalPaper);
-        SetUp();
-        for (std::size_t p = 0; p < split.PanelTotal(); ++p) {
-            WritePanel(page, groups, split, p, layout_.portraitX, PortraitStep(split.height[p], legal_));
+        // A separator row is its position alone.
+        PlacePanelRows(page, groups_, split_, p, kFirstRowY, step,
+                       [&](std::int32_t y, std::string_view row) { out_.PclRowAt(x, y, row); });
+    }
+
+    void WritePortrait(const ReportPage& page)
+    {
+        for (std::size_t p = 0; p < split_.PanelTotal(); ++p) {
+            WritePanel(page, p, layout_.portraitX, PortraitStep(split_.height[p], legal_));
             out_.PclWrite(std::string_view(&kFormFeed, 1));
         }
-        out_.PclReset();
     }
 
     // Two panels side by side on a sheet: panels 1 and 2 on the first sheet,
-    // 3 and 4 on the second. The duplex command is never sent in landscape.
-    void WriteLandscape(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    // 3 and 4 on the second.
+    void WriteLandscape(const ReportPage& page)
     {
-        std::int32_t leftX = 180, rightX = 4050;
-        out_.PclReset();
-        out_.PclOrientation(1);
-        if (legal_) {
-            out_.PclPaperSize(kLegalPaper);
-            leftX = 720;
-            rightX = 5670;
-        }
-        SetUp();
-        const std::size_t panels = split.PanelTotal();
+        const std::int32_t leftX = legal_ ? 720 : 180;
+        const std::int32_t rightX = legal_ ? 5670 : 4050;
+        const std::size_t panels = split_.PanelTotal();
         for (std::size_t sheetFirst = 0; sheetFirst < panels; sheetFirst += 2) {
-            WritePanel(page, groups, split, sheetFirst, leftX, LandscapeStep(split.height[sheetFirst]));
+            WritePanel(page, sheetFirst, leftX, LandscapeStep(split_.height[sheetFirst]));
             if (sheetFirst + 1 < panels)
-                WritePanel(page, groups, split, sheetFirst + 1, rightX, LandscapeStep(split.height[sheetFirst + 1]));
+                WritePanel(page, sheetFirst + 1, rightX, LandscapeStep(split_.height[sheetFirst + 1]));
             out_.PclWrite(std::string_view(&kFormFeed, 1));
         }
-        out_.PclReset();
     }
 
     PclChannel& out_;
     const Layout& layout_;
     bool legal_;
-    bool duplex_;
-    std::string setUpBytes_;
+    const std::string pageStart_;
+    const std::string pageEnd_;
+    // Reused from page to page.
+    PageGroups groups_;
+    PanelSplit split_;
+    std::vector<std::int64_t> prefix_;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace fv {
 
@@ -74,7 +75,7 @@ public:
 
     // Draws a page on the sheet begun for it (and the sheets after it that
     // its further panels need).
-    void DrawPage(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    void DrawPage(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
     {
         if (layout_.orientation == PageOrientation::Landscape)
             DrawLandscape(page, groups, split);
@@ -93,7 +94,7 @@ private:
     }
 
     // The rows spread over the scaled height, one text call a row.
-    void DrawPanel(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
+    void DrawPanel(const ReportPage& page, const PageGroups& groups, const PanelSplit& split, std::size_t p,
                    std::int32_t x)
     {
         const std::int32_t deviceX = DeviceX(x);
@@ -103,7 +104,7 @@ private:
     }
 
     // One panel a sheet.
-    void DrawPortrait(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    void DrawPortrait(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
     {
         for (std::size_t p = 0; p < split.PanelTotal(); ++p) {
             if (p > 0)
@@ -114,7 +115,7 @@ private:
 
     // Two panels side by side: panels 1 and 2 on the first sheet, 3 and 4 on
     // the next. On long paper both columns move 360 decipoints to the right.
-    void DrawLandscape(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    void DrawLandscape(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
     {
         const bool longPaper = IsLongPaper(canvas_.PageWidth(), canvas_.PageHeight());
         const std::int32_t leftX = longPaper ? layout_.longLeftX : layout_.leftX;
@@ -145,6 +146,9 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
     canvas.SetOrientation(layout->orientation);
     PageDrawer drawer(canvas, *layout);
     ReportPage page;
+    PageGroups groups;
+    PanelSplit split;
+    std::vector<std::int64_t> prefix;
 
     canvas.BeginDocument();
     try {
@@ -160,8 +164,8 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
             if (page.LineCount() < 2)
                 continue;
             const int panelCount = PanelCount(page.LineCount(), layout->capacity);
-            LineGroups groups = GroupLines(page);
-            PanelSplit split = SplitPanels(groups, panelCount);
+            GroupLines(page, groups);
+            SplitPanels(groups.size, panelCount, split, prefix);
             if (split.PanelTotal() == 0)
                 continue;
             if (drawnAny)
