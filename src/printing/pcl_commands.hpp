@@ -44,9 +44,11 @@ inline constexpr std::size_t kPclCursorMax = 48;
 char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
 // The PCL output file of one composition. Writes are gathered in one large
-// buffer and passed to the file a whole buffer at a time; a failing create or
-// write throws FileError. A channel destroyed while open closes its file
-// without reporting.
+// buffer and passed to the file a whole buffer at a time; a long output is
+// written on a thread of its own while the next buffer fills. A failing create
+// or write throws FileError (a failed background write from the next write
+// that needs the buffer, or from PclClose). A channel destroyed while open
+// closes its file without reporting.
 class PclChannel {
 public:
     PclChannel();
@@ -132,8 +134,14 @@ private:
     char rowTail_[16] = {};
     std::size_t rowTailLength_ = 0;
     std::unique_ptr<OutFile> file_;
-    std::unique_ptr<char[]> buffer_;
-    char* at_ = nullptr;     // the next free byte of buffer_
+    // Writes the full buffers of file_; made at the first full buffer and
+    // ended before file_ is closed.
+    class BackgroundWriter;
+    std::unique_ptr<BackgroundWriter> writer_;
+    // Two buffers: one fills while the other is written.
+    std::unique_ptr<char[]> buffers_[2];
+    int filling_ = 0;
+    char* at_ = nullptr;     // the next free byte of the filling buffer
     std::size_t room_ = 0;   // free bytes from at_ on; 0 while closed
     std::string path_;
 };

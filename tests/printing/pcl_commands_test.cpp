@@ -129,5 +129,24 @@ TEST(Channel, FailuresThrowFileError)
     EXPECT_FALSE(out.IsOpen());
 }
 
+TEST(Channel, AFailingWriteOfALongOutputIsReportedAndTheChannelStillCloses)
+{
+    // Several buffers' worth: the full buffers are written in the background.
+    PclChannel out;
+    out.PclOpen("/dev/full");
+    const std::string block(64 * 1024, 'x');
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 64; ++i)
+                out.PclWrite(block);
+            out.PclClose();
+        },
+        FileError);
+    out.PclOpen("/dev/null");  // the failed file is let go
+    out.PclWrite(block);
+    out.PclClose();
+    EXPECT_FALSE(out.IsOpen());
+}
+
 }  // namespace
 }  // namespace fv
