@@ -95,22 +95,18 @@ struct MarkerState {
 constexpr unsigned char kStoredMarker = 0xEF;
 static_assert(DecodeByte(kStoredMarker) == 0x01);
 
-constexpr std::array<unsigned char, 256> MakeDecodeTable()
+// A record without a marker decodes byte for byte: plain arithmetic on bytes
+// that do not overlap, which the compiler runs over many bytes at a time.
+void DecodePlainRecord(const unsigned char* __restrict in, unsigned char* __restrict out)
 {
-    std::array<unsigned char, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[static_cast<std::size_t>(b)] = DecodeByte(static_cast<unsigned char>(b));
-    return table;
+    for (std::size_t i = 0; i < kRaceRecordSize; ++i)
+        out[i] = DecodeByte(in[i]);
 }
-constexpr std::array<unsigned char, 256> kDecoded = MakeDecodeTable();
 
-void DecodeRecord(const Record& in, Record& out, MarkerState& state, const std::string& id)
+void DecodeRecord(const Record& in, unsigned char* out, MarkerState& state, const std::string& id)
 {
-    // Most records hold no marker: they decode byte for byte, in one pass
-    // the compiler runs over many bytes at a time.
     if (!state.running && !std::memchr(in.data(), kStoredMarker, in.size())) {
-        for (std::size_t i = 0; i < in.size(); ++i)
-            out[i] = kDecoded[in[i]];
+        DecodePlainRecord(in.data(), out);
         return;
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
@@ -152,9 +148,11 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
         showRaceDate(DateText(day));
 
     OutFile out(CaselessPath(baseFolder, kDayText), OutFile::Replace::Atomically);
-    // The decoded records go to the file in blocks of many records.
-    std::vector<unsigned char> block;
-    block.reserve(kRecordsPerWrite * kRaceRecordSize);
+    // The records are decoded straight into a block of many records, which
+    // goes to the file in one piece.
+    constexpr std::size_t kBlockSize = kRecordsPerWrite * kRaceRecordSize;
+    std::vector<unsigned char> block(kBlockSize);
+    std::size_t filled = 0;
     MarkerState state;
     bool inputEnded = false;
     for (unsigned r = 0; r < count; ++r) {
@@ -166,14 +164,14 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
             else
                 inputEnded = true;
         }
-        DecodeRecord(*current, *spare, state, id);
-        block.insert(block.end(), spare->begin(), spare->end());
-        if (block.size() >= kRecordsPerWrite * kRaceRecordSize) {
-            out.Write(block.data(), block.size());
-            block.clear();
+        DecodeRecord(*current, block.data() + filled, state, id);
+        filled += kRaceRecordSize;
+        if (filled == kBlockSize) {
+            out.Write(block.data(), filled);
+            filled = 0;
         }
     }
-    out.Write(block.data(), block.size());
+    out.Write(block.data(), filled);
     out.Commit();
 }
 
