@@ -49,13 +49,15 @@ namespace {
 
 using Record = std::array<unsigned char, kRaceRecordSize>;
 constexpr std::size_t kRecordsPerWrite = 64;
+// Reads are smaller: a block that stays in the cache while it is decoded.
+constexpr std::size_t kRecordsPerRead = 16;
 
 // The race-data file read a block of many records at a time. Read fills one
 // whole record and says true, or says false (the record untouched) when fewer
 // than kRaceRecordSize bytes were left.
 class RecordReader {
 public:
-    explicit RecordReader(InFile& in) : in_(in), buffer_(kRecordsPerWrite * kRaceRecordSize) {}
+    explicit RecordReader(InFile& in) : in_(in), buffer_(kRecordsPerRead * kRaceRecordSize) {}
 
     bool Read(Record& record)
     {
