@@ -98,7 +98,7 @@ void ReportPage::Assign(const std::vector<std::string>& lines)
     for (std::size_t i = 0; i < count_; ++i) {
         const std::size_t kept = std::min(lines[i].size(), kReportLineMax);
         std::memcpy(&text_[i * kReportLineMax], lines[i].data(), kept);
-        length_[i] = static_cast<std::uint8_t>(kept);
+        length_[i] = static_cast<std::uint32_t>(kept);
     }
 }
 
@@ -138,7 +138,7 @@ void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page)
         if (end == LineEnd::Page)
             break;
         if (stored)
-            page.length_[page.count_++] = static_cast<std::uint8_t>(kept);
+            page.length_[page.count_++] = static_cast<std::uint32_t>(kept);
     }
 }
 

@@ -99,8 +99,10 @@ public:
 
 private:
     friend void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page);
-    std::vector<char> text_;            // line i at i * kReportLineMax
-    std::vector<std::uint8_t> length_;  // bytes kept of line i
+    std::vector<char> text_;             // line i at i * kReportLineMax
+    // Bytes kept of line i. Held wider than they need: a length the compiler
+    // knows to be small has its copies inlined as slow string moves.
+    std::vector<std::uint32_t> length_;
     std::size_t count_ = 0;
 };
 

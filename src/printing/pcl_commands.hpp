@@ -94,7 +94,8 @@ public:
             at_ = end;
         } else {
             char bytes[kPclCursorMax];
-            WriteThrough({bytes, static_cast<std::size_t>(PutPclCursorBytes(bytes, h, v, decipoints, relative) - bytes)});
+            const char* end = PutPclCursorBytes(bytes, h, v, decipoints, relative);
+            WriteThrough({bytes, static_cast<std::size_t>(end - bytes)});
         }
     }
 
