@@ -4,6 +4,8 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <atomic>
+#include <cstdio>
 #include <deque>
 
 namespace fv {
@@ -19,7 +21,20 @@ std::deque<std::optional<std::string>>& Answers()
     static std::deque<std::optional<std::string>> answers;
     return answers;
 }
+std::atomic<bool> g_toStandardError{false};
+std::atomic<int> g_sentToStandardError{0};
+static_assert(std::atomic<bool>::is_always_lock_free);
 }  // namespace
+
+void SendMessagesToStandardError()
+{
+    g_toStandardError.store(true);
+}
+
+int MessagesSentToStandardError()
+{
+    return g_sentToStandardError.load();
+}
 
 void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 {
@@ -37,6 +52,12 @@ void ShowMessage(QWidget* parent, const std::string& text)
         Recorder()(text);
         return;
     }
+    if (g_toStandardError.load()) {
+        std::fprintf(stderr, "furlview: %s\n", text.c_str());
+        std::fflush(stderr);
+        ++g_sentToStandardError;
+        return;
+    }
     QMessageBox box(parent);
     box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     box.setStandardButtons(QMessageBox::Ok);
@@ -50,6 +71,8 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
         Answers().pop_front();
         return answer.value_or(std::string());
     }
+    if (g_toStandardError.load())
+        return std::string();
     bool ok = false;
     QString text = QInputDialog::getText(parent, QString::fromStdString(caption), QString::fromStdString(prompt),
                                          QLineEdit::Normal, QString(), &ok);
