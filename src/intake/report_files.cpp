@@ -299,13 +299,15 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         bool fullFromTwin = name[0] == 'E';
         std::string source = CaselessPath(baseFolder, fullFromTwin ? TwinName(name) : name);
         std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
-        if (gone.count(source))
+        // (A missing file keeps its name as written, so files are told
+        // apart without regard to case.)
+        if (gone.count(Upper(source)))
             continue;
         // A report whose file went missing during the run comes back from the
         // other file of its pair (for an E report the shortened one).
         bool fromOther = !FileExists(source);
         if (fromOther) {
-            if (!FileExists(other))
+            if (!FileExists(other) || gone.count(Upper(other)))
                 continue;
             std::swap(source, other);
         }
@@ -315,8 +317,8 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
             if (lineEnds)
                 out.EndLine();
         }
-        gone.insert(source);
-        gone.insert(other);
+        gone.insert(Upper(source));
+        gone.insert(Upper(other));
         toDelete.push_back({source, other, fromOther});
     }
     out.Commit();

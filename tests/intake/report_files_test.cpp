@@ -165,6 +165,17 @@ TEST_F(DayText, MergeTakesTheOtherFileOfAPairWhoseFileIsGone)
     }
 }
 
+TEST_F(DayText, AReportTakenFromItsOtherFileIsMergedOnceWhateverTheCaseOfItsNames)
+{
+    const std::string later = Lines({"\x0C@a01kEE", "the later one"});
+    Put("Furlview.TXT", kA + later + kE);
+    Split();
+    ASSERT_EQ(names, (std::vector<std::string>{"A01Kee", "a01kEE", "E01Kee"}));
+    fs::remove(profile.Base("A01Kee"));
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), later + kE);
+}
+
 TEST_F(DayText, AMissingOtherFileIsAnErrorOnlyAfterTheDayIsSafe)
 {
     Put("Furlview.TXT", kA + kE + kB);
