@@ -1,10 +1,12 @@
 // The catalogue on any list of names, kinds and track letters (split from the
 // input at LF; the first two lines are the kinds and the letters): the list
 // keeps its limits, every listed name is one of the day's, the selection is
-// the first report row, and only listed E reports are limited.
+// the first report row, and every listed E report (and no other kind) is
+// limited when a limit is pending.
 #include "fuzz_support.hpp"
 #include "intake/catalogue.hpp"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -45,11 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             firstReport = static_cast<int>(i);
     }
     FV_FUZZ_CHECK(c.selected == firstReport);
+    std::set<std::string> limitedCut;
     for (const std::string& name : limited) {
-        FV_FUZZ_CHECK(listed.count(name));
+        FV_FUZZ_CHECK(std::find(names.begin(), names.end(), name) != names.end());
         FV_FUZZ_CHECK(!name.empty() && name[0] == 'E');
+        limitedCut.insert(name.substr(0, 15));
     }
     if (size % 2 != 0)
         FV_FUZZ_CHECK(limited.empty());
+    else
+        for (const std::string& text : listed)
+            FV_FUZZ_CHECK(text[0] != 'E' || limitedCut.count(text));
     return 0;
 }

@@ -117,7 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& name = names[(action >> 2) % names.size()];
         bool plain = (action & 3) == 1;
         std::filesystem::remove(CaselessPath(base, plain ? name : TwinName(name)));
-        bool isE = name[0] == 'E';
+        // The report is merged at the first place of its name (in any case),
+        // and that place's kind letter says which file is the source.
+        std::size_t first = 0;
+        while (Upper(names[first]) != Upper(name))
+            ++first;
+        bool isE = names[first][0] == 'E';
         expectError = plain == isE;  // the file that is not the merge's source
     }
 
