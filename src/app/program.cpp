@@ -84,11 +84,12 @@ int RunFurlview(QApplication& app)
 
     RunState state;
     ProgramWindows windows = MakeWindows(state, PrinterList::Instance());
+    // Before start-up, whose messages may wait in a box for the user.
+    CloseOnStopRequest(*windows.main);
     StartRun(state, windows);
 
     splash.hide();
     windows.main->show();
-    CloseOnStopRequest(*windows.main);
     int status = app.exec();
     // A close asked for by a signal whose shut-down had something to say:
     // the message went to standard error, and the exit status tells.

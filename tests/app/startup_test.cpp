@@ -237,7 +237,8 @@ struct ProgramRun {
     std::string errors;
 };
 
-ProgramRun RunAndStop(TempProfile& profile, const std::string& report, void (*beforeStop)(TempProfile&))
+ProgramRun RunAndStop(TempProfile& profile, const std::string& report, void (*beforeStop)(TempProfile&),
+                      std::chrono::seconds waitForSplit = std::chrono::seconds(30))
 {
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
@@ -250,7 +251,7 @@ ProgramRun RunAndStop(TempProfile& profile, const std::string& report, void (*be
     }
     ::close(pipeFds[1]);
     ProgramRun run;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto deadline = std::chrono::steady_clock::now() + waitForSplit;
     while (!run.split && std::chrono::steady_clock::now() < deadline) {
         run.split = profile.Exists("QuillmarshData/Furlview/" + report);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -292,6 +293,18 @@ TEST(Program, AStopRequestWhoseShutDownFailsTellsOnStandardErrorAndEndsWithAnErr
     // What could be done was done: the day is merged back.
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + report));
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + report), std::string::npos);
+}
+
+TEST(Program, AStopRequestWhileAStartUpMessageWaitsForOkEndsTheProgram)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    std::filesystem::remove_all(profile.Base("Exec"));  // start-up shows a message and waits for OK
+    ProgramRun run = RunAndStop(profile, "never split", [](TempProfile&) {}, std::chrono::seconds(2));
+    ASSERT_TRUE(run.ended) << "the program waited in the message box";
+    EXPECT_TRUE(WIFEXITED(run.status));
+    EXPECT_NE(WEXITSTATUS(run.status), 0);  // the options could not be written at close either
+    EXPECT_NE(run.errors.find("Furlview.OPT"), std::string::npos) << run.errors;
 }
 
 TEST(StartUp, RemovesTemporaryFilesThatAKilledRunLeftBehind)
