@@ -145,6 +145,8 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
             EXPECT_TRUE(Contains(atClose, row.closeMessage)) << (atClose.empty() ? "no message" : atClose[0]);
         else
             EXPECT_TRUE(atClose.empty()) << atClose[0];
+        for (const std::string& text : program.messages.texts)  // the user's files, never a temporary one
+            EXPECT_EQ(text.find(TemporaryNameFor("")), std::string::npos) << text;
         program.form = nullptr;
     }
     // The day's text and the options whole; no report file and no temporary
@@ -216,6 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr, nullptr, "Furlview.TXT", true,
                  // Nothing is lost: the report files stay when the day's text cannot be rebuilt.
                  {"*reports*"}},
+        // Where no disk of its own can be mounted: the new day's text goes
+        // to a device that is always full.
+        FaultRow{"FullDeviceAtShutDown", nullptr,
+                 [](TempProfile& p, StartedProgram&) {
+                     fs::create_symlink("/dev/full", TemporaryNameFor(p.Base("Furlview.TXT")));
+                 },
+                 nullptr, "Furlview.TXT", true, {"*reports*"}},
         FaultRow{"ReportFileDeletedWhileRunning", nullptr,
                  [](TempProfile& p, StartedProgram& program) {
                      fs::remove(p.Base(AReport()));
