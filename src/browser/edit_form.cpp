@@ -1,12 +1,40 @@
 #include "browser/edit_form.hpp"
 
+#include "platform/core/files.hpp"
+#include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/text_view.hpp"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace fv {
+
+namespace {
+
+// The file's bytes with each line ended by a lone LF, the last line's ending
+// left off, as the editor holds its lines.
+std::string ReadEditText(const std::string& path)
+{
+    InFile in(path);
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (std::size_t n = in.Read(buffer, sizeof buffer))
+        bytes.append(buffer, n);
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text.push_back(bytes[i]);
+    }
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
 
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
 {
@@ -23,6 +51,24 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(EditOK, 0, Qt::AlignLeft);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(EditOK, &QPushButton::clicked, this, &TEditForm::EditOKClick);
+}
+
+void TEditForm::LoadFile(const std::string& path)
+{
+    EditMemo->setPlainText(Cp437ToQString(ReadEditText(path)));
+}
+
+std::vector<std::string> TEditForm::Lines() const
+{
+    // Block by block: the document's plain-text export would turn the glyph
+    // of byte 0xFF (a no-break space) into a blank.
+    std::vector<std::string> lines;
+    const QTextDocument* document = EditMemo->document();
+    if (document->isEmpty())
+        return lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines.push_back(QStringToCp437(block.text()));
+    return lines;
 }
 
 void TEditForm::EditOKClick()

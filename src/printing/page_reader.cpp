@@ -31,7 +31,13 @@ LineEnd ReadReportLine(ReportStream& stream, PageVariant variant, std::string& l
     }
     return LineEnd::Stream;
 }
+constexpr std::size_t kPrintFileNameMax = 127;
 }  // namespace
+
+std::string PrintFilePath(const std::string& baseFolder, std::string_view fileName)
+{
+    return CaselessPath(baseFolder, fileName.substr(0, kPrintFileNameMax));
+}
 
 ReportStream::ReportStream(const std::string& path) : file_(path), buffer_(kStreamBuffer) {}
 

@@ -46,6 +46,11 @@ constexpr std::array<char, 128> MakeBoxToAscii()
 // every letter or symbol a space. Every entry is a printable ASCII byte.
 inline constexpr std::array<char, 128> BoxToAscii = detail::MakeBoxToAscii();
 
+// The path of the print file a composer reads: baseFolder + fileName, the
+// name cut to the program's 127 bytes and found without regard to case, the
+// folder kept whole (so a deep profile folder never reads another file).
+std::string PrintFilePath(const std::string& baseFolder, std::string_view fileName);
+
 // The print file as a byte stream, read through a buffer. The stream lives for
 // one composer call and carries over from one report page to the next.
 class ReportStream {

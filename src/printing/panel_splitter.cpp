@@ -145,4 +145,13 @@ std::vector<std::string_view> PanelRows(const ReportPage& page, const LineGroups
     return rows;
 }
 
+std::int32_t RoundedQuotient(std::int64_t numerator, std::int64_t denominator)
+{
+    std::int64_t q = numerator / denominator;
+    std::int64_t twiceRest = 2 * (numerator % denominator);
+    if (twiceRest > denominator || (twiceRest == denominator && q % 2 != 0))
+        ++q;
+    return static_cast<std::int32_t>(q);
+}
+
 }  // namespace fv

@@ -5,7 +5,9 @@
 // into one to four panels so that the panels come out as even as possible.
 #include "printing/page_reader.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -52,5 +54,32 @@ PanelSplit SplitPanels(const LineGroups& groups, int panelCount);
 // empty row (a separator) between two consecutive groups.
 std::vector<std::string_view> PanelRows(const ReportPage& page, const LineGroups& groups,
                                         const PanelSplit& split, std::size_t p);
+
+// ---- Placing the rows of a panel, the same for both composers.
+
+// Every panel's first row stands 90 decipoints below the top of the page.
+inline constexpr std::int32_t kFirstRowY = 90;
+// Rows are never placed further apart than 120 units of the composer's page
+// (decipoints on the PCL page, device units on the driver's canvas).
+inline constexpr std::int32_t kMaxRowStep = 120;
+
+// numerator / denominator (both positive) to the nearest integer, halves to
+// the even neighbour: the step between a panel's rows is a text height so
+// divided by the panel's height.
+std::int32_t RoundedQuotient(std::int64_t numerator, std::int64_t denominator);
+
+// Places the rows of panel p one under the other: put(y, row) for each row,
+// the first at y and every next one the smaller of step and kMaxRowStep
+// further down. A separator row is an empty row.
+template <class Put>
+void PlacePanelRows(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
+                    std::int32_t y, std::int32_t step, Put put)
+{
+    const std::int32_t advance = std::min(step, kMaxRowStep);
+    for (std::string_view row : PanelRows(page, groups, split, p)) {
+        put(y, row);
+        y += advance;
+    }
+}
 
 }  // namespace fv

@@ -15,9 +15,6 @@ namespace fv {
 namespace {
 
 constexpr char kFormFeed = '\x0C';
-constexpr std::int32_t kFirstRowY = 90;
-constexpr std::int32_t kMaxRowStep = 120;  // six rows to the inch
-constexpr std::size_t kNameMax = 127;
 
 // The font every mode uses: Line Printer (typeface 0), upright, stroke weight 2.
 constexpr std::uint8_t kTypeface = 0;
@@ -54,19 +51,10 @@ std::optional<Layout> LayoutFor(char letter)
     }
 }
 
-// numerator / denominator to the nearest integer, halves to the even one.
-std::int32_t RoundedQuotient(std::int64_t numerator, std::int64_t denominator)
-{
-    std::int64_t q = numerator / denominator;
-    std::int64_t twiceRest = 2 * (numerator % denominator);
-    if (twiceRest > denominator || (twiceRest == denominator && q % 2 != 0))
-        ++q;
-    return static_cast<std::int32_t>(q);
-}
-
 // The step between rows spreads a panel over the page's text height: 7200
 // decipoints in portrait (x 1.3 on legal paper, rounded again), 5400 in
-// landscape. Rows are never placed further apart than kMaxRowStep.
+// landscape. Rows are never placed further apart than kMaxRowStep (120
+// decipoints, six rows to the inch).
 std::int32_t PortraitStep(int panelHeight, bool legal)
 {
     std::int32_t step = RoundedQuotient(7200, panelHeight);
@@ -110,13 +98,10 @@ private:
     void WritePanel(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
                     std::int32_t x, std::int32_t step)
     {
-        std::int32_t y = kFirstRowY;
-        const std::int32_t advance = std::min(step, kMaxRowStep);
-        for (std::string_view row : PanelRows(page, groups, split, p)) {
+        PlacePanelRows(page, groups, split, p, kFirstRowY, step, [&](std::int32_t y, std::string_view row) {
             out_.PclCursor(x, y, true, false);
             out_.PclWrite(row);  // a separator row is its position alone
-            y += advance;
-        }
+        });
     }
 
     void WritePortrait(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
@@ -173,9 +158,7 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
         return;
     const int capacity = legal && !layout->landscape ? layout->legalCapacity : layout->capacity;
 
-    // Names are cut to the program's limit; the folder is kept whole, so a
-    // deep profile folder never sends the output somewhere else.
-    const std::string inputPath = CaselessPath(baseFolder, fileName.substr(0, kNameMax));
+    const std::string inputPath = PrintFilePath(baseFolder, fileName);
     const std::string outputPath = CaselessPath(baseFolder, kPclOutputFile);
 
     ReportStream input(inputPath);

@@ -1,10 +1,13 @@
 #pragma once
 // The canvas on a QPrinter: a CUPS queue (Qt sends the document to it as
 // PDF), a print preview's printer, or a PDF file. Device units are the
-// printer's device pixels; the page size is the printable area.
+// printer's device pixels; the page size is the printable area, whose top
+// left corner is the origin. Failures throw std::runtime_error naming the
+// printer ("Cannot print on ...").
 #include "printing/canvas.hpp"
 
 #include <memory>
+#include <string>
 
 class QPainter;
 class QPrinter;
@@ -29,8 +32,15 @@ public:
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
+    std::string PrinterLabel() const;  // the queue or output file, for messages
+    void ApplyFont();
+
     QPrinter& printer_;
-    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QPainter> painter_;  // while a document is open
+    std::string fontName_;
+    int fontPoints_ = 0;
+    bool fontBold_ = false;
+    int ascent_ = 0;  // of the font on the printer, in device pixels
 };
 
 }  // namespace fv

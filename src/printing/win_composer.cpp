@@ -1,7 +1,180 @@
 #include "printing/win_composer.hpp"
 
+#include "printing/page_reader.hpp"
+#include "printing/panel_splitter.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 namespace fv {
 
-void ComposeWIN(const std::string&, std::string_view, char, Canvas&) {}
+namespace {
+
+constexpr const char* kFontFace = "Courier New";
+
+// One row of the layout table. Virtual units are decipoints.
+struct Layout {
+    PageOrientation orientation;
+    int points;
+    int capacity;                 // lines a panel, for the panel count
+    double virtualWidth, virtualHeight;
+    std::int32_t leftX, rightX;   // rightX: landscape only
+    std::int32_t longLeftX, longRightX;  // the landscape columns on long paper
+};
+
+constexpr Layout kLayoutH{PageOrientation::Portrait, 7, 120, 5400, 7200, 1230, 0, 1230, 0};
+constexpr Layout kLayoutJ{PageOrientation::Portrait, 9, 90, 5400, 7200, 765, 0, 765, 0};
+constexpr Layout kLayoutG{PageOrientation::Landscape, 7, 90, 7200, 5400, 180, 4050, 540, 4410};
+
+// The reserved letter 'I' prints exactly as 'J'.
+std::optional<Layout> LayoutFor(char letter)
+{
+    switch (letter) {
+    case 'G': return kLayoutG;
+    case 'H': return kLayoutH;
+    case 'I':
+    case 'J': return kLayoutJ;
+    default: return std::nullopt;
+    }
+}
+
+// A scaled page side, truncated and held as a 16-bit unsigned number. A side
+// beyond 16 bits (a page of more than about 68,000 device units) is held at
+// the largest such number instead of wrapping round to a tiny one, which would
+// crowd the whole page into its top left corner.
+std::uint16_t ScaledSide(int deviceSide, int numerator, int denominator)
+{
+    const std::int64_t scaled = std::int64_t{std::max(deviceSide, 0)} * numerator / denominator;
+    return static_cast<std::uint16_t>(std::min<std::int64_t>(scaled, std::numeric_limits<std::uint16_t>::max()));
+}
+
+// Long paper (legal and longer): the page's longer side more than 35/24 of
+// its shorter one. Letter paper is about 1.29 to 1.33, legal 1.65 to 1.7.
+bool IsLongPaper(int width, int height)
+{
+    const double longer = std::max(width, height), shorter = std::min(width, height);
+    return longer / shorter > 35.0 / 24.0;
+}
+
+// Draws the report pages of one job. The virtual page is scaled onto the
+// printable area once per job: a portrait page keeps 15/16 of the width and
+// 20/21 of the height, a landscape page 20/21 of the width and 15/16 of the
+// height.
+class PageDrawer {
+public:
+    PageDrawer(Canvas& canvas, const Layout& layout) : canvas_(canvas), layout_(layout)
+    {
+        const bool portrait = layout.orientation == PageOrientation::Portrait;
+        scaledWidth_ = ScaledSide(canvas.PageWidth(), portrait ? 15 : 20, portrait ? 16 : 21);
+        scaledHeight_ = ScaledSide(canvas.PageHeight(), portrait ? 20 : 15, portrait ? 21 : 16);
+    }
+
+    // Draws a page on the sheet begun for it (and the sheets after it that
+    // its further panels need).
+    void DrawPage(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    {
+        if (layout_.orientation == PageOrientation::Landscape)
+            DrawLandscape(page, groups, split);
+        else
+            DrawPortrait(page, groups, split);
+    }
+
+private:
+    std::int32_t DeviceX(std::int32_t x) const
+    {
+        return static_cast<std::int32_t>(scaledWidth_ / layout_.virtualWidth * x);
+    }
+    std::int32_t DeviceY(std::int32_t y) const
+    {
+        return static_cast<std::int32_t>(scaledHeight_ / layout_.virtualHeight * y);
+    }
+
+    // The rows spread over the scaled height, one text call a row.
+    void DrawPanel(const ReportPage& page, const LineGroups& groups, const PanelSplit& split, std::size_t p,
+                   std::int32_t x)
+    {
+        const std::int32_t deviceX = DeviceX(x);
+        const std::int32_t step = RoundedQuotient(scaledHeight_, split.height[p]);
+        PlacePanelRows(page, groups, split, p, DeviceY(kFirstRowY), step,
+                       [&](std::int32_t y, std::string_view row) { canvas_.DrawText(deviceX, y, row); });
+    }
+
+    // One panel a sheet.
+    void DrawPortrait(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    {
+        for (std::size_t p = 0; p < split.PanelTotal(); ++p) {
+            if (p > 0)
+                canvas_.NewPage();
+            DrawPanel(page, groups, split, p, layout_.leftX);
+        }
+    }
+
+    // Two panels side by side: panels 1 and 2 on the first sheet, 3 and 4 on
+    // the next. On long paper both columns move 360 decipoints to the right.
+    void DrawLandscape(const ReportPage& page, const LineGroups& groups, const PanelSplit& split)
+    {
+        const bool longPaper = IsLongPaper(canvas_.PageWidth(), canvas_.PageHeight());
+        const std::int32_t leftX = longPaper ? layout_.longLeftX : layout_.leftX;
+        const std::int32_t rightX = longPaper ? layout_.longRightX : layout_.rightX;
+        const std::size_t panels = split.PanelTotal();
+        for (std::size_t p = 0; p < panels; ++p) {
+            if (p == 2)
+                canvas_.NewPage();
+            DrawPanel(page, groups, split, p, p % 2 == 0 ? leftX : rightX);
+        }
+    }
+
+    Canvas& canvas_;
+    const Layout& layout_;
+    std::uint16_t scaledWidth_ = 0, scaledHeight_ = 0;
+};
+
+}  // namespace
+
+void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas)
+{
+    std::optional<Layout> layout = LayoutFor(letter);
+    if (!layout)
+        return;
+
+    // The input is opened first: a missing print file begins no document.
+    ReportStream input(PrintFilePath(baseFolder, fileName));
+    canvas.SetOrientation(layout->orientation);
+    PageDrawer drawer(canvas, *layout);
+    ReportPage page;
+
+    canvas.BeginDocument();
+    try {
+        canvas.SetFont(kFontFace, layout->points, true);
+        // A page of fewer than two lines prints nothing and takes no sheet,
+        // and neither does a page of blank lines only (it has no panel). A
+        // new sheet is started only when another page is actually drawn, not
+        // merely because more input follows, so a job never ends with a
+        // blank sheet when only such pages come last.
+        bool drawnAny = false;
+        while (!input.AtEnd()) {
+            ReadReportPage(input, PageVariant::Driver, page);
+            if (page.LineCount() < 2)
+                continue;
+            const int panelCount = PanelCount(page.LineCount(), layout->capacity);
+            LineGroups groups = GroupLines(page);
+            PanelSplit split = SplitPanels(groups, panelCount);
+            if (split.PanelTotal() == 0)
+                continue;
+            if (drawnAny)
+                canvas.NewPage();
+            drawer.DrawPage(page, groups, split);
+            drawnAny = true;
+        }
+        canvas.EndDocument();
+    } catch (...) {
+        // A failing printer or read leaves no half-made job waiting.
+        canvas.AbortDocument();
+        throw;
+    }
+}
 
 }  // namespace fv

@@ -13,9 +13,10 @@ namespace fv {
 // Prints baseFolder + fileName (found without regard to case; the name is cut
 // to 127 bytes) on the canvas as one document. letter 'J' (and 'I', printed
 // alike): portrait 9 pt; 'H': portrait 7 pt; 'G': landscape 7 pt, two panels a
-// sheet. Any other letter prints nothing. A missing input or a failing read
-// throws FileError; a printer failure throws the canvas's error, after the
-// document has been aborted.
+// sheet. Any other letter prints nothing. Report pages of fewer than two lines
+// print nothing and take no sheet. A missing input throws FileError before any
+// document is begun; a failing read or a printer failure aborts the begun
+// document and then passes the error (FileError, the canvas's error) on.
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas);
 
 }  // namespace fv

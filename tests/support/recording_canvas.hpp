@@ -14,7 +14,7 @@ struct CanvasCall {
     int x = 0, y = 0;     // Text: the position
     int points = 0;       // Font: the size
     bool bold = false;    // Font
-    std::string text;     // Text: the bytes; Font: the face name
+    std::string text{};   // Text: the bytes; Font: the face name
     PageOrientation orientation = PageOrientation::Portrait;  // Orientation
 
     bool operator==(const CanvasCall&) const = default;

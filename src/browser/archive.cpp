@@ -1,0 +1,117 @@
+#include "browser/archive.hpp"
+
+#include "browser/day_listing.hpp"
+#include "intake/report_files.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
+#include "state/folder_tree.hpp"
+#include "state/run_state.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fv {
+
+namespace {
+
+constexpr std::string_view kRefusedCharacters = "\"*+,/:;<=>?\\|";
+
+void CopyLines(LineReader& from, LineWriter& to)
+{
+    std::string line;
+    while (from.ReadLine(line))
+        to.WriteLine(line);
+}
+
+// The old day's report files and their twins, gone once the day's text no
+// longer holds them.
+void DeleteReportFiles(const RunState& state)
+{
+    for (const std::string& name : state.ReportNames) {
+        if (!IsUsableReportName(name))
+            continue;
+        DeleteIfExists(state.Path(name));
+        DeleteIfExists(state.Path(TwinName(name)));
+    }
+}
+
+}  // namespace
+
+bool ValidArchiveName(std::string_view name)
+{
+    if (name.size() > kMaxArchiveNameLength)
+        return false;
+    for (unsigned char c : name)
+        if (c <= 32 || kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    if (std::count(name.begin(), name.end(), '.') > 1)
+        return false;
+    std::size_t stop = name.find('.');
+    if (stop == std::string_view::npos)
+        return true;
+    return stop != 0 && name.size() - (stop + 1) <= 3;
+}
+
+std::string ArchivePath(const std::string& baseFolder, const std::string& name)
+{
+    return CaselessPath(baseFolder, std::string(kArchiveFolder) + "/" + name);
+}
+
+void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
+                         const std::vector<CatalogueItem>& items)
+{
+    LineWriter out(path, OutFile::Replace::Atomically);
+    for (const CatalogueItem& item : items) {
+        if (!item.checked || item.text.empty())
+            continue;
+        std::string report = CaselessPath(baseFolder, item.text);
+        if (!FileExists(report))
+            continue;
+        LineReader in(report);
+        CopyLines(in, out);
+    }
+    out.Commit();
+}
+
+void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<CatalogueItem>& items)
+{
+    std::string folder = CaselessPath(baseFolder, kArchiveFolder);
+    if (!FolderExists(folder)) {
+        std::error_code error;
+        std::filesystem::create_directory(folder, error);
+        if (error)
+            throw FileError("create", folder, error.value());
+    }
+    WriteCheckedReports(ArchivePath(baseFolder, name), baseFolder, items);
+}
+
+std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name)
+{
+    std::string archive = ArchivePath(state.BaseFolder, name);
+    if (!FileExists(archive))
+        return std::nullopt;
+
+    // The archive is copied beside the day's text and renamed over it only when
+    // complete; until then the old day, its text and its report files, stands.
+    // The old report files are then no longer needed: the copy has replaced
+    // what a merge of them would have written.
+    {
+        LineReader in(archive);
+        LineWriter out(state.Path(kDayText), OutFile::Replace::Atomically);
+        CopyLines(in, out);
+        out.Commit();
+    }
+    // From here the day's text is the truth: shut-down must not rebuild it from
+    // report files until the new ones are all made.
+    state.DaySplit = false;
+    DeleteReportFiles(state);
+
+    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+    state.DaySplit = true;
+    state.settings.RelimitPending = true;
+    return ListDay(state);
+}
+
+}  // namespace fv

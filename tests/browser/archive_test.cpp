@@ -1,0 +1,199 @@
+// Archive names, saving the checked reports and taking an archive back as the day.
+#include "browser/archive.hpp"
+#include "intake/report_files.hpp"
+#include "platform/core/errors.hpp"
+#include "platform/core/files.hpp"
+#include "sampleday/sample_day.hpp"
+#include "state/run_state.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/temp_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NameCase {
+    const char* name;
+    std::string archiveName;
+    bool valid;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ArchiveNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ArchiveNames, FollowTheRules)
+{
+    EXPECT_EQ(ValidArchiveName(GetParam().archiveName), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArchiveNames,
+    ::testing::Values(NameCase{"EightDotThree", "NOV26-15.ARC", true},
+                      NameCase{"TwelveWithoutStop", "ABCDEFGHIJKL", true},
+                      NameCase{"StopLast", "DAY.", true},
+                      NameCase{"OneAfterStop", "D.1", true},
+                      NameCase{"HighCharacters", "\x80\xB3\xFF", true},
+                      NameCase{"Thirteen", "ABCDEFGHIJKLM", false},
+                      NameCase{"StopFirst", ".ARC", false},
+                      NameCase{"FourAfterStop", "DAY.ARCH", false},
+                      NameCase{"TwoStops", "A.B.C", false},
+                      NameCase{"Blank", "NOV 26", false},
+                      NameCase{"Colon", "C:DAY", false},
+                      NameCase{"Plus", "A+B", false},
+                      NameCase{"Tab", "A\tB", false},
+                      NameCase{"Slash", "../DAY", false},
+                      NameCase{"SlashAlone", "A/B", false},
+                      NameCase{"Backslash", "A\\B", false},
+                      NameCase{"Dot", ".", false},
+                      NameCase{"DotDot", "..", false},
+                      NameCase{"Nul", std::string("A\0B", 3), false},
+                      NameCase{"Star", "A*", false},
+                      NameCase{"Quote", "A\"B", false},
+                      NameCase{"Comma", "A,B", false},
+                      NameCase{"Semicolon", "A;B", false},
+                      NameCase{"Less", "A<B", false},
+                      NameCase{"Equals", "A=B", false},
+                      NameCase{"Greater", "A>B", false},
+                      NameCase{"Question", "A?B", false},
+                      NameCase{"Bar", "A|B", false}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[e.path().lexically_relative(folder).string()] = ReadBytes(e.path().string());
+    return files;
+}
+
+// A sample day cut into report files, as the program holds it while it runs.
+class ArchivedDay : public ::testing::Test {
+protected:
+    ArchivedDay()
+    {
+        state.BaseFolder = profile.base();
+        profile.Write(Rel("SimoDump.Lst"), sampleday::EmbeddedText("Z"));
+        profile.Write(Rel("Furlview.TXT"), sampleday::MakeDayText({}));
+        SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+        state.DaySplit = true;
+    }
+    static std::string Rel(const std::string& name) { return "QuillmarshData/Furlview/" + name; }
+    std::string Get(const std::string& name) const { return profile.Read(Rel(name)); }
+    std::string Archive(const std::string& name) const { return Get("Archive/" + name); }
+    const std::string& Name(char kind, int k = 0) const
+    {
+        for (const std::string& n : state.ReportNames)
+            if (n[0] == kind && k-- == 0)
+                return n;
+        throw std::logic_error("no such report");
+    }
+
+    TempProfile profile;
+    RunState state;
+};
+
+TEST_F(ArchivedDay, SavesTheCheckedReportsInListOrderSkippingSpacersAndMissingFiles)
+{
+    const std::string a = Name('A'), e = Name('E'), x = Name('X'), gone = Name('B');
+    fs::remove(profile.Base(gone));
+    std::vector<CatalogueItem> items{{e, true}, {"", true}, {x, false}, {gone, true}, {a, true}};
+    SaveArchive(state.BaseFolder, "DAY1.ARC", items);
+    EXPECT_EQ(Archive("DAY1.ARC"), Get(e) + Get(a));
+
+    // Only spacers and missing reports checked: an empty archive.
+    SaveArchive(state.BaseFolder, "EMPTY", {{"", true}, {gone, true}, {a, false}});
+    EXPECT_TRUE(profile.Exists(Rel("Archive/EMPTY")));
+    EXPECT_EQ(Archive("EMPTY"), "");
+}
+
+TEST_F(ArchivedDay, SavingReplacesAnArchiveOfTheSameNameWhateverItsCase)
+{
+    profile.Write(Rel("Archive/day1.arc"), "an older day\r\n");
+    SaveArchive(state.BaseFolder, "DAY1.ARC", {{Name('A'), true}});
+    EXPECT_EQ(Archive("day1.arc"), Get(Name('A')));
+    EXPECT_FALSE(profile.Exists(Rel("Archive/DAY1.ARC")));
+}
+
+TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)
+{
+    profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
+    std::vector<CatalogueItem> everything;
+    for (const std::string& n : state.ReportNames)
+        everything.push_back({n, true});
+    {
+        FileSizeLimit limit(8192);
+        EXPECT_THROW(SaveArchive(state.BaseFolder, "DAY1.ARC", everything), FileError);
+    }
+    EXPECT_EQ(Files(profile.Base("Archive")), (std::map<std::string, std::string>{{"DAY1.ARC", "an older day\r\n"}}));
+}
+
+TEST_F(ArchivedDay, SavingMakesAMissingArchiveFolder)
+{
+    fs::remove_all(profile.Base("Archive"));
+    SaveArchive(state.BaseFolder, "DAY1.ARC", {{Name('A'), true}});
+    EXPECT_EQ(Archive("DAY1.ARC"), Get(Name('A')));
+}
+
+TEST_F(ArchivedDay, LoadingANameThatIsNotThereChangesNothing)
+{
+    auto before = Files(profile.base());
+    std::vector<std::string> names = state.ReportNames;
+    EXPECT_FALSE(LoadArchive(state, "NONE.ARC"));
+    EXPECT_EQ(Files(profile.base()), before);
+    EXPECT_EQ(state.ReportNames, names);
+}
+
+TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
+{
+    const std::string a = Name('A', 1), x = Name('X', 1), old = Name('A', 0);
+    std::string saved = Get(a) + Get(x);
+    SaveArchive(state.BaseFolder, "TWO", {{a, true}, {x, true}});
+    std::optional<Catalogue> listed = LoadArchive(state, "two");  // found whatever its case
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(Get("Furlview.TXT"), saved);
+    EXPECT_EQ(state.ReportNames, (std::vector<std::string>{a, x}));
+    EXPECT_TRUE(state.DaySplit);
+    EXPECT_EQ(Get(a), Get(TwinName(a)));
+    EXPECT_FALSE(profile.Exists(Rel(old)));  // the old day's reports are gone
+    EXPECT_FALSE(profile.Exists(Rel(TwinName(old))));
+    std::vector<std::string> texts;
+    for (const CatalogueItem& item : listed->items)
+        if (!item.text.empty())
+            texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{a, x}));
+}
+
+TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
+{
+    std::vector<CatalogueItem> everything;
+    for (const std::string& n : state.ReportNames)
+        everything.push_back({n, true});
+    SaveArchive(state.BaseFolder, "ALL", everything);
+    ASSERT_GT(Archive("ALL").size(), 100000u);
+    // An edit of the old day that only its report file holds.
+    profile.Write(Rel(Name('A')), Get(Name('A')) + "edited\r\n");
+    auto before = Files(profile.base());
+    std::vector<std::string> names = state.ReportNames;
+    {
+        FileSizeLimit limit(64 * 1024);
+        EXPECT_THROW(LoadArchive(state, "ALL"), FileError);
+    }
+    EXPECT_EQ(Files(profile.base()), before);
+    EXPECT_EQ(state.ReportNames, names);
+    EXPECT_TRUE(state.DaySplit);  // shut-down still merges the old day's reports, edit and all
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,279 @@
+// The Archive menu and the scratch editor, driven from the main window's menus.
+#include "browser/edit_form.hpp"
+#include "browser/odds_rescaler.hpp"
+#include "intake/report_files.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "sampleday/sample_day.hpp"
+#include "state/folder_tree.hpp"
+#include "support/program_fixture.hpp"
+
+#include <QAction>
+#include <QFile>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace fv {
+namespace {
+
+std::string CrLf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += l + "\r\n";
+    return bytes;
+}
+
+class ArchiveAndEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        program = std::make_unique<StartedProgram>();
+        program->form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+        ASSERT_GT(list().itemCount(), 30);
+    }
+
+    ReportList& list() { return program->list(); }
+    RunState& state() { return program->state; }
+    std::string Viewer() { return program->form->ViewerText(); }
+    std::string File(const std::string& name) { return ReadBytes(state().Path(name)); }
+    void Trigger(const char* name) { program->form->findChild<QAction*>(name)->trigger(); }
+    int RowOf(char kind, int k = 0)
+    {
+        for (int row = 0; row < list().itemCount(); ++row) {
+            std::string text = list().itemText(row);
+            if (!text.empty() && text[0] == kind && k-- == 0)
+                return row;
+        }
+        return -1;
+    }
+    int FirstSpacer()
+    {
+        for (int row = 0; row < list().itemCount(); ++row)
+            if (list().itemText(row).empty())
+                return row;
+        return -1;
+    }
+    std::map<int, bool> Marks()
+    {
+        std::map<int, bool> marks;
+        for (int row = 0; row < list().itemCount(); ++row)
+            marks[row] = list().isChecked(row);
+        return marks;
+    }
+
+    TEditForm* editor() { return program->windows.edit; }
+    QPlainTextEdit* memo() { return editor()->findChild<QPlainTextEdit*>("EditMemo"); }
+    // Runs the scratch editor on the selected row; `act` runs once the editor
+    // is open (and the editor is closed afterwards if `act` left it open).
+    // Returns whether it opened.
+    bool Edit(const std::function<void()>& act)
+    {
+        auto opened = std::make_shared<bool>(false);
+        QPointer<TEditForm> dialog = editor();
+        QTimer::singleShot(0, [dialog, opened, act] {
+            if (!dialog || !dialog->isVisible())
+                return;
+            *opened = true;
+            act();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        Trigger("MenuEdit");
+        QCoreApplication::processEvents();
+        return *opened;
+    }
+
+    TempProfile profile;
+    std::unique_ptr<StartedProgram> program;
+};
+
+TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedReports)
+{
+    QTest::mouseClick(program->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
+    int first = RowOf('E'), spacer = FirstSpacer(), x = RowOf('X'), a = RowOf('A', 3);
+    std::string gone = list().itemText(RowOf('A', 1));
+    std::remove(state().Path(gone).c_str());
+    for (int row : {first, spacer, x, a, RowOf('A', 1)})
+        list().setChecked(row, true);
+    SetNextTextAnswer("NOV 26");
+    SetNextTextAnswer("NOVEMBER.2015");
+    SetNextTextAnswer("NOV26.ARC");
+    Trigger("FileMenuSave");
+    std::vector<int> order{first, x, a};
+    std::sort(order.begin(), order.end());
+    std::string expected;
+    for (int row : order)
+        expected += File(list().itemText(row));
+    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/NOV26.ARC"), expected);
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Archive/NOV 26"));
+    EXPECT_TRUE(program->messages.texts.empty());
+
+    // Cancelled: nothing written.
+    SetNextTextAnswer(std::nullopt);
+    Trigger("FileMenuSave");
+    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/NOV26.ARC"), expected);
+}
+
+TEST_F(ArchiveAndEditor, LoadTakesTheArchiveBackWithDefaultMarksAndTheFirstReportOnView)
+{
+    QTest::mouseClick(program->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
+    std::vector<std::string> archived;
+    // An X report is listed beside the A report of its track.
+    std::string a = list().itemText(RowOf('A', 2));
+    int x = -1;
+    for (int row = 0; row < list().itemCount(); ++row)
+        if (list().itemText(row) == "X" + a.substr(1))
+            x = row;
+    ASSERT_GE(x, 0);
+    for (int row : {RowOf('E', 2), RowOf('A', 2), x}) {
+        list().setChecked(row, true);
+        archived.push_back(list().itemText(row));
+    }
+    std::string old = list().itemText(RowOf('A', 0));
+    SetNextTextAnswer("SUB");
+    Trigger("FileMenuSave");
+
+    // Marks, selection and view of before the load do not carry over.
+    QTest::mouseClick(program->form->findChild<QPushButton*>("checkALL"), Qt::LeftButton);
+    Trigger("AReport");
+    SetNextTextAnswer("A:SUB");
+    SetNextTextAnswer("sub");
+    Trigger("FileMenuLoad");
+
+    std::vector<std::string> listed;
+    for (const std::string& item : program->Items())
+        if (!item.empty())
+            listed.push_back(item);
+    std::sort(listed.begin(), listed.end());
+    std::sort(archived.begin(), archived.end());
+    EXPECT_EQ(listed, archived);
+    for (int row = 0; row < list().itemCount(); ++row) {
+        std::string text = list().itemText(row);
+        EXPECT_EQ(list().isChecked(row), !text.empty() && text[0] != 'X') << row << " " << text;
+    }
+    std::string first = list().itemText(0);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(state().CurrentViewFile, state().Path(first));
+    EXPECT_EQ(Viewer(), ReadLinesJoined(state().Path(first)));
+    EXPECT_EQ(list().selectedRow(), 0);
+    EXPECT_EQ(ReadBytes(state().Path(kDayText)), profile.Read("QuillmarshData/Furlview/Archive/SUB"));
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + old));
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(ArchiveAndEditor, LoadOfANameThatIsNotThereChangesNothing)
+{
+    list().setChecked(RowOf('X'), true);
+    list().selectFromCode(RowOf('A', 2));
+    std::vector<std::string> items = program->Items();
+    std::map<int, bool> marks = Marks();
+    std::string view = Viewer(), current = state().CurrentViewFile, day = File(kDayText);
+    SetNextTextAnswer("NONE.ARC");
+    Trigger("FileMenuLoad");
+    EXPECT_EQ(program->Items(), items);
+    EXPECT_EQ(Marks(), marks);
+    EXPECT_EQ(list().selectedRow(), RowOf('A', 2));
+    EXPECT_EQ(Viewer(), view);
+    EXPECT_EQ(state().CurrentViewFile, current);
+    EXPECT_EQ(File(kDayText), day);
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(ArchiveAndEditor, EditorClosedByItsCloseBoxChangesNothing)
+{
+    int row = RowOf('A', 1);
+    list().selectFromCode(row);
+    std::string name = list().itemText(row), before = File(name), view = Viewer();
+    EXPECT_TRUE(Edit([this] {
+        memo()->setPlainText("scribbled over!");
+        editor()->close();
+    }));
+    EXPECT_EQ(editor()->result(), QDialog::Rejected);
+    EXPECT_EQ(File(name), before);
+    EXPECT_EQ(Viewer(), view);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(state().Path(kScratchFile))));
+}
+
+TEST_F(ArchiveAndEditor, OkStrikesTheMarkedRowAndShowsTheRewrittenReportEvenAfterAHelpPage)
+{
+    int row = RowOf('A', 1);
+    list().selectFromCode(row);
+    std::string name = list().itemText(row), twin = File(TwinName(name));
+    Trigger("AReport");
+    std::string help = state().CurrentViewFile;
+    ASSERT_EQ(help, state().Path(kHelpPageA));
+
+    std::vector<std::string> lines = ReadAllLines(state().Path(name));
+    std::size_t header = 0;
+    while (header < lines.size() && !IsOddsHeader(lines[header]))
+        ++header;
+    ASSERT_LT(header + 2, lines.size());
+    ASSERT_TRUE(IsOddsEntryRow(lines[header + 2]));
+    std::vector<std::string> edited = lines;
+    edited[header + 2][0] = '!';
+    std::string text;
+    for (const std::string& l : edited)
+        text += l + "\n";
+    text.pop_back();
+
+    EXPECT_TRUE(Edit([this, text] {
+        memo()->setPlainText(Cp437ToQString(text));
+        QTest::mouseClick(editor()->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+    }));
+    std::vector<std::string> rewritten = RescaleOddsLines(edited);
+    EXPECT_EQ(rewritten.size(), lines.size() - 1);
+    EXPECT_NE(rewritten[header + 1], lines[header + 1]);  // re-priced
+    EXPECT_EQ(File(name), CrLf(rewritten));
+    EXPECT_EQ(Viewer(), ReadLinesJoined(state().Path(name)));
+    EXPECT_EQ(state().CurrentViewFile, help);
+    EXPECT_EQ(File(TwinName(name)), twin);
+    EXPECT_EQ(list().selectedRow(), row);
+    EXPECT_EQ(program->form->focusWidget(), &list());
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+TEST_F(ArchiveAndEditor, EditorGivesEveryByteBack)
+{
+    int row = RowOf('E', 1);
+    ASSERT_GE(row, 0);
+    list().selectFromCode(row);
+    std::string name = list().itemText(row);
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r' && b != 0x1A)
+            all.push_back(static_cast<char>(b));
+    std::string bytes = CrLf({"\x0C@" + name, all, std::string("nul \0 here", 10), "\xFF\xFF"}) +
+                        "\x1A" "after the end mark\r\nand more\xFF\r\n";
+    profile.Write("QuillmarshData/Furlview/" + name, bytes);
+    EXPECT_TRUE(Edit([this] { QTest::mouseClick(editor()->findChild<QPushButton*>("EditOK"), Qt::LeftButton); }));
+    EXPECT_EQ(File(name), bytes);
+}
+
+TEST_F(ArchiveAndEditor, SpacerNoSelectionOrAMissingReportIsReportedBeforeTheEditorOpens)
+{
+    list().selectFromCode(FirstSpacer());
+    EXPECT_FALSE(Edit([] {}));
+    list().selectFromCode(-1);
+    EXPECT_FALSE(Edit([] {}));
+    int row = RowOf('A', 1);
+    std::string name = list().itemText(row);
+    std::remove(state().Path(name).c_str());
+    list().selectFromCode(row);
+    EXPECT_FALSE(Edit([] {}));
+    EXPECT_EQ(program->messages.texts.size(), 3u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(state().Path(name))));
+}
+
+}  // namespace
+}  // namespace fv
