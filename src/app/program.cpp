@@ -9,6 +9,7 @@
 #include "state/run_state.hpp"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -23,6 +24,7 @@ int g_closeSignal[2] = {-1, -1};
 
 void OnTerminate(int)
 {
+    SendMessagesToStandardError();
     char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_closeSignal[1], &byte, 1);
 }
@@ -51,7 +53,17 @@ void CloseOnStopRequest(TMainForm& form)
         char byte;
         [[maybe_unused]] ssize_t n = ::read(g_closeSignal[0], &byte, 1);
         notifier->setEnabled(false);
-        form.close();
+        // Nobody may be there to answer a dialog: the open ones are
+        // cancelled, and the window closes once their handlers are done.
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break;
+        }
+        QMetaObject::invokeMethod(&form, [&form] { form.close(); }, Qt::QueuedConnection);
     });
 }
 
@@ -72,12 +84,18 @@ int RunFurlview(QApplication& app)
 
     RunState state;
     ProgramWindows windows = MakeWindows(state, PrinterList::Instance());
+    // Before start-up, whose messages may wait in a box for the user.
+    CloseOnStopRequest(*windows.main);
     StartRun(state, windows);
 
     splash.hide();
     windows.main->show();
-    CloseOnStopRequest(*windows.main);
-    return app.exec();
+    int status = app.exec();
+    // A close asked for by a signal whose shut-down had something to say:
+    // the message went to standard error, and the exit status tells.
+    if (status == 0 && MessagesSentToStandardError() > 0)
+        status = 1;
+    return status;
 }
 
 }  // namespace fv

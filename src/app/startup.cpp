@@ -14,6 +14,7 @@
 #include "platform/widgets/event_guard.hpp"
 #include "platform/core/launcher.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/temporary_files.hpp"
 #include "printing/print_modes.hpp"
 
 #include <QCoreApplication>
@@ -34,6 +35,10 @@ void DirtyUp(RunState& state, TMainForm& form)
     // 2. Folders.
     state.HomeFolder = ProfileFolder() + "/";
     state.BaseFolder = state.HomeFolder + "QuillmarshData/Furlview/";
+
+    // Temporary files that a killed run left behind hold nothing the program
+    // reads; they go before anything is read or written.
+    DeleteStaleTemporaryFiles(state.BaseFolder);
 
     // 3. User ID.
     state.UserID = ReadUserId(state.BaseFolder);

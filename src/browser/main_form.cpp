@@ -6,6 +6,7 @@
 #include "browser/report_list.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/core/view_text.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/launcher.hpp"
 #include "platform/core/text_lines.hpp"
@@ -251,7 +252,8 @@ void TMainForm::ApplyDefaultChecks()
 
 void TMainForm::LoadViewer(const std::string& path)
 {
-    MainMemo->setPlainText(Cp437ToQString(ReadLinesJoined(path)));
+    // Shown byte for byte, over-long lines cut, not by the text-file rules.
+    MainMemo->setPlainText(Cp437ToQString(ReadViewText(path)));
 }
 
 void TMainForm::ShowInViewer(const std::string& name)

@@ -42,10 +42,13 @@ void LimitPerformances(const std::string& baseFolder, const std::string& name, i
     LineWriter out(CaselessPath(baseFolder, plain), OutFile::Replace::Atomically);
     bool inBox = false;
     int count = 0;
-    std::string line;
-    while (twin.ReadLine(line)) {
-        if (line.size() > kLimiterLineLength)
-            line.resize(kLimiterLineLength);
+    std::string line, rest;
+    bool lineEnds = true;
+    while (twin.ReadLinePart(line, lineEnds, kLimiterLineLength)) {
+        // Only a line's first 127 bytes are kept; the rest of a longer line,
+        // however long, is read past without being held.
+        while (!lineEnds)
+            twin.ReadLinePart(rest, lineEnds, 64 * 1024);
         if (line.find(kBoxTop) != std::string::npos) {
             inBox = true;
             count = 0;

@@ -1,10 +1,12 @@
 #include "intake/report_files.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -40,10 +42,15 @@ bool IsOwnName(std::string_view name)
 // The two files of the report being cut out of the day's text.
 struct ReportPair {
     ReportPair(const std::string& plain, const std::string& twin) : plainFile(plain), twinFile(twin) {}
-    void WriteLine(std::string_view line)
+    void WritePart(std::string_view bytes)
     {
-        plainFile.WriteLine(line);
-        twinFile.WriteLine(line);
+        plainFile.WritePart(bytes);
+        twinFile.WritePart(bytes);
+    }
+    void EndLine()
+    {
+        plainFile.EndLine();
+        twinFile.EndLine();
     }
     void Close()
     {
@@ -52,6 +59,93 @@ struct ReportPair {
     }
     LineWriter plainFile;
     LineWriter twinFile;
+};
+
+std::string Upper(std::string_view name)
+{
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The lines of the day's text pass through in parts of this size; a line
+// longer than kHeldLineBytes waits for its end in a file beside the day's
+// text (a marker byte may stand anywhere in it), so memory stays bounded
+// whatever the length of a line.
+constexpr std::size_t kLinePart = 64 * 1024;
+constexpr std::size_t kHeldLineBytes = 1024 * 1024;
+
+// The marker name of a line fed in parts, as MarkerName would find it in the
+// whole line; a name longer than a report name may be is kept one byte too
+// long, which is enough to refuse it.
+class MarkerScan {
+public:
+    void Feed(std::string_view part)
+    {
+        if (!marked_ && part.find_first_of(std::string_view("\x0C\x02", 2)) != std::string_view::npos)
+            marked_ = true;
+        std::size_t i = 0;
+        if (!atSeen_) {
+            std::size_t at = part.find('@');
+            if (at == std::string_view::npos)
+                return;
+            atSeen_ = true;
+            i = at + 1;
+        }
+        for (; !nameEnded_ && i < part.size(); ++i) {
+            if (static_cast<unsigned char>(part[i]) <= 32)
+                nameEnded_ = true;
+            else if (name_.size() <= kMaxReportNameLength)
+                name_.push_back(part[i]);
+        }
+    }
+    std::string Name() const { return marked_ ? name_ : std::string(); }
+
+private:
+    bool marked_ = false;
+    bool atSeen_ = false;
+    bool nameEnded_ = false;
+    std::string name_;
+};
+
+// A line longer than kHeldLineBytes, kept in a temporary file of the
+// program's own naming until its end is read; removed when done.
+class LongLine {
+public:
+    explicit LongLine(const std::string& path) : path_(path) {}
+    ~LongLine()
+    {
+        try {
+            DeleteIfExists(path_);
+        } catch (const FileError&) {
+        }
+    }
+    void Append(std::string_view bytes)
+    {
+        if (!out_)
+            out_ = std::make_unique<OutFile>(path_);
+        out_->Write(bytes);
+    }
+    bool Holds() const { return out_ != nullptr; }
+    // Passes the kept bytes on to the report pair, then forgets them.
+    void CopyTo(ReportPair* pair)
+    {
+        out_->Commit();
+        out_.reset();
+        if (pair) {
+            InFile in(path_);
+            std::vector<char> buffer(kLinePart);
+            while (std::size_t n = in.Read(buffer.data(), buffer.size()))
+                pair->WritePart(std::string_view(buffer.data(), n));
+        }
+        DeleteFile(path_);
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<OutFile> out_;
 };
 
 void LoadSchedule(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
@@ -66,20 +160,39 @@ void LoadSchedule(const std::string& baseFolder, std::vector<std::string>& sched
     }
 }
 
-// Opens the files of a new report after closing those of the last one. The
-// name is recorded only when its files are made.
-void OpenReportPair(const std::string& baseFolder, const std::string& name,
-                    std::unique_ptr<ReportPair>& pair, std::vector<std::string>& reportNames)
+// The reports started so far: for each twin file (in upper case), the name
+// (in upper case) of the report that owns it.
+using StartedTwins = std::map<std::string, std::string>;
+
+// Whether the name's files would be those of another report already started:
+// two names that differ only in their third character share one twin. (The
+// same name again, in any case, is the same report and starts it anew.)
+bool ClashesWithStarted(const std::string& name, const StartedTwins& started)
 {
+    auto it = started.find(Upper(TwinName(name)));
+    return it != started.end() && it->second != Upper(name);
+}
+
+// Opens the files of a new report after closing those of the last one. The
+// name is recorded only when its files are made. A name whose files belong
+// to another report starts nothing: its lines stay in the report that is open.
+void OpenReportPair(const std::string& baseFolder, const std::string& name,
+                    std::unique_ptr<ReportPair>& pair, std::vector<std::string>& reportNames,
+                    StartedTwins& started)
+{
+    bool usable = IsUsableReportName(name);
+    if (usable && ClashesWithStarted(name, started))
+        return;
     if (pair) {
         std::unique_ptr<ReportPair> closing = std::move(pair);
         closing->Close();
     }
-    if (!IsUsableReportName(name) || reportNames.size() >= kMaxReportNames)
+    if (!usable || reportNames.size() >= kMaxReportNames)
         return;
     pair = std::make_unique<ReportPair>(CaselessPath(baseFolder, name),
                                         CaselessPath(baseFolder, TwinName(name)));
     reportNames.push_back(name);
+    started.emplace(Upper(TwinName(name)), Upper(name));
 }
 
 }  // namespace
@@ -124,16 +237,39 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 {
     LoadSchedule(baseFolder, scheduleLines);
 
-    LineReader reader(CaselessPath(baseFolder, kDayText));
+    std::string dayText = CaselessPath(baseFolder, kDayText);
+    LineReader reader(dayText);
     reportNames.clear();
+    StartedTwins started;
     std::unique_ptr<ReportPair> pair;
-    std::string line;
-    while (reader.ReadLine(line)) {
-        std::string name = MarkerName(line);
+    LongLine longLine(TemporaryNameFor(dayText + "-line"));
+    std::string held, part;
+    bool lineEnds = true;
+    while (reader.ReadLinePart(part, lineEnds, kLinePart)) {
+        // One line: its first megabyte held, the rest kept in a file.
+        MarkerScan scan;
+        held.clear();
+        for (;;) {
+            scan.Feed(part);
+            if (longLine.Holds() || held.size() + part.size() > kHeldLineBytes) {
+                longLine.Append(held);
+                longLine.Append(part);
+                held.clear();
+            } else {
+                held.append(part);
+            }
+            if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
+                break;
+        }
+        std::string name = scan.Name();
         if (!name.empty())
-            OpenReportPair(baseFolder, name, pair, reportNames);
+            OpenReportPair(baseFolder, name, pair, reportNames, started);
+        if (longLine.Holds())
+            longLine.CopyTo(pair.get());
+        else if (pair)
+            pair->WritePart(held);
         if (pair)
-            pair->WriteLine(line);
+            pair->EndLine();
     }
     if (pair)
         pair->Close();
@@ -149,31 +285,69 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     // day's text is in place. `gone` holds every file that counts as deleted
     // from the moment its report was copied, so a name listed twice (or in
     // another case) is copied once, at its first place.
-    std::vector<std::pair<std::string, std::string>> toDelete;
+    struct CopiedReport {
+        std::string source, other;
+        bool otherWasMissing;
+    };
+    std::vector<CopiedReport> toDelete;
     std::set<std::string> gone;
 
     LineWriter out(dayText, OutFile::Replace::Atomically);
-    std::string line;
+    std::string part;
+    bool lineEnds = true;
     for (const std::string& name : reportNames) {
         if (!IsUsableReportName(name))
             continue;
         bool fullFromTwin = name[0] == 'E';
         std::string source = CaselessPath(baseFolder, fullFromTwin ? TwinName(name) : name);
         std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
-        if (gone.count(source) || !FileExists(source))
+        // (A missing file keeps its name as written, so files are told
+        // apart without regard to case.)
+        if (gone.count(Upper(source)))
             continue;
+        // A report whose file went missing during the run comes back from the
+        // other file of its pair (for an E report the shortened one).
+        bool fromOther = !FileExists(source);
+        if (fromOther) {
+            if (!FileExists(other) || gone.count(Upper(other)))
+                continue;
+            std::swap(source, other);
+        }
         LineReader reader(source);
-        while (reader.ReadLine(line))
-            out.WriteLine(line);
-        gone.insert(source);
-        gone.insert(other);
-        toDelete.emplace_back(source, other);
+        while (reader.ReadLinePart(part, lineEnds, kLinePart)) {
+            out.WritePart(part);
+            if (lineEnds)
+                out.EndLine();
+        }
+        gone.insert(Upper(source));
+        gone.insert(Upper(other));
+        toDelete.push_back({source, other, fromOther});
     }
     out.Commit();
 
-    for (const auto& [source, other] : toDelete) {
-        DeleteFile(source);
-        DeleteFile(other);
+    // Every report file is deleted that can be; the failures are told once,
+    // at the end.
+    std::vector<FileError> failures;
+    auto tryDelete = [&failures](const std::string& path, bool mayBeMissing) {
+        try {
+            if (mayBeMissing)
+                DeleteIfExists(path);
+            else
+                DeleteFile(path);
+        } catch (const FileError& e) {
+            failures.push_back(e);
+        }
+    };
+    for (const CopiedReport& copied : toDelete) {
+        tryDelete(copied.source, false);
+        tryDelete(copied.other, copied.otherWasMissing);
+    }
+    if (failures.size() == 1)
+        throw failures.front();
+    if (!failures.empty()) {
+        std::string text = failures.front().what();
+        text += "\n(" + std::to_string(failures.size() - 1) + " more report files could not be deleted.)";
+        throw FileError(text, failures.front().path());
     }
 }
 

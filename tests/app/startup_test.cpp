@@ -1,6 +1,7 @@
 #include "app/program.hpp"
 #include "app/startup.hpp"
 #include "app/support_files.hpp"
+#include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
@@ -225,6 +226,98 @@ TEST(Program, RunsAsAProcessAndAStopRequestClosesItTheNormalWay)
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + report));
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + report), std::string::npos);
     EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+}
+
+// Runs the program as a process on the profile; stops it with a signal once
+// the day has been split (before that, `beforeStop` may spoil something).
+struct ProgramRun {
+    bool split = false;
+    bool ended = false;
+    int status = 0;
+    std::string errors;
+};
+
+ProgramRun RunAndStop(TempProfile& profile, const std::string& report, void (*beforeStop)(TempProfile&),
+                      std::chrono::seconds waitForSplit = std::chrono::seconds(30))
+{
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::execl(FV_PROGRAM, FV_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    ProgramRun run;
+    auto deadline = std::chrono::steady_clock::now() + waitForSplit;
+    while (!run.split && std::chrono::steady_clock::now() < deadline) {
+        run.split = profile.Exists("QuillmarshData/Furlview/" + report);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the window is up
+    beforeStop(profile);
+    ::kill(child, SIGTERM);
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!run.ended && std::chrono::steady_clock::now() < deadline) {
+        run.ended = ::waitpid(child, &run.status, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!run.ended) {  // waiting for an answer nobody gives
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &run.status, 0);
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        run.errors.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    return run;
+}
+
+TEST(Program, AStopRequestWhoseShutDownFailsTellsOnStandardErrorAndEndsWithAnError)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    const std::string report = sampleday::ReportNamesOf({}).at(0);
+    ProgramRun run = RunAndStop(profile, report, [](TempProfile& p) {
+        // The options cannot be written: their temporary file's place is taken by a folder.
+        std::filesystem::create_directories(p.Base(TemporaryNameFor("Exec/Furlview.OPT")) + "/x");
+    });
+    EXPECT_TRUE(run.split);
+    ASSERT_TRUE(run.ended) << "the shut-down waited for an answer";
+    EXPECT_TRUE(WIFEXITED(run.status));
+    EXPECT_NE(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.errors.find("Furlview.OPT"), std::string::npos) << run.errors;
+    // What could be done was done: the day is merged back.
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + report));
+    EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + report), std::string::npos);
+}
+
+TEST(Program, AStopRequestWhileAStartUpMessageWaitsForOkEndsTheProgram)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    std::filesystem::remove_all(profile.Base("Exec"));  // start-up shows a message and waits for OK
+    ProgramRun run = RunAndStop(profile, "never split", [](TempProfile&) {}, std::chrono::seconds(2));
+    ASSERT_TRUE(run.ended) << "the program waited in the message box";
+    EXPECT_TRUE(WIFEXITED(run.status));
+    EXPECT_NE(WEXITSTATUS(run.status), 0);  // the options could not be written at close either
+    EXPECT_NE(run.errors.find("Furlview.OPT"), std::string::npos) << run.errors;
+}
+
+TEST(StartUp, RemovesTemporaryFilesThatAKilledRunLeftBehind)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    for (const char* name : {"Furlview.TXT", "Exec/Furlview.OPT", "A01Kee"})
+        profile.Write("QuillmarshData/Furlview/" + TemporaryNameFor(name), "half written");
+    StartedProgram program;
+    EXPECT_TRUE(program.messages.texts.empty());
+    for (const char* name : {"Furlview.TXT", "Exec/Furlview.OPT", "A01Kee"})
+        EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + TemporaryNameFor(name))) << name;
+    EXPECT_GT(program.list().itemCount(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The main window's report list and viewer, driven as a user drives them.
+#include "platform/core/view_text.hpp"
 #include "state/folder_tree.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
@@ -200,6 +201,24 @@ TEST_F(ReportBrowser, ViewerShowsBoxDrawingAsLinesAndTheWindowRenders)
     QImage picture = program->form->grab().toImage();
     EXPECT_EQ(picture.width(), program->form->width());
     picture.save(QString(FV_BINARY_DIR) + "/main-window-offscreen.png");
+}
+
+TEST_F(ReportBrowser, ViewerShowsAFileByteForByteAndCutsHugeLines)
+{
+    // A help page placed by hand: a lone CR, and text after a 0x1A.
+    profile.Write("QuillmarshData/Furlview/" + std::string(kHelpPageE), "top\rline\r\nend\x1A" "after\r\n");
+    program->form->ShowInViewer(kHelpPageE);
+    EXPECT_EQ(Viewer(), "top\rline\nend\x1A" "after");
+    QString shown = program->form->findChild<QPlainTextEdit*>("MainMemo")->toPlainText();
+    EXPECT_TRUE(shown.contains(QChar(0x266A)));  // the CR's glyph
+    EXPECT_TRUE(shown.contains(QChar(0x2192)));  // the 0x1A's glyph
+
+    // A report of huge lines shows their first characters and the mark.
+    std::string huge(8 * 1024 * 1024, 'H');
+    profile.Write("QuillmarshData/Furlview/" + list().itemText(0), "\x02@X\r\n" + huge + "\r\n" + huge);
+    Click(0);
+    std::string cut = huge.substr(0, kViewerLineChars) + CutLineMark(huge.size() - kViewerLineChars);
+    EXPECT_EQ(Viewer(), "\x02@X\n" + cut + "\n" + cut);
 }
 
 }  // namespace

@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {Bottom()}})},
         LimitCase{"a long line keeps 127 bytes", 1, Concat({{k150}, Box("E", 1, false)}),
                   Concat({{k127}, Box("E", 1, false)})},
+        LimitCase{"a huge line keeps 127 bytes", 1, Concat({{std::string(3 << 20, 'h')}, Box("E", 1, false)}),
+                  Concat({{std::string(127, 'h')}, Box("E", 1, false)})},
         LimitCase{"no box: copied as it stands", 1, {"plain", Perf(1), Perf(2), Gap(), ""},
                   {"plain", Perf(1), Perf(2), Gap(), ""}},
         // A rule at column 42 only, or a line that ends before column 64, is

@@ -143,14 +143,38 @@ TEST_F(DayText, MergeWithoutTheDayTextLeavesTheReportFiles)
     EXPECT_EQ(Get("A0~Kee"), kA);
 }
 
-TEST_F(DayText, MergeSkipsAReportWhoseFileIsGone)
+TEST_F(DayText, MergeTakesTheOtherFileOfAPairWhoseFileIsGone)
 {
-    Put("Furlview.TXT", kA + kE + kB);
+    const std::string shortE = Lines({"\x02@E01Kee", "e one"});
+    struct Case { const char* what; std::vector<std::string> removed; std::string merged; };
+    const Case cases[] = {
+        {"A plain file", {"A01Kee"}, kA + kE + kB},
+        {"E twin: the shortened plain file", {"E0~Kee"}, kA + shortE + kB},
+        {"both files of E: skipped", {"E01Kee", "E0~Kee"}, kA + kB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Furlview.TXT", kA + kE + kB);
+        Split();
+        Put("E01Kee", shortE);  // shortened by the limiter
+        for (const std::string& f : c.removed)
+            fs::remove(profile.Base(f));
+        Merge();
+        EXPECT_EQ(Get("Furlview.TXT"), c.merged);
+        EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
+                                                               "Help", "Archive"}));
+    }
+}
+
+TEST_F(DayText, AReportTakenFromItsOtherFileIsMergedOnceWhateverTheCaseOfItsNames)
+{
+    const std::string later = Lines({"\x0C@a01kEE", "the later one"});
+    Put("Furlview.TXT", kA + later + kE);
     Split();
-    fs::remove(profile.Base("E0~Kee"));
+    ASSERT_EQ(names, (std::vector<std::string>{"A01Kee", "a01kEE", "E01Kee"}));
+    fs::remove(profile.Base("A01Kee"));
     Merge();
-    EXPECT_EQ(Get("Furlview.TXT"), kA + kB);
-    EXPECT_TRUE(Has("E01Kee"));  // its other file is not touched
+    EXPECT_EQ(Get("Furlview.TXT"), later + kE);
 }
 
 TEST_F(DayText, AMissingOtherFileIsAnErrorOnlyAfterTheDayIsSafe)
@@ -161,7 +185,72 @@ TEST_F(DayText, AMissingOtherFileIsAnErrorOnlyAfterTheDayIsSafe)
     EXPECT_THROW(Merge(), FileError);
     EXPECT_EQ(Get("Furlview.TXT"), kA + kE + kB);
     EXPECT_FALSE(Has("A01Kee"));
-    EXPECT_TRUE(Has("E0~Kee"));  // deleting stops at the failure
+    EXPECT_FALSE(Has("E0~Kee"));  // deleting goes on after the failure
+}
+
+TEST_F(DayText, FilesThatCannotBeDeletedAreToldOnceAndTheRestAreDeleted)
+{
+    std::string day;
+    for (int i = 0; i < 100; ++i)
+        day += Lines({"\x0C@A" + std::to_string(100 + i) + "Kee", "line"});
+    Put("Furlview.TXT", day);
+    Split();
+    // Twins replaced by folders that hold a file: no one can delete them.
+    for (const char* twin : {"A1~0Kee", "A1~7Kee"}) {
+        fs::remove(profile.Base(twin));
+        Put(std::string(twin) + "/inside", "x");
+    }
+    try {
+        Merge();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        std::string text = e.what();
+        EXPECT_NE(text.find("A1~0Kee"), std::string::npos) << text;
+        EXPECT_NE(text.find("1 more"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Get("Furlview.TXT"), day);
+    EXPECT_EQ(Tree(profile.base()),
+              (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec", "Help", "Archive", "A1~0Kee",
+                                     "A1~0Kee/inside", "A1~7Kee", "A1~7Kee/inside"}));
+}
+
+TEST_F(DayText, ANameWhoseTwinBelongsToAnotherReportStartsNoReport)
+{
+    // E1-Aqu and E1xAqu would share the twin E1~Aqu; e1XAQU too, in another case.
+    const std::string first = Lines({"\x02@E1-Aqu", "first"});
+    const std::string second = Lines({"\x02@E1xAqu", "second", "\x0C@e1XAQU", "third"});
+    Put("Furlview.TXT", first + second + kB);
+    Split();
+    EXPECT_EQ(names, (std::vector<std::string>{"E1-Aqu", "B01Sar\xB3"}));
+    // Its lines stay in the report that is open.
+    EXPECT_EQ(Get("E1-Aqu"), first + second);
+    EXPECT_EQ(Get("E1~Aqu"), first + second);
+    EXPECT_FALSE(Has("E1xAqu"));
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), first + second + kB);
+    EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
+                                                           "Help", "Archive"}));
+}
+
+TEST_F(DayText, LinesOfAnyLengthPassThroughSplitAndMergeUnchanged)
+{
+    // Longer than a read buffer and than the part of a line held in memory;
+    // the marker bytes at the far end of a line still make it a marker.
+    std::string huge(3 * 1024 * 1024 + 17, 'x');
+    for (std::size_t i = 0; i < huge.size(); i += 4099)
+        huge[i] = static_cast<char>('a' + i % 26);
+    const std::string lateMarker = huge + " @X01Kee\x0C";
+    const std::string report = Lines({"\x0C@A01Kee", huge, "", huge.substr(0, 65536)});
+    const std::string later = Lines({lateMarker, "after"});
+    Put("Furlview.TXT", Lines({huge}) + report + later + huge);  // the last line has no line end
+    Split();
+    EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "X01Kee"}));
+    EXPECT_EQ(Get("A01Kee"), report);
+    EXPECT_EQ(Get("X0~Kee"), later + huge + "\r\n");
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), report + later + huge + "\r\n");
+    EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
+                                                           "Help", "Archive"}));
 }
 
 TEST_F(DayText, AFailingMergeLosesNothing)

@@ -1,5 +1,6 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/temporary_files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <filesystem>
@@ -111,6 +112,58 @@ TEST(FileSteps, DeleteAndRenameReportFailuresWithTheFileName)
     }
     EXPECT_THROW(InFile(folder.path() + "absent.txt"), FileError);
     EXPECT_THROW(OutFile(folder.path() + "no/such/folder.txt"), FileError);
+}
+
+}  // namespace
+}  // namespace fv
+
+namespace fv {
+namespace {
+
+TEST(FileSteps, AFailingReplacementNamesTheUsersFileNotTheTemporaryOne)
+{
+    TempFolder folder;
+    std::string path = folder.Write("Furlview.TXT", "old");
+    struct Case { const char* what; void (*apply)(const std::string& temp); };
+    const Case cases[] = {
+        {"create", [](const std::string& temp) { std::filesystem::create_directory(temp); }},
+        {"write", [](const std::string& temp) { std::filesystem::create_symlink("/dev/full", temp); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string temp = TemporaryNameFor(path);
+        c.apply(temp);
+        try {
+            OutFile out(path, OutFile::Replace::Atomically);
+            out.Write(std::string(256 * 1024, 'x'));
+            out.Commit();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            std::string text = e.what();
+            EXPECT_NE(text.find("\"" + path + "\""), std::string::npos) << text;
+            EXPECT_EQ(text.find("partial"), std::string::npos) << text;
+            EXPECT_EQ(e.path(), path);
+        }
+        std::filesystem::remove(temp);
+        EXPECT_EQ(folder.Read("Furlview.TXT"), "old");
+    }
+}
+
+TEST(FileSteps, StaleTemporaryFilesOfTheProgramAreDeleted)
+{
+    TempFolder folder;
+    const std::string stale = TemporaryNameFor("Furlview.TXT");
+    folder.Write(stale, "half");
+    folder.Write("Exec/" + TemporaryNameFor("Furlview.OPT"), "half");
+    folder.Write("Furlview.TXT", "day");
+    folder.Write("Archive/keep.partial", "x");
+    std::filesystem::create_directories(folder.path() + "Data/" + TemporaryNameFor("x"));  // a folder stays
+    EXPECT_EQ(DeleteStaleTemporaryFiles(folder.path()), 2);
+    EXPECT_FALSE(folder.Exists(stale));
+    EXPECT_FALSE(folder.Exists("Exec/" + TemporaryNameFor("Furlview.OPT")));
+    EXPECT_EQ(folder.Read("Furlview.TXT"), "day");
+    EXPECT_TRUE(folder.Exists("Archive/keep.partial"));
+    EXPECT_TRUE(folder.Exists("Data/" + TemporaryNameFor("x")));
 }
 
 }  // namespace

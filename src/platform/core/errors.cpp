@@ -21,4 +21,9 @@ FileError::FileError(const std::string& path, const std::string& osText, bool)
 {
 }
 
+FileError::FileError(const std::string& message, const std::string& path)
+    : std::runtime_error(message), path_(path)
+{
+}
+
 }  // namespace fv

@@ -13,6 +13,8 @@ public:
     FileError(const std::string& action, const std::string& path, int err);
     // A failure described by a text of its own (a library's error text).
     FileError(const std::string& path, const std::string& osText, bool);
+    // A failure whose whole message is already written (several failures told at once).
+    FileError(const std::string& message, const std::string& path);
     const std::string& path() const { return path_; }
 
 private:

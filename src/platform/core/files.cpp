@@ -111,7 +111,7 @@ OutFile::OutFile(const std::string& path, Replace mode)
 {
     file_ = std::fopen(writePath_.c_str(), "wb");
     if (!file_)
-        throw FileError("create", writePath_, errno);
+        throw FileError("create", path_, errno);
 }
 
 OutFile::~OutFile()
@@ -128,9 +128,9 @@ void OutFile::Write(const void* data, std::size_t n)
     if (n == 0)
         return;
     if (!file_)
-        throw FileError("write", writePath_, EBADF);
+        throw FileError("write", path_, EBADF);
     if (std::fwrite(data, 1, n, file_) != n)
-        throw FileError("write", writePath_, errno ? errno : EIO);
+        throw FileError("write", path_, errno ? errno : EIO);
 }
 
 void OutFile::CloseFile()
@@ -143,7 +143,7 @@ void OutFile::CloseFile()
         int err = errno;
         if (mode_ == Replace::Atomically)
             ::unlink(writePath_.c_str());
-        throw FileError("write", writePath_, err);
+        throw FileError("write", path_, err);
     }
 }
 

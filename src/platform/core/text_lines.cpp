@@ -76,6 +76,47 @@ bool LineReader::ReadLine(std::string& line)
     return true;
 }
 
+bool LineReader::ReadLinePart(std::string& part, bool& lineEnds, std::size_t limit)
+{
+    part.clear();
+    lineEnds = true;
+    if (!inLine_ && AtEnd())
+        return false;
+    inLine_ = true;
+    while (Fill()) {
+        const char* start = buffer_.data() + pos_;
+        std::size_t avail = len_ - pos_;
+        std::size_t room = limit - part.size();
+        std::size_t i = 0;
+        for (; i < avail && i < room; ++i) {
+            char c = start[i];
+            if (c == '\n' || c == '\r' || c == kEndOfFile)
+                break;
+        }
+        part.append(start, i);
+        pos_ += i;
+        if (pos_ == len_)
+            continue;
+        char c = buffer_[pos_];
+        if (c == '\r') {
+            ++pos_;  // dropped wherever it stands
+            continue;
+        }
+        if (c == kEndOfFile) {
+            ended_ = true;  // the rest of the file is never read
+            break;
+        }
+        if (c == '\n') {
+            ++pos_;  // the LF that ends the line
+            break;
+        }
+        lineEnds = false;  // the part is full; the line goes on
+        return true;
+    }
+    inLine_ = false;
+    return true;
+}
+
 LineWriter::LineWriter(const std::string& path, OutFile::Replace mode) : file_(path, mode)
 {
     pending_.reserve(kChunk + 512);
@@ -87,6 +128,23 @@ void LineWriter::WriteLine(std::string_view line)
     pending_.append("\r\n");
     if (pending_.size() >= kChunk)
         Flush();
+}
+
+void LineWriter::WritePart(std::string_view bytes)
+{
+    if (bytes.size() >= kChunk) {
+        Flush();
+        file_.Write(bytes);
+        return;
+    }
+    pending_.append(bytes);
+    if (pending_.size() >= kChunk)
+        Flush();
+}
+
+void LineWriter::EndLine()
+{
+    WritePart("\r\n");
 }
 
 void LineWriter::Flush()

@@ -20,6 +20,11 @@ public:
     // Reads the next line into `line` (without its ending). Returns false,
     // leaving `line` empty, when AtEnd() was already true.
     bool ReadLine(std::string& line);
+    // Reads the next part of a line, at most `limit` bytes, into `part`, so
+    // that a line of any length can be passed on piece by piece; `lineEnds`
+    // tells whether the part ends its line. Returns false, leaving `part`
+    // empty, when AtEnd() was already true at the start of a line.
+    bool ReadLinePart(std::string& part, bool& lineEnds, std::size_t limit);
     const std::string& path() const { return file_.path(); }
 
 private:
@@ -29,12 +34,16 @@ private:
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool ended_ = false;
+    bool inLine_ = false;
 };
 
 class LineWriter {
 public:
     explicit LineWriter(const std::string& path, OutFile::Replace mode = OutFile::Replace::InPlace);
     void WriteLine(std::string_view line);
+    // A line written piece by piece: its bytes, then its end.
+    void WritePart(std::string_view bytes);
+    void EndLine();
     // Flushes and closes (and, for an atomic replacement, renames into place).
     void Commit();
     const std::string& path() const { return file_.path(); }

@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <atomic>
+#include <cstdio>
 #include <deque>
 
 namespace fv {
@@ -41,7 +43,20 @@ std::deque<SetupAnswer>& SetupAnswers()
     static std::deque<SetupAnswer> answers;
     return answers;
 }
+std::atomic<bool> g_toStandardError{false};
+std::atomic<int> g_sentToStandardError{0};
+static_assert(std::atomic<bool>::is_always_lock_free);
 }  // namespace
+
+void SendMessagesToStandardError()
+{
+    g_toStandardError.store(true);
+}
+
+int MessagesSentToStandardError()
+{
+    return g_sentToStandardError.load();
+}
 
 void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 {
@@ -69,6 +84,12 @@ void ShowMessage(QWidget* parent, const std::string& text)
         Recorder()(text);
         return;
     }
+    if (g_toStandardError.load()) {
+        std::fprintf(stderr, "furlview: %s\n", text.c_str());
+        std::fflush(stderr);
+        ++g_sentToStandardError;
+        return;
+    }
     QMessageBox box(parent);
     box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     box.setStandardButtons(QMessageBox::Ok);
@@ -82,6 +103,8 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
         Answers().pop_front();
         return answer.value_or(std::string());
     }
+    if (g_toStandardError.load())
+        return std::string();
     bool ok = false;
     QString text = QInputDialog::getText(parent, QString::fromStdString(caption), QString::fromStdString(prompt),
                                          QLineEdit::Normal, QString(), &ok);
@@ -96,6 +119,8 @@ std::string AskSaveFileName(QWidget* parent, const std::string& caption, const s
         FileAnswers().pop_front();
         return answer.value_or(std::string());
     }
+    if (g_toStandardError.load())
+        return std::string();
     const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
                                                       QFile::decodeName(suggested.c_str()),
                                                       QString::fromStdString(filter));
@@ -111,6 +136,8 @@ std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup&
             *next.shown = current;
         return next.answer;
     }
+    if (g_toStandardError.load())
+        return std::nullopt;
 
     QPrinter printer(QPrinter::HighResolution);
     if (!current.printerName.empty())

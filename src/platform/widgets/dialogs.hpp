@@ -37,6 +37,12 @@ struct PrinterSetup {
 // printers and, through its properties, paper and orientation, starting from
 // `current`. Returns what the user confirmed, or nothing when cancelled.
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current);
+// From this call on, messages go to standard error instead of a box, and
+// input prompts count as cancelled: the session is ending and nobody may be
+// there to answer. Safe to call from a signal handler.
+void SendMessagesToStandardError();
+// How many messages went to standard error.
+int MessagesSentToStandardError();
 
 // Test seams. While a message recorder is set, messages go to it instead of a box.
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);

@@ -1,0 +1,121 @@
+// The program killed outright during its shut-down, at moments spread over
+// the shut-down, then started again: the day's text is the whole day
+// throughout, and the next run ends the normal way with nothing left behind.
+#include "intake/report_files.hpp"
+#include "platform/core/files.hpp"
+#include "sampleday/sample_day.hpp"
+#include "support/temp_profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fv {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::string& Day()
+{
+    static const std::string day = [] {
+        TempFolder folder;
+        std::vector<std::string> names, schedule;
+        folder.Write("SimoDump.Lst", "s\r\n");
+        folder.Write("Furlview.TXT", sampleday::MakeDayText({}));
+        SplitDayText(folder.path(), names, schedule);
+        MergeDayText(folder.path(), names);
+        return folder.Read("Furlview.TXT");
+    }();
+    return day;
+}
+
+pid_t StartProgram()
+{
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(FV_PROGRAM, FV_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// Starts the program and waits until it has split the day: the help pages
+// (written at every start, just before the split) and the last report file
+// are there. A report file that a killed run left behind does not count.
+pid_t StartAndWaitForSplit(TempProfile& profile)
+{
+    fs::remove(profile.Base("Help/E-Report.HLP"));
+    pid_t child = StartProgram();
+    const std::string last = sampleday::ReportNamesOf({}).back();
+    auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        if (profile.Exists("QuillmarshData/Furlview/Help/E-Report.HLP") &&
+            profile.Exists("QuillmarshData/Furlview/" + TwinName(last)))
+            return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return child;
+}
+
+// Waits for the program to end; kills it after the time limit.
+bool WaitForEnd(pid_t child, int& status, std::chrono::seconds limit)
+{
+    auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
+
+TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
+{
+    TempProfile profile;
+    const std::string base = "QuillmarshData/Furlview/";
+    profile.Write(base + "Furlview.TXT", Day());
+    profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");
+    for (int delayUs : {0, 500, 2000, 5000, 10000, 20000, 40000, 80000}) {
+        SCOPED_TRACE("killed " + std::to_string(delayUs) + " us into the shut-down");
+        pid_t child = StartAndWaitForSplit(profile);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the window is up
+        ::kill(child, SIGTERM);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(30)));
+        // Before or after the merge, never half of it.
+        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), Day());
+        std::string options = profile.Read(base + "Exec/Furlview.OPT");
+        EXPECT_TRUE(options == "0000\r\nAXE\r\nAB\r\n27\r\n" || options == "0000\r\nAXE\r\nABG\r\n27\r\n")
+            << options;
+
+        // The next run starts on what was left and ends the normal way.
+        child = StartAndWaitForSplit(profile);
+        ::kill(child, SIGTERM);
+        ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(30)));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), Day());
+        std::set<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(profile.base()))
+            if (entry.is_regular_file())
+                left.insert(entry.path().lexically_relative(profile.base()).string());
+        for (const std::string& name : left) {
+            EXPECT_EQ(name.find(TemporaryNameFor("")), std::string::npos) << name;
+            EXPECT_TRUE(name == "Furlview.TXT" || name == "SimoDump.Lst" || name.find('/') != std::string::npos)
+                << name;
+        }
+        profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,83 @@
+// The text-line reader against the rules written out plainly: a line ends at
+// LF, every CR is dropped, a 0x1A ends the file. Whole lines and lines read
+// in parts (of a size the input picks) must both give the model's lines, and
+// the writer must give them back with CR LF.
+#include "fuzz_support.hpp"
+#include "platform/core/text_lines.hpp"
+
+#include <vector>
+
+using namespace fv;
+
+namespace {
+
+std::vector<std::string> ModelLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t end = bytes.find('\x1A');
+    if (end != std::string_view::npos)
+        bytes = bytes.substr(0, end);
+    std::string line;
+    bool open = false;
+    for (char c : bytes) {
+        open = true;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string& base = fuzz::Base();
+    std::size_t partSize = 1 + data[0] % 17;
+    std::string_view bytes = fuzz::AsText(data + 1, size - 1);
+    std::string path = base + "lines.txt";
+    fuzz::WriteBytes(path, bytes);
+    const std::vector<std::string> model = ModelLines(bytes);
+
+    FV_FUZZ_CHECK(ReadAllLines(path) == model);
+
+    std::vector<std::string> fromParts;
+    {
+        LineReader reader(path);
+        std::string part, line;
+        bool lineEnds = true;
+        while (reader.ReadLinePart(part, lineEnds, partSize)) {
+            FV_FUZZ_CHECK(part.size() <= partSize);
+            line += part;
+            if (lineEnds) {
+                fromParts.push_back(line);
+                line.clear();
+            }
+        }
+        FV_FUZZ_CHECK(line.empty() && lineEnds);
+    }
+    FV_FUZZ_CHECK(fromParts == model);
+
+    std::string written;
+    for (const std::string& line : model)
+        written += line + "\r\n";
+    {
+        LineWriter writer(base + "out.txt");
+        for (const std::string& line : model) {
+            for (std::size_t i = 0; i < line.size(); i += partSize)
+                writer.WritePart(std::string_view(line).substr(i, partSize));
+            writer.EndLine();
+        }
+        writer.Commit();
+    }
+    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "out.txt") == written);
+    return 0;
+}
