@@ -286,6 +286,8 @@ void PclChannel::WriteThrough(std::string_view bytes)
 {
     if (!file_)
         throw FileError("write", path_, EBADF);
+    if (bytes.empty())
+        return;
     while (bytes.size() >= room_) {
         std::memcpy(at_, bytes.data(), room_);
         bytes.remove_prefix(room_);

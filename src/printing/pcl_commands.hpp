@@ -67,6 +67,8 @@ public:
         // A closed channel has no room at all, so every write takes the slow
         // path, which reports it.
         if (bytes.size() < room_) {
+            if (bytes.empty())
+                return;  // a separator row's empty text may have no data at all
             std::memcpy(at_, bytes.data(), bytes.size());
             at_ += bytes.size();
             room_ -= bytes.size();
