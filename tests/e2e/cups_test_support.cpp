@@ -1,6 +1,7 @@
 #include "e2e/cups_test_support.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -115,6 +116,25 @@ int OpenDescriptorCount()
 bool RunClient(const std::string& commandLine)
 {
     return std::system((commandLine + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::optional<std::string> SchedulerControl(const std::string& command)
+{
+    const std::string helper = Env("FV_TEST_CUPS_CONTROL");
+    if (helper.empty())
+        return std::nullopt;
+    FILE* out = popen(("'" + helper + "' " + command + " 2>/dev/null").c_str(), "r");
+    if (!out)
+        return std::nullopt;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out))
+        text += buffer;
+    if (pclose(out) != 0)
+        return std::nullopt;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
 }
 
 }  // namespace fv::e2e

@@ -51,4 +51,9 @@ int OpenDescriptorCount();
 // true when it exits with 0.
 bool RunClient(const std::string& commandLine);
 
+// Runs a command of the wrapper's scheduler control helper ("pid", "requestdir",
+// "stop", "start") and returns what it printed, without the line end; nothing
+// when there is no helper or the command fails.
+std::optional<std::string> SchedulerControl(const std::string& command);
+
 }  // namespace fv::e2e
