@@ -15,26 +15,11 @@ namespace fv {
 
 namespace {
 
-bool SameCaseless(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<unsigned char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<unsigned char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 bool IsOwnName(std::string_view name)
 {
     for (std::string_view own : kOwnNames)
-        if (SameCaseless(name, own))
+        if (CaseFolded(name) == CaseFolded(own))
             return true;
     return false;
 }
@@ -61,14 +46,6 @@ struct ReportPair {
     LineWriter twinFile;
 };
 
-std::string Upper(std::string_view name)
-{
-    std::string upper(name);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 // The lines of the day's text pass through in parts of this size; a line
 // longer than kHeldLineBytes waits for its end in a file beside the day's
@@ -169,8 +146,8 @@ using StartedTwins = std::map<std::string, std::string>;
 // same name again, in any case, is the same report and starts it anew.)
 bool ClashesWithStarted(const std::string& name, const StartedTwins& started)
 {
-    auto it = started.find(Upper(TwinName(name)));
-    return it != started.end() && it->second != Upper(name);
+    auto it = started.find(CaseFolded(TwinName(name)));
+    return it != started.end() && it->second != CaseFolded(name);
 }
 
 // Opens the files of a new report after closing those of the last one. The
@@ -192,7 +169,7 @@ void OpenReportPair(const std::string& baseFolder, const std::string& name,
     pair = std::make_unique<ReportPair>(CaselessPath(baseFolder, name),
                                         CaselessPath(baseFolder, TwinName(name)));
     reportNames.push_back(name);
-    started.emplace(Upper(TwinName(name)), Upper(name));
+    started.emplace(CaseFolded(TwinName(name)), CaseFolded(name));
 }
 
 }  // namespace
@@ -303,13 +280,13 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
         // (A missing file keeps its name as written, so files are told
         // apart without regard to case.)
-        if (gone.count(Upper(source)))
+        if (gone.count(CaseFolded(source)))
             continue;
         // A report whose file went missing during the run comes back from the
         // other file of its pair (for an E report the shortened one).
         bool fromOther = !FileExists(source);
         if (fromOther) {
-            if (!FileExists(other) || gone.count(Upper(other)))
+            if (!FileExists(other) || gone.count(CaseFolded(other)))
                 continue;
             std::swap(source, other);
         }
@@ -319,8 +296,8 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
             if (lineEnds)
                 out.EndLine();
         }
-        gone.insert(Upper(source));
-        gone.insert(Upper(other));
+        gone.insert(CaseFolded(source));
+        gone.insert(CaseFolded(other));
         toDelete.push_back({source, other, fromOther});
     }
     out.Commit();

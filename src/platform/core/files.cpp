@@ -23,6 +23,15 @@ std::string FindEntry(const std::string& folder, const std::string& component)
 
 }  // namespace
 
+std::string CaseFolded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 std::string CaselessPath(const std::string& folder, std::string_view name)
 {
     std::string path = folder;

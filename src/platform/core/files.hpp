@@ -16,6 +16,10 @@ namespace fv {
 // written.
 std::string CaselessPath(const std::string& folder, std::string_view name);
 
+// A name as names are compared without regard to case: ASCII letters in lower
+// case, every other byte as it is.
+std::string CaseFolded(std::string_view name);
+
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
 

@@ -1,5 +1,7 @@
 #include "platform/core/folder_index.hpp"
 
+#include "platform/core/files.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,14 +25,6 @@ constexpr std::size_t kMaxIndexedFolders = 64;
 constexpr std::uint32_t kEntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
-std::string Folded(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
 
 bool EntryExists(const std::string& path)
 {
@@ -59,9 +53,9 @@ bool ListFolder(const std::string& folder, Visit&& visit)
 std::string ScanFolder(const std::string& folder, const std::string& name)
 {
     std::string found;
-    const std::string folded = Folded(name);
+    const std::string folded = CaseFolded(name);
     ListFolder(folder, [&](const char* entry) {
-        if (std::strlen(entry) == name.size() && Folded(entry) == folded) {
+        if (std::strlen(entry) == name.size() && CaseFolded(entry) == folded) {
             found = entry;
             return false;
         }
@@ -78,14 +72,14 @@ struct FolderEntries {
 
     void Add(std::string_view name)
     {
-        std::vector<std::string>& spellings = byFolded[Folded(name)];
+        std::vector<std::string>& spellings = byFolded[CaseFolded(name)];
         if (std::find(spellings.begin(), spellings.end(), name) == spellings.end())
             spellings.emplace_back(name);
     }
 
     void Remove(std::string_view name)
     {
-        auto it = byFolded.find(Folded(name));
+        auto it = byFolded.find(CaseFolded(name));
         if (it == byFolded.end())
             return;
         std::vector<std::string>& spellings = it->second;
@@ -112,7 +106,7 @@ public:
         FolderEntries* entries = Indexed(folder);
         if (!entries)
             return ScanFolder(folder, name);
-        auto it = entries->byFolded.find(Folded(name));
+        auto it = entries->byFolded.find(CaseFolded(name));
         if (it == entries->byFolded.end())
             return {};
         for (const std::string& spelling : it->second)

@@ -1,5 +1,6 @@
 #include "platform/core/text_lines.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace fv {
@@ -51,29 +52,8 @@ bool LineReader::AtEnd()
 
 bool LineReader::ReadLine(std::string& line)
 {
-    line.clear();
-    if (AtEnd())
-        return false;
-    while (Fill()) {
-        const char* start = buffer_.data() + pos_;
-        std::size_t i = LineRunLength(start, len_ - pos_);
-        line.append(start, i);
-        pos_ += i;
-        if (pos_ == len_)
-            continue;
-        char c = buffer_[pos_];
-        if (c == '\r') {
-            ++pos_;  // dropped wherever it stands
-            continue;
-        }
-        if (c == kEndOfFile) {
-            ended_ = true;  // the rest of the file is never read
-            return true;
-        }
-        ++pos_;  // the LF that ends the line
-        return true;
-    }
-    return true;
+    bool lineEnds = true;
+    return ReadLinePart(line, lineEnds, std::string::npos);
 }
 
 bool LineReader::ReadLinePart(std::string& part, bool& lineEnds, std::size_t limit)
@@ -87,12 +67,7 @@ bool LineReader::ReadLinePart(std::string& part, bool& lineEnds, std::size_t lim
         const char* start = buffer_.data() + pos_;
         std::size_t avail = len_ - pos_;
         std::size_t room = limit - part.size();
-        std::size_t i = 0;
-        for (; i < avail && i < room; ++i) {
-            char c = start[i];
-            if (c == '\n' || c == '\r' || c == kEndOfFile)
-                break;
-        }
+        std::size_t i = LineRunLength(start, std::min(avail, room));
         part.append(start, i);
         pos_ += i;
         if (pos_ == len_)
