@@ -4,24 +4,13 @@
 #include "platform/core/folder_index.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fv {
-
-namespace {
-
-// The real spelling of `component` inside `folder`, or empty when none matches.
-std::string FindEntry(const std::string& folder, const std::string& component)
-{
-    return FindCaselessEntry(folder, component);
-}
-
-}  // namespace
 
 std::string CaseFolded(std::string_view name)
 {
@@ -42,7 +31,7 @@ std::string CaselessPath(const std::string& folder, std::string_view name)
         std::size_t end = slash == std::string_view::npos ? name.size() : slash;
         std::string component(name.substr(start, end - start));
         if (matching && !component.empty() && component != "." && component != "..") {
-            std::string real = FindEntry(path, component);
+            std::string real = FindCaselessEntry(path, component);
             if (real.empty())
                 matching = false;
             else
@@ -67,6 +56,21 @@ bool FolderExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ListFolder(const std::string& folder, const std::function<bool(const char*)>& visit)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (!visit(entry->d_name))
+            break;
+    }
+    ::closedir(dir);
+    return true;
 }
 
 void DeleteIfExists(const std::string& path)

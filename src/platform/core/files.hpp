@@ -4,6 +4,7 @@
 // CaselessPath is the one place that turns folder + name into a real path.
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ std::string CaseFolded(std::string_view name);
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
+
+// Calls visit with the name of each entry of folder ("." and ".." left out;
+// an empty folder is the current one) until visit returns false. Returns
+// false when the folder cannot be listed.
+bool ListFolder(const std::string& folder, const std::function<bool(const char*)>& visit);
 
 // Deletes the file if one exists; a file that exists but cannot be deleted
 // throws FileError.

@@ -3,9 +3,7 @@
 #include "platform/core/files.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <mutex>
 #include <string_view>
 #include <sys/inotify.h>
@@ -30,22 +28,6 @@ bool EntryExists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
-}
-
-template <class Visit>
-bool ListFolder(const std::string& folder, Visit&& visit)
-{
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return false;
-    while (dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (!visit(entry->d_name))
-            break;
-    }
-    ::closedir(dir);
-    return true;
 }
 
 // One listing of the folder: the first entry that matches without regard to

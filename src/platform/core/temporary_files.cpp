@@ -2,7 +2,6 @@
 
 #include "platform/core/files.hpp"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,23 +15,21 @@ bool EndsWith(const std::string& s, const std::string& end)
     return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// The entries of a folder ("." and ".." left out); empty when it cannot be read.
+// The entries of a folder, listed before any of them is deleted; empty when
+// it cannot be read.
 std::vector<std::string> Entries(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    ListFolder(folder, [&](const char* name) {
+        names.emplace_back(name);
+        return true;
+    });
     return names;
 }
 
-int DeleteIn(const std::string& folder, const std::string& suffix)
+// Deletes the temporary files directly in folder and, when descend is set, in
+// its direct subfolders, from one listing of folder.
+int DeleteIn(const std::string& folder, const std::string& suffix, bool descend)
 {
     int deleted = 0;
     for (const std::string& name : Entries(folder)) {
@@ -41,6 +38,8 @@ int DeleteIn(const std::string& folder, const std::string& suffix)
         if (EndsWith(name, suffix) && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
             ::unlink(path.c_str()) == 0)
             ++deleted;
+        else if (descend && FolderExists(path))
+            deleted += DeleteIn(path + "/", suffix, false);
     }
     return deleted;
 }
@@ -49,12 +48,7 @@ int DeleteIn(const std::string& folder, const std::string& suffix)
 
 int DeleteStaleTemporaryFiles(const std::string& folder)
 {
-    const std::string suffix = TemporaryNameFor("");
-    int deleted = DeleteIn(folder, suffix);
-    for (const std::string& name : Entries(folder))
-        if (FolderExists(folder + name))
-            deleted += DeleteIn(folder + name + "/", suffix);
-    return deleted;
+    return DeleteIn(folder, TemporaryNameFor(""), true);
 }
 
 }  // namespace fv
