@@ -24,23 +24,42 @@ std::function<void(const std::string&)>& Recorder()
     static std::function<void(const std::string&)> recorder;
     return recorder;
 }
-std::deque<std::optional<std::string>>& Answers()
+// The answers a test queued for one kind of prompt, taken in order.
+template <class Answer>
+class AnswerQueue {
+public:
+    void Push(Answer answer) { answers_.push_back(std::move(answer)); }
+    // The next queued answer, or nothing when none is queued.
+    std::optional<Answer> Take()
+    {
+        if (answers_.empty())
+            return std::nullopt;
+        Answer next = std::move(answers_.front());
+        answers_.pop_front();
+        return next;
+    }
+
+private:
+    std::deque<Answer> answers_;
+};
+
+AnswerQueue<std::optional<std::string>>& TextAnswers()
 {
-    static std::deque<std::optional<std::string>> answers;
+    static AnswerQueue<std::optional<std::string>> answers;
     return answers;
 }
-std::deque<std::optional<std::string>>& FileAnswers()
+AnswerQueue<std::optional<std::string>>& FileAnswers()
 {
-    static std::deque<std::optional<std::string>> answers;
+    static AnswerQueue<std::optional<std::string>> answers;
     return answers;
 }
 struct SetupAnswer {
     std::optional<PrinterSetup> answer;
     PrinterSetup* shown = nullptr;
 };
-std::deque<SetupAnswer>& SetupAnswers()
+AnswerQueue<SetupAnswer>& SetupAnswers()
 {
-    static std::deque<SetupAnswer> answers;
+    static AnswerQueue<SetupAnswer> answers;
     return answers;
 }
 std::atomic<bool> g_toStandardError{false};
@@ -65,17 +84,17 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
-    Answers().push_back(std::move(answer));
+    TextAnswers().Push(std::move(answer));
 }
 
 void SetNextFileAnswer(std::optional<std::string> answer)
 {
-    FileAnswers().push_back(std::move(answer));
+    FileAnswers().Push(std::move(answer));
 }
 
 void SetNextPrinterSetupAnswer(std::optional<PrinterSetup> answer, PrinterSetup* shown)
 {
-    SetupAnswers().push_back({std::move(answer), shown});
+    SetupAnswers().Push({std::move(answer), shown});
 }
 
 void ShowMessage(QWidget* parent, const std::string& text)
@@ -98,11 +117,8 @@ void ShowMessage(QWidget* parent, const std::string& text)
 
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt)
 {
-    if (!Answers().empty()) {
-        std::optional<std::string> answer = Answers().front();
-        Answers().pop_front();
-        return answer.value_or(std::string());
-    }
+    if (auto answer = TextAnswers().Take())
+        return answer->value_or(std::string());
     if (g_toStandardError.load())
         return std::string();
     bool ok = false;
@@ -114,11 +130,8 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
                             const std::string& filter)
 {
-    if (!FileAnswers().empty()) {
-        std::optional<std::string> answer = FileAnswers().front();
-        FileAnswers().pop_front();
-        return answer.value_or(std::string());
-    }
+    if (auto answer = FileAnswers().Take())
+        return answer->value_or(std::string());
     if (g_toStandardError.load())
         return std::string();
     const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
@@ -129,12 +142,10 @@ std::string AskSaveFileName(QWidget* parent, const std::string& caption, const s
 
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current)
 {
-    if (!SetupAnswers().empty()) {
-        SetupAnswer next = SetupAnswers().front();
-        SetupAnswers().pop_front();
-        if (next.shown)
-            *next.shown = current;
-        return next.answer;
+    if (auto next = SetupAnswers().Take()) {
+        if (next->shown)
+            *next->shown = current;
+        return next->answer;
     }
     if (g_toStandardError.load())
         return std::nullopt;
