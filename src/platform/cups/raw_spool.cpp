@@ -90,16 +90,10 @@ void SpoolRawFile(const std::string& path)
         cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (!dest)
         return;
-    // The destination's saved options (an instance's above all) go with the job.
-    cups_option_t* options = nullptr;
-    int optionCount = 0;
-    for (int i = 0; i < dest->num_options; ++i)
-        optionCount = cupsAddOption(dest->options[i].name, dest->options[i].value, optionCount, &options);
+    // Start the job and its one raw document; the destination's saved options
+    // (an instance's above all) go with the job.
+    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", dest->num_options, dest->options);
     cupsFreeDests(1, dest);
-
-    // Start the job and its one raw document.
-    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", optionCount, options);
-    cupsFreeOptions(optionCount, options);
     if (job <= 0)
         return;
     if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", CUPS_FORMAT_RAW, 1) !=
