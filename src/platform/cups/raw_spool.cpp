@@ -26,22 +26,18 @@ class PipeSignalHeld {
 public:
     PipeSignalHeld()
     {
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
         sigset_t pending;
         sigpending(&pending);
         wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe, &old_);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
     }
     ~PipeSignalHeld()
     {
         if (!wasPending_) {
-            sigset_t pipe;
-            sigemptyset(&pipe);
-            sigaddset(&pipe, SIGPIPE);
             const timespec none{0, 0};
-            while (sigtimedwait(&pipe, nullptr, &none) == SIGPIPE) {
+            while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
             }
         }
         pthread_sigmask(SIG_SETMASK, &old_, nullptr);
@@ -50,6 +46,7 @@ public:
     PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 
 private:
+    sigset_t pipe_;  // SIGPIPE alone
     sigset_t old_;
     bool wasPending_ = false;
 };
