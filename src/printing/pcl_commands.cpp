@@ -140,19 +140,6 @@ char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoint
     return at;
 }
 
-void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
-{
-    char text[kPclCursorMax];
-    bytes.append(text, PutPclCursorBytes(text, h, v, decipoints, relative));
-}
-
-std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
-{
-    std::string bytes;
-    AppendPclCursorBytes(bytes, h, v, decipoints, relative);
-    return bytes;
-}
-
 // Writes one buffer at a time to the file on a thread of its own. Handing a
 // buffer waits for the one handed before; a write that failed is reported
 // (rethrown) by the next Hand or Wait.
