@@ -13,6 +13,11 @@
 
 namespace fv {
 
+// The escape byte that begins every command, and the form feed that ejects a
+// sheet: the two control bytes of the stream.
+inline constexpr char kPclEsc = '\x1B';
+inline constexpr char kPclFormFeed = '\x0C';
+
 // An integer parameter in its shortest decimal form ("0", "12", "-2").
 std::string PclInteger(std::int64_t n);
 // A real parameter (pitch, point size): fixed point, two decimals, rounded,

@@ -16,8 +16,6 @@ namespace fv {
 
 namespace {
 
-constexpr char kFormFeed = '\x0C';
-
 // The font every mode uses: Line Printer (typeface 0), upright, stroke weight 2.
 constexpr std::uint8_t kTypeface = 0;
 constexpr std::int8_t kWeight = 2;
@@ -120,7 +118,7 @@ private:
     {
         for (std::size_t p = 0; p < split_.PanelTotal(); ++p) {
             WritePanel(page, p, layout_.portraitX, PortraitStep(split_.height[p], legal_));
-            out_.PclWrite(std::string_view(&kFormFeed, 1));
+            out_.PclWrite(std::string_view(&kPclFormFeed, 1));
         }
     }
 
@@ -135,7 +133,7 @@ private:
             WritePanel(page, sheetFirst, leftX, LandscapeStep(split_.height[sheetFirst]));
             if (sheetFirst + 1 < panels)
                 WritePanel(page, sheetFirst + 1, rightX, LandscapeStep(split_.height[sheetFirst + 1]));
-            out_.PclWrite(std::string_view(&kFormFeed, 1));
+            out_.PclWrite(std::string_view(&kPclFormFeed, 1));
         }
     }
 
