@@ -4,6 +4,7 @@
 #include "printing/page_reader.hpp"
 #include "printing/panel_splitter.hpp"
 #include "printing/pcl_commands.hpp"
+#include "printing/print_modes.hpp"
 #include "state/folder_tree.hpp"
 
 #include <algorithm>
@@ -33,23 +34,12 @@ struct Layout {
     int legalCapacity;
 };
 
-constexpr Layout kLayoutH{false, 16.67, 8.5, 1080, 120, 156};
-constexpr Layout kLayoutJ{false, 12, 10, 540, 90, 117};
-constexpr Layout kLayoutG{true, 16.67, 8.5, 0, 90, 90};
-
-// The reserved letter 'I' prints exactly as 'J': same font, column and panel
-// capacities (90, 117 on legal paper), so a page never splits one way and
-// prints another.
-std::optional<Layout> LayoutFor(char letter)
-{
-    switch (letter) {
-    case 'G': return kLayoutG;
-    case 'H': return kLayoutH;
-    case 'I':
-    case 'J': return kLayoutJ;
-    default: return std::nullopt;
-    }
-}
+// In LayoutRow order: G, H, J.
+constexpr Layout kLayouts[kLayoutCount] = {
+    {true, 16.67, 8.5, 0, 90, 90},
+    {false, 16.67, 8.5, 1080, 120, 156},
+    {false, 12, 10, 540, 90, 117},
+};
 
 // The step between rows spreads a panel over the page's text height: 7200
 // decipoints in portrait (x 1.3 on legal paper, rounded again), 5400 in
@@ -152,10 +142,11 @@ private:
 
 void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex)
 {
-    std::optional<Layout> layout = LayoutFor(letter);
-    if (!layout)
+    const std::optional<std::size_t> row = LayoutRow(letter);
+    if (!row)
         return;
-    const int capacity = legal && !layout->landscape ? layout->legalCapacity : layout->capacity;
+    const Layout& layout = kLayouts[*row];
+    const int capacity = legal && !layout.landscape ? layout.legalCapacity : layout.capacity;
 
     const std::string inputPath = PrintFilePath(baseFolder, fileName);
     const std::string outputPath = CaselessPath(baseFolder, kPclOutputFile);
@@ -164,7 +155,7 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
     PclChannel out;
     out.PclOpen(outputPath);
     ReportPage page;
-    PageWriter writer(out, *layout, legal, duplex);
+    PageWriter writer(out, layout, legal, duplex);
     while (!input.AtEnd()) {
         ReadReportPage(input, PageVariant::Pcl, page);
         if (page.LineCount() == 0)
