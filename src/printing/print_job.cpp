@@ -36,11 +36,8 @@ void CopyLines(const std::string& path, LineWriter& out, Rewrite rewrite)
         out.WriteLine(rewrite(line));
 }
 
-void DeleteWorkFiles(const std::string& baseFolder)
-{
-    DeleteIfExists(CaselessPath(baseFolder, kPrintFile));
-    DeleteIfExists(CaselessPath(baseFolder, kPclOutputFile));
-}
+// The combined print file and the PCL output made from it.
+constexpr const char* kWorkFiles[] = {kPrintFile, kPclOutputFile};
 
 }  // namespace
 
@@ -118,7 +115,7 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
     } catch (...) {
         // The step's error is the one the user sees; a work file that cannot
         // be deleted now is overwritten by the next job.
-        for (const char* name : {kPrintFile, kPclOutputFile}) {
+        for (const char* name : kWorkFiles) {
             try {
                 DeleteIfExists(CaselessPath(baseFolder, name));
             } catch (const std::exception&) {
@@ -126,7 +123,8 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
         }
         throw;
     }
-    DeleteWorkFiles(baseFolder);
+    for (const char* name : kWorkFiles)
+        DeleteIfExists(CaselessPath(baseFolder, name));
 }
 
 }  // namespace fv
