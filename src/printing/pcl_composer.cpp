@@ -25,20 +25,22 @@ constexpr std::uint8_t kPc8 = 10;  // symbol set 10U, code page 437
 constexpr std::uint8_t kLegalPaper = 3;
 constexpr std::uint8_t kLongEdgeDuplex = 1;
 
+// One row of the layout table. Columns are in decipoints.
 struct Layout {
     bool landscape;
     double pitch;
     double height;
-    std::int32_t portraitX;  // the one column of a portrait page
+    std::int32_t leftX, rightX;            // rightX: landscape only
+    std::int32_t legalLeftX, legalRightX;  // the columns on legal paper
     int capacity;
     int legalCapacity;
 };
 
 // In LayoutRow order: G, H, J.
 constexpr Layout kLayouts[kLayoutCount] = {
-    {true, 16.67, 8.5, 0, 90, 90},
-    {false, 16.67, 8.5, 1080, 120, 156},
-    {false, 12, 10, 540, 90, 117},
+    {true, 16.67, 8.5, 180, 4050, 720, 5670, 90, 90},
+    {false, 16.67, 8.5, 1080, 0, 1080, 0, 120, 156},
+    {false, 12, 10, 540, 0, 540, 0, 90, 117},
 };
 
 // The step between rows spreads a panel over the page's text height: 7200
@@ -97,6 +99,8 @@ private:
                PclSymbolSetBytes(kPc8);
     }
 
+    std::int32_t LeftX() const { return legal_ ? layout_.legalLeftX : layout_.leftX; }
+
     void WritePanel(const ReportPage& page, std::size_t p, std::int32_t x, std::int32_t step)
     {
         // A separator row is its position alone.
@@ -107,7 +111,7 @@ private:
     void WritePortrait(const ReportPage& page)
     {
         for (std::size_t p = 0; p < split_.PanelTotal(); ++p) {
-            WritePanel(page, p, layout_.portraitX, PortraitStep(split_.height[p], legal_));
+            WritePanel(page, p, LeftX(), PortraitStep(split_.height[p], legal_));
             out_.PclWrite(std::string_view(&kPclFormFeed, 1));
         }
     }
@@ -116,8 +120,8 @@ private:
     // 3 and 4 on the second.
     void WriteLandscape(const ReportPage& page)
     {
-        const std::int32_t leftX = legal_ ? 720 : 180;
-        const std::int32_t rightX = legal_ ? 5670 : 4050;
+        const std::int32_t leftX = LeftX();
+        const std::int32_t rightX = legal_ ? layout_.legalRightX : layout_.rightX;
         const std::size_t panels = split_.PanelTotal();
         for (std::size_t sheetFirst = 0; sheetFirst < panels; sheetFirst += 2) {
             WritePanel(page, sheetFirst, leftX, LandscapeStep(split_.height[sheetFirst]));
