@@ -7,7 +7,6 @@
 #include "printing/print_modes.hpp"
 #include "state/folder_tree.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,5 @@
 #include "printing/print_job.hpp"
 
-#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
