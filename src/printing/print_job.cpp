@@ -92,19 +92,24 @@ void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPa
     out.Commit();
 }
 
+std::string ComposePclForMode(const std::string& baseFolder, int mode, bool legal, bool duplex)
+{
+    ComposePCL(baseFolder, kPrintFile, LayoutLetter(mode), legal, duplex);
+    return CaselessPath(baseFolder, kPclOutputFile);
+}
+
 void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets)
 {
-    const char letter = LayoutLetter(mode);
     if (!IsPclMode(mode)) {
         if (!targets.driver)
             throw std::logic_error("no printer page for a driver print mode");
-        ComposeWIN(baseFolder, kPrintFile, letter, *targets.driver);
+        ComposeWIN(baseFolder, kPrintFile, LayoutLetter(mode), *targets.driver);
         return;
     }
-    ComposePCL(baseFolder, kPrintFile, letter, legal, duplex);
+    const std::string pclPath = ComposePclForMode(baseFolder, mode, legal, duplex);
     if (!targets.spoolRaw)
         throw std::logic_error("no raw spooler for a PCL print mode");
-    targets.spoolRaw(CaselessPath(baseFolder, kPclOutputFile));
+    targets.spoolRaw(pclPath);
 }
 
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
