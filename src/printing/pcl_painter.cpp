@@ -323,8 +323,7 @@ void PaintPclJob(const PclJob& job, Canvas& canvas)
     const double sx = static_cast<double>(canvas.PageWidth()) / PclSheetWidth(job);
     const double sy = static_cast<double>(canvas.PageHeight()) / PclSheetHeight(job);
     const double originX = job.landscape ? kLandscapeOriginX : kPortraitOriginX;
-    canvas.BeginDocument();
-    try {
+    DrawDocument(canvas, [&] {
         bool first = true;
         for (const PclSheet& sheet : job.sheets) {
             if (!first)
@@ -345,11 +344,7 @@ void PaintPclJob(const PclJob& job, Canvas& canvas)
                                 static_cast<int>(std::lround(baseline - ascent)), run.text);
             }
         }
-        canvas.EndDocument();
-    } catch (...) {
-        canvas.AbortDocument();
-        throw;
-    }
+    });
 }
 
 }  // namespace fv

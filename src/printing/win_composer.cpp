@@ -143,8 +143,8 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
     PanelSplit split;
     std::vector<std::int64_t> prefix;
 
-    canvas.BeginDocument();
-    try {
+    // A failing printer or read leaves no half-made job waiting.
+    DrawDocument(canvas, [&] {
         canvas.SetFont(kFontFace, layout.points, true);
         // A page of fewer than two lines prints nothing and takes no sheet,
         // and neither does a page of blank lines only (it has no panel). A
@@ -166,12 +166,7 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
             drawer.DrawPage(page, groups, split);
             drawnAny = true;
         }
-        canvas.EndDocument();
-    } catch (...) {
-        // A failing printer or read leaves no half-made job waiting.
-        canvas.AbortDocument();
-        throw;
-    }
+    });
 }
 
 }  // namespace fv
