@@ -35,4 +35,20 @@ public:
     virtual void DrawText(int x, int y, std::string_view text) = 0;
 };
 
+// Draws one document on the canvas: begins it, runs draw (which draws its
+// pages) and ends it. When draw or the end fails, the document is aborted, so
+// no half-made job is left waiting, and the failure goes on.
+template <class Draw>
+void DrawDocument(Canvas& canvas, Draw&& draw)
+{
+    canvas.BeginDocument();
+    try {
+        draw();
+        canvas.EndDocument();
+    } catch (...) {
+        canvas.AbortDocument();
+        throw;
+    }
+}
+
 }  // namespace fv

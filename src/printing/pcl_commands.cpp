@@ -15,7 +15,6 @@
 namespace fv {
 
 namespace {
-constexpr char kEsc = '\x1B';
 // The output buffer: a whole number of file-system blocks, passed to the file
 // in one piece when full.
 constexpr std::size_t kBufferSize = 256 * 1024;
@@ -88,33 +87,33 @@ std::string PclReal(double value)
 
 std::string PclResetBytes()
 {
-    return std::string{kEsc, 'E'};
+    return std::string{kPclEsc, 'E'};
 }
 
 std::string PclDuplexBytes(std::uint8_t n)
 {
-    return std::string{kEsc} + "&l" + PclInteger(n) + "S";
+    return std::string{kPclEsc} + "&l" + PclInteger(n) + "S";
 }
 
 std::string PclPaperSizeBytes(std::uint8_t n)
 {
-    return std::string{kEsc} + "&l" + PclInteger(n) + "A";
+    return std::string{kPclEsc} + "&l" + PclInteger(n) + "A";
 }
 
 std::string PclOrientationBytes(std::uint8_t n)
 {
-    return std::string{kEsc} + "&l" + PclInteger(n) + "O";
+    return std::string{kPclEsc} + "&l" + PclInteger(n) + "O";
 }
 
 std::string PclSymbolSetBytes(std::uint8_t n)
 {
-    return std::string{kEsc} + "(" + PclInteger(n) + "U";
+    return std::string{kPclEsc} + "(" + PclInteger(n) + "U";
 }
 
 std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t style, double pitch,
                          double height)
 {
-    std::string bytes{kEsc};
+    std::string bytes{kPclEsc};
     bytes += "(s";
     if (pitch == 0)
         bytes += "1p";
@@ -126,7 +125,7 @@ std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t
 
 char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
 {
-    *at++ = kEsc;
+    *at++ = kPclEsc;
     *at++ = '&';
     *at++ = 'a';
     if (!relative)
@@ -138,19 +137,6 @@ char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoint
     at = PutPclNumber(at, h, relative);
     *at++ = decipoints ? 'H' : 'C';
     return at;
-}
-
-void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative)
-{
-    char text[kPclCursorMax];
-    bytes.append(text, PutPclCursorBytes(text, h, v, decipoints, relative));
-}
-
-std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative)
-{
-    std::string bytes;
-    AppendPclCursorBytes(bytes, h, v, decipoints, relative);
-    return bytes;
 }
 
 // Writes one buffer at a time to the file on a thread of its own. Handing a

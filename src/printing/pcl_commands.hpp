@@ -13,6 +13,11 @@
 
 namespace fv {
 
+// The escape byte that begins every command, and the form feed that ejects a
+// sheet: the two control bytes of the stream.
+inline constexpr char kPclEsc = '\x1B';
+inline constexpr char kPclFormFeed = '\x0C';
+
 // An integer parameter in its shortest decimal form ("0", "12", "-2").
 std::string PclInteger(std::int64_t n);
 // A real parameter (pitch, point size): fixed point, two decimals, rounded,
@@ -29,18 +34,15 @@ std::string PclSymbolSetBytes(std::uint8_t n);
 // proportional spacing), height, style, stroke weight, typeface.
 std::string PclFontBytes(std::uint8_t typeface, std::int8_t weight, std::uint8_t style, double pitch,
                          double height);
-// Vertical part first. decipoints: "v"/"H" units, else rows "r"/columns "C".
-// relative: each number carries its sign; absolute: each number is written
-// with a leading "0" and without its sign.
-std::string PclCursorBytes(std::int32_t h, std::int32_t v, bool decipoints, bool relative);
-// The same, appended to `bytes`.
-void AppendPclCursorBytes(std::string& bytes, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 // n in decimal at `at`: with its sign when withSign, else its magnitude
 // alone; returns the end of what was written (at most 20 bytes).
 char* PutPclNumber(char* at, std::int64_t n, bool withSign);
 // The most bytes a cursor sequence takes.
 inline constexpr std::size_t kPclCursorMax = 48;
-// The same, written at `at` (room for kPclCursorMax bytes); returns the end.
+// The cursor sequence, vertical part first, written at `at` (room for
+// kPclCursorMax bytes); returns the end. decipoints: "v"/"H" units, else rows
+// "r"/columns "C". relative: each number carries its sign; absolute: each
+// number is written with a leading "0" and without its sign.
 char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
 // The PCL output file of one composition. Writes are gathered in one large

@@ -4,9 +4,9 @@
 #include "printing/page_reader.hpp"
 #include "printing/panel_splitter.hpp"
 #include "printing/pcl_commands.hpp"
+#include "printing/print_modes.hpp"
 #include "state/folder_tree.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +16,6 @@ namespace fv {
 
 namespace {
 
-constexpr char kFormFeed = '\x0C';
-
 // The font every mode uses: Line Printer (typeface 0), upright, stroke weight 2.
 constexpr std::uint8_t kTypeface = 0;
 constexpr std::int8_t kWeight = 2;
@@ -26,32 +24,23 @@ constexpr std::uint8_t kPc8 = 10;  // symbol set 10U, code page 437
 constexpr std::uint8_t kLegalPaper = 3;
 constexpr std::uint8_t kLongEdgeDuplex = 1;
 
+// One row of the layout table. Columns are in decipoints.
 struct Layout {
     bool landscape;
     double pitch;
     double height;
-    std::int32_t portraitX;  // the one column of a portrait page
+    std::int32_t leftX, rightX;            // rightX: landscape only
+    std::int32_t legalLeftX, legalRightX;  // the columns on legal paper
     int capacity;
     int legalCapacity;
 };
 
-constexpr Layout kLayoutH{false, 16.67, 8.5, 1080, 120, 156};
-constexpr Layout kLayoutJ{false, 12, 10, 540, 90, 117};
-constexpr Layout kLayoutG{true, 16.67, 8.5, 0, 90, 90};
-
-// The reserved letter 'I' prints exactly as 'J': same font, column and panel
-// capacities (90, 117 on legal paper), so a page never splits one way and
-// prints another.
-std::optional<Layout> LayoutFor(char letter)
-{
-    switch (letter) {
-    case 'G': return kLayoutG;
-    case 'H': return kLayoutH;
-    case 'I':
-    case 'J': return kLayoutJ;
-    default: return std::nullopt;
-    }
-}
+// In LayoutRow order: G, H, J.
+constexpr Layout kLayouts[kLayoutCount] = {
+    {true, 16.67, 8.5, 180, 4050, 720, 5670, 90, 90},
+    {false, 16.67, 8.5, 1080, 0, 1080, 0, 120, 156},
+    {false, 12, 10, 540, 0, 540, 0, 90, 117},
+};
 
 // The step between rows spreads a panel over the page's text height: 7200
 // decipoints in portrait (x 1.3 on legal paper, rounded again), 5400 in
@@ -109,6 +98,8 @@ private:
                PclSymbolSetBytes(kPc8);
     }
 
+    std::int32_t LeftX() const { return legal_ ? layout_.legalLeftX : layout_.leftX; }
+
     void WritePanel(const ReportPage& page, std::size_t p, std::int32_t x, std::int32_t step)
     {
         // A separator row is its position alone.
@@ -119,8 +110,8 @@ private:
     void WritePortrait(const ReportPage& page)
     {
         for (std::size_t p = 0; p < split_.PanelTotal(); ++p) {
-            WritePanel(page, p, layout_.portraitX, PortraitStep(split_.height[p], legal_));
-            out_.PclWrite(std::string_view(&kFormFeed, 1));
+            WritePanel(page, p, LeftX(), PortraitStep(split_.height[p], legal_));
+            out_.PclWrite(std::string_view(&kPclFormFeed, 1));
         }
     }
 
@@ -128,14 +119,14 @@ private:
     // 3 and 4 on the second.
     void WriteLandscape(const ReportPage& page)
     {
-        const std::int32_t leftX = legal_ ? 720 : 180;
-        const std::int32_t rightX = legal_ ? 5670 : 4050;
+        const std::int32_t leftX = LeftX();
+        const std::int32_t rightX = legal_ ? layout_.legalRightX : layout_.rightX;
         const std::size_t panels = split_.PanelTotal();
         for (std::size_t sheetFirst = 0; sheetFirst < panels; sheetFirst += 2) {
             WritePanel(page, sheetFirst, leftX, LandscapeStep(split_.height[sheetFirst]));
             if (sheetFirst + 1 < panels)
                 WritePanel(page, sheetFirst + 1, rightX, LandscapeStep(split_.height[sheetFirst + 1]));
-            out_.PclWrite(std::string_view(&kFormFeed, 1));
+            out_.PclWrite(std::string_view(&kPclFormFeed, 1));
         }
     }
 
@@ -154,10 +145,11 @@ private:
 
 void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex)
 {
-    std::optional<Layout> layout = LayoutFor(letter);
-    if (!layout)
+    const std::optional<std::size_t> row = LayoutRow(letter);
+    if (!row)
         return;
-    const int capacity = legal && !layout->landscape ? layout->legalCapacity : layout->capacity;
+    const Layout& layout = kLayouts[*row];
+    const int capacity = legal && !layout.landscape ? layout.legalCapacity : layout.capacity;
 
     const std::string inputPath = PrintFilePath(baseFolder, fileName);
     const std::string outputPath = CaselessPath(baseFolder, kPclOutputFile);
@@ -166,7 +158,7 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
     PclChannel out;
     out.PclOpen(outputPath);
     ReportPage page;
-    PageWriter writer(out, *layout, legal, duplex);
+    PageWriter writer(out, layout, legal, duplex);
     while (!input.AtEnd()) {
         ReadReportPage(input, PageVariant::Pcl, page);
         if (page.LineCount() == 0)

@@ -1,6 +1,7 @@
 #include "printing/pcl_painter.hpp"
 
 #include "platform/core/files.hpp"
+#include "printing/pcl_commands.hpp"
 
 #include <cmath>
 #include <charconv>
@@ -11,8 +12,6 @@ namespace fv {
 
 namespace {
 
-constexpr char kEsc = '\x1B';
-constexpr char kFormFeed = '\x0C';
 constexpr double kDecipointsPerInch = 720;
 
 // The sheet, in decipoints.
@@ -75,9 +74,9 @@ public:
         std::size_t i = 0;
         while (i < s_.size()) {
             const char b = s_[i];
-            if (b == kEsc) {
+            if (b == kPclEsc) {
                 i = Escape(i);
-            } else if (b == kFormFeed) {
+            } else if (b == kPclFormFeed) {
                 BeginSheet(i);
                 Eject();
                 state_.x = 0;
@@ -87,7 +86,7 @@ public:
                 Fail(i, "control byte " + Shown(s_, i, i + 1) + " is not part of the PCL the program writes");
             } else {
                 std::size_t end = i;
-                while (end < s_.size() && s_[end] != kEsc && s_[end] != kFormFeed &&
+                while (end < s_.size() && s_[end] != kPclEsc && s_[end] != kPclFormFeed &&
                        !IsForeignControl(static_cast<unsigned char>(s_[end])))
                     ++end;
                 Text(i, s_.substr(i, end - i));
@@ -324,8 +323,7 @@ void PaintPclJob(const PclJob& job, Canvas& canvas)
     const double sx = static_cast<double>(canvas.PageWidth()) / PclSheetWidth(job);
     const double sy = static_cast<double>(canvas.PageHeight()) / PclSheetHeight(job);
     const double originX = job.landscape ? kLandscapeOriginX : kPortraitOriginX;
-    canvas.BeginDocument();
-    try {
+    DrawDocument(canvas, [&] {
         bool first = true;
         for (const PclSheet& sheet : job.sheets) {
             if (!first)
@@ -346,11 +344,7 @@ void PaintPclJob(const PclJob& job, Canvas& canvas)
                                 static_cast<int>(std::lround(baseline - ascent)), run.text);
             }
         }
-        canvas.EndDocument();
-    } catch (...) {
-        canvas.AbortDocument();
-        throw;
-    }
+    });
 }
 
 }  // namespace fv

@@ -1,6 +1,5 @@
 #include "printing/print_job.hpp"
 
-#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
@@ -36,11 +35,8 @@ void CopyLines(const std::string& path, LineWriter& out, Rewrite rewrite)
         out.WriteLine(rewrite(line));
 }
 
-void DeleteWorkFiles(const std::string& baseFolder)
-{
-    DeleteIfExists(CaselessPath(baseFolder, kPrintFile));
-    DeleteIfExists(CaselessPath(baseFolder, kPclOutputFile));
-}
+// The combined print file and the PCL output made from it.
+constexpr const char* kWorkFiles[] = {kPrintFile, kPclOutputFile};
 
 }  // namespace
 
@@ -96,19 +92,24 @@ void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPa
     out.Commit();
 }
 
+std::string ComposePclForMode(const std::string& baseFolder, int mode, bool legal, bool duplex)
+{
+    ComposePCL(baseFolder, kPrintFile, LayoutLetter(mode), legal, duplex);
+    return CaselessPath(baseFolder, kPclOutputFile);
+}
+
 void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets)
 {
-    const char letter = LayoutLetter(mode);
     if (!IsPclMode(mode)) {
         if (!targets.driver)
             throw std::logic_error("no printer page for a driver print mode");
-        ComposeWIN(baseFolder, kPrintFile, letter, *targets.driver);
+        ComposeWIN(baseFolder, kPrintFile, LayoutLetter(mode), *targets.driver);
         return;
     }
-    ComposePCL(baseFolder, kPrintFile, letter, legal, duplex);
+    const std::string pclPath = ComposePclForMode(baseFolder, mode, legal, duplex);
     if (!targets.spoolRaw)
         throw std::logic_error("no raw spooler for a PCL print mode");
-    targets.spoolRaw(CaselessPath(baseFolder, kPclOutputFile));
+    targets.spoolRaw(pclPath);
 }
 
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
@@ -118,7 +119,7 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
     } catch (...) {
         // The step's error is the one the user sees; a work file that cannot
         // be deleted now is overwritten by the next job.
-        for (const char* name : {kPrintFile, kPclOutputFile}) {
+        for (const char* name : kWorkFiles) {
             try {
                 DeleteIfExists(CaselessPath(baseFolder, name));
             } catch (const std::exception&) {
@@ -126,7 +127,8 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
         }
         throw;
     }
-    DeleteWorkFiles(baseFolder);
+    for (const char* name : kWorkFiles)
+        DeleteIfExists(CaselessPath(baseFolder, name));
 }
 
 }  // namespace fv

@@ -51,6 +51,11 @@ struct PrintTargets {
     std::function<void(const std::string& path)> spoolRaw;
 };
 
+// Composes the print file as PCL for the PCL mode (with the mode's layout
+// letter and the legal and duplex flags) and returns the path of the PCL
+// output it wrote.
+std::string ComposePclForMode(const std::string& baseFolder, int mode, bool legal, bool duplex);
+
 // Composes the print file for the mode: modes 0..3 on the driver canvas
 // (with the mode's layout letter), 4..7 as PCL (with the legal and duplex
 // flags) that the raw spooler then sends. Composer and spooler errors go on.

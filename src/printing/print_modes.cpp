@@ -30,4 +30,15 @@ bool IsPclMode(int mode)
     return (mode & 7) >= 4;
 }
 
+std::optional<std::size_t> LayoutRow(char letter)
+{
+    switch (letter) {
+    case 'G': return 0;
+    case 'H': return 1;
+    case 'I':
+    case 'J': return 2;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace fv

@@ -2,7 +2,9 @@
 // The eight print modes: 0..3 print through the printer driver, 4..7 as raw
 // PCL. Each mode has a display text of 29 characters and hands its composer a
 // layout letter, "J", "I", "H" or "G" in mode order within each family.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace fv {
@@ -28,5 +30,12 @@ std::string_view PrintModeText(int mode);
 char LayoutLetter(int mode);
 // True for the raw PCL modes 4..7.
 bool IsPclMode(int mode);
+
+// The row of a layout letter in either composer's table of layouts: 'G' 0,
+// 'H' 1, 'J' 2. The reserved letter 'I' prints exactly as 'J' (same font,
+// column and panel capacities, so a page never splits one way and prints
+// another); any other letter has no layout.
+inline constexpr std::size_t kLayoutCount = 3;
+std::optional<std::size_t> LayoutRow(char letter);
 
 }  // namespace fv

@@ -1,7 +1,7 @@
 #include "printing/print_preview.hpp"
 
 #include "platform/core/files.hpp"
-#include "printing/pcl_composer.hpp"
+#include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
 #include "printing/printer_canvas.hpp"
 #include "printing/win_composer.hpp"
@@ -37,8 +37,7 @@ ModeSheets::ModeSheets(std::string baseFolder, int mode, bool legal, bool duplex
 {
     if (mode_ < 0 || mode_ >= kPrintModeCount || !IsPclMode(mode_))
         return;
-    ComposePCL(baseFolder_, kPrintFile, LayoutLetter(mode_), legal, duplex);
-    pcl_ = ReadPclFile(CaselessPath(baseFolder_, kPclOutputFile));
+    pcl_ = ReadPclFile(ComposePclForMode(baseFolder_, mode_, legal, duplex));
 }
 
 void ModeSheets::Paint(QPrinter& printer) const

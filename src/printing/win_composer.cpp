@@ -2,6 +2,7 @@
 
 #include "printing/page_reader.hpp"
 #include "printing/panel_splitter.hpp"
+#include "printing/print_modes.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,21 +27,12 @@ struct Layout {
     std::int32_t longLeftX, longRightX;  // the landscape columns on long paper
 };
 
-constexpr Layout kLayoutH{PageOrientation::Portrait, 7, 120, 5400, 7200, 1230, 0, 1230, 0};
-constexpr Layout kLayoutJ{PageOrientation::Portrait, 9, 90, 5400, 7200, 765, 0, 765, 0};
-constexpr Layout kLayoutG{PageOrientation::Landscape, 7, 90, 7200, 5400, 180, 4050, 540, 4410};
-
-// The reserved letter 'I' prints exactly as 'J'.
-std::optional<Layout> LayoutFor(char letter)
-{
-    switch (letter) {
-    case 'G': return kLayoutG;
-    case 'H': return kLayoutH;
-    case 'I':
-    case 'J': return kLayoutJ;
-    default: return std::nullopt;
-    }
-}
+// In LayoutRow order: G, H, J.
+constexpr Layout kLayouts[kLayoutCount] = {
+    {PageOrientation::Landscape, 7, 90, 7200, 5400, 180, 4050, 540, 4410},
+    {PageOrientation::Portrait, 7, 120, 5400, 7200, 1230, 0, 1230, 0},
+    {PageOrientation::Portrait, 9, 90, 5400, 7200, 765, 0, 765, 0},
+};
 
 // A scaled page side, truncated and held as a 16-bit unsigned number. A side
 // beyond 16 bits (a page of more than about 68,000 device units) is held at
@@ -137,22 +129,23 @@ private:
 
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas)
 {
-    std::optional<Layout> layout = LayoutFor(letter);
-    if (!layout)
+    const std::optional<std::size_t> row = LayoutRow(letter);
+    if (!row)
         return;
+    const Layout& layout = kLayouts[*row];
 
     // The input is opened first: a missing print file begins no document.
     ReportStream input(PrintFilePath(baseFolder, fileName));
-    canvas.SetOrientation(layout->orientation);
-    PageDrawer drawer(canvas, *layout);
+    canvas.SetOrientation(layout.orientation);
+    PageDrawer drawer(canvas, layout);
     ReportPage page;
     PageGroups groups;
     PanelSplit split;
     std::vector<std::int64_t> prefix;
 
-    canvas.BeginDocument();
-    try {
-        canvas.SetFont(kFontFace, layout->points, true);
+    // A failing printer or read leaves no half-made job waiting.
+    DrawDocument(canvas, [&] {
+        canvas.SetFont(kFontFace, layout.points, true);
         // A page of fewer than two lines prints nothing and takes no sheet,
         // and neither does a page of blank lines only (it has no panel). A
         // new sheet is started only when another page is actually drawn, not
@@ -163,7 +156,7 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
             ReadReportPage(input, PageVariant::Driver, page);
             if (page.LineCount() < 2)
                 continue;
-            const int panelCount = PanelCount(page.LineCount(), layout->capacity);
+            const int panelCount = PanelCount(page.LineCount(), layout.capacity);
             GroupLines(page, groups);
             SplitPanels(groups.size, panelCount, split, prefix);
             if (split.PanelTotal() == 0)
@@ -173,12 +166,7 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char l
             drawer.DrawPage(page, groups, split);
             drawnAny = true;
         }
-        canvas.EndDocument();
-    } catch (...) {
-        // A failing printer or read leaves no half-made job waiting.
-        canvas.AbortDocument();
-        throw;
-    }
+    });
 }
 
 }  // namespace fv

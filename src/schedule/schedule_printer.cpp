@@ -105,14 +105,7 @@ void DrawSchedule(const std::vector<std::string>& lines, ScheduleFit fit, std::s
 {
     if (lines.empty())
         return;
-    canvas.BeginDocument();
-    try {
-        DrawPages(lines, fit, heading, twoUp, canvas);
-        canvas.EndDocument();
-    } catch (...) {
-        canvas.AbortDocument();
-        throw;
-    }
+    DrawDocument(canvas, [&] { DrawPages(lines, fit, heading, twoUp, canvas); });
 }
 
 bool PrintScheduleList(const std::string& baseFolder, std::uint16_t optimum, std::uint16_t maximum,
