@@ -13,6 +13,7 @@
 #include "printing/print_job.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
+#include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
 #include "support/recording_canvas.hpp"
 
@@ -22,8 +23,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,11 +189,7 @@ std::string Squeezed(const std::string& text)
 std::string PdfText(const std::string& pdf, const TempFolder& folder)
 {
     const std::string in = folder.Write("job.pdf", pdf);
-    const std::string out = folder.path() + "job.txt";
-    const std::string command = "pdftotext -layout '" + in + "' '" + out + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return ReadBytes(out);
+    return RunTool("pdftotext", {"-layout", QString::fromStdString(in), "-"});
 }
 
 TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)
