@@ -3,6 +3,7 @@
 // composers make of the combined print file, raw PCL byte for byte, and the
 // driver's PDF holding every row of the composed sheets.
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
@@ -11,8 +12,8 @@
 #include "printing/pcl_composer.hpp"
 #include "printing/print_job.hpp"
 #include "printing/win_composer.hpp"
-#include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
+#include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
 #include "support/recording_canvas.hpp"
 
@@ -22,8 +23,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,19 +31,6 @@
 namespace fv {
 namespace {
 
-// Thursday, 09:03:07: the stamp is "    4 09:03:07".
-LocalTime Thursday()
-{
-    LocalTime t;
-    t.year = 2015;
-    t.month = 11;
-    t.day = 26;
-    t.hour = 9;
-    t.minute = 3;
-    t.second = 7;
-    t.isoWeekday = 4;
-    return t;
-}
 const std::string kStamp = "    4 09:03:07";
 
 bool Contains(const std::string& text, const std::string& part)
@@ -59,7 +45,7 @@ protected:
         FV_REQUIRE_SCHEDULER();
         PrinterList::Instance().Reread();
         ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-        SetFixedNow(Thursday());
+        SetFixedNow(e2e::Thursday());
     }
     void TearDown() override
     {
@@ -68,18 +54,7 @@ protected:
         PrinterList::Instance().Reread();
     }
 
-    // Starts the program on the sample day with the print flags given in the
-    // options file (one hexadecimal digit), printing on the scheduler's queues.
-    void Start(char printFlags)
-    {
-        sampleday::WriteSampleDay(profile.base(), {});
-        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
-                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-        program = std::make_unique<StartedProgram>(PrinterList::Instance());
-        program->form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
-        ASSERT_GT(program->list().itemCount(), 10);
-    }
+    void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
 
     // Runs a command and returns what the printer received from the one job
     // it made.
@@ -103,18 +78,11 @@ protected:
     void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
     void PrintCurrentView() { program->form->findChild<QAction*>("test1")->trigger(); }
 
-    // The report list as the job sees it.
-    std::vector<ReportItem> Items()
-    {
-        std::vector<ReportItem> items;
-        for (int row = 0; row < program->list().itemCount(); ++row)
-            items.push_back({program->list().itemText(row), program->list().isChecked(row)});
-        return items;
-    }
+    std::vector<ReportItem> Items() { return e2e::ListedReportItems(*program); }
     // The combined print file of a job, written apart from the program's folder.
     std::string StampedPrintFile()
     {
-        WritePrintFile(profile.base(), Items(), MakePrintStamp(Thursday()));
+        WritePrintFile(profile.base(), Items(), MakePrintStamp(e2e::Thursday()));
         return TakeWorkFile(kPrintFile);
     }
     std::string ViewPrintFile(const std::string& viewPath)
@@ -221,11 +189,7 @@ std::string Squeezed(const std::string& text)
 std::string PdfText(const std::string& pdf, const TempFolder& folder)
 {
     const std::string in = folder.Write("job.pdf", pdf);
-    const std::string out = folder.path() + "job.txt";
-    const std::string command = "pdftotext -layout '" + in + "' '" + out + "'";
-    if (std::system(command.c_str()) != 0)
-        return {};
-    return ReadBytes(out);
+    return RunTool("pdftotext", {"-layout", QString::fromStdString(in), "-"});
 }
 
 TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)

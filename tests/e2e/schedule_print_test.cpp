@@ -8,6 +8,7 @@
 #include "sampleday/sample_day.hpp"
 #include "schedule/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
+#include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -39,11 +39,8 @@ std::string Squeezed(const std::string& text)
 std::vector<std::vector<std::string>> PdfPages(const std::string& pdfPath)
 {
     std::vector<std::vector<std::string>> pages(1);
-    FILE* pipe = ::popen(("pdftotext -layout '" + pdfPath + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return {};
     std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    for (char c : RunTool("pdftotext", {"-layout", QString::fromStdString(pdfPath), "-"})) {
         if (c == '\f') {
             pages.emplace_back();
         } else if (c == '\n') {
@@ -51,10 +48,9 @@ std::vector<std::vector<std::string>> PdfPages(const std::string& pdfPath)
                 pages.back().push_back(Squeezed(line));
             line.clear();
         } else {
-            line.push_back(static_cast<char>(c));
+            line.push_back(c);
         }
     }
-    ::pclose(pipe);
     if (pages.back().empty())
         pages.pop_back();
     return pages;

@@ -3,12 +3,12 @@
 // running, the job ends in bounded time, the work files go, and the day's
 // files stay as they were. Every test leaves the scheduler running again.
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
 #include "printing/pcl_composer.hpp"
 #include "printing/print_job.hpp"
-#include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -42,19 +42,6 @@ using Clock = std::chrono::steady_clock;
 // test program stops rather than wait for ever.
 constexpr std::chrono::seconds kPrintLimit(60);
 
-LocalTime Thursday()
-{
-    LocalTime t;
-    t.year = 2015;
-    t.month = 11;
-    t.day = 26;
-    t.hour = 9;
-    t.minute = 3;
-    t.second = 7;
-    t.isoWeekday = 4;
-    return t;
-}
-
 // The documents a scheduler's request folder holds, as they arrive and once
 // they are queued (not its jobs' control files).
 std::set<std::string> DocumentsIn(const std::string& folder)
@@ -86,7 +73,7 @@ protected:
             GTEST_SKIP() << "the wrapper offers no scheduler control helper";
         PrinterList::Instance().Reread();
         ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-        SetFixedNow(Thursday());
+        SetFixedNow(e2e::Thursday());
     }
     void TearDown() override
     {
@@ -98,24 +85,9 @@ protected:
         PrinterList::Instance().Reread();
     }
 
-    void Start(char printFlags)
-    {
-        sampleday::WriteSampleDay(profile.base(), {});
-        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
-                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-        program = std::make_unique<StartedProgram>(PrinterList::Instance());
-        program->form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
-        ASSERT_GT(program->list().itemCount(), 10);
-    }
+    void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
 
-    std::vector<ReportItem> Items()
-    {
-        std::vector<ReportItem> items;
-        for (int row = 0; row < program->list().itemCount(); ++row)
-            items.push_back({program->list().itemText(row), program->list().isChecked(row)});
-        return items;
-    }
+    std::vector<ReportItem> Items() { return e2e::ListedReportItems(*program); }
 
     // Makes the job large: the first checked report repeated until the print
     // file holds about the given number of bytes.
@@ -141,7 +113,7 @@ protected:
     // The raw stream PRINT composes now, made apart from the program's folder.
     std::size_t ComposedPclSize()
     {
-        WritePrintFile(profile.base(), Items(), MakePrintStamp(Thursday()));
+        WritePrintFile(profile.base(), Items(), MakePrintStamp(e2e::Thursday()));
         const std::string printFile = CaselessPath(profile.base(), kPrintFile);
         apart.Write(kPrintFile, ReadBytes(printFile));
         DeleteIfExists(printFile);

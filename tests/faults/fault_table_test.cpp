@@ -2,6 +2,7 @@
 // (its windows offscreen): after each, a message where one is due, the program
 // still running, and the day's text, the reports and the options either as
 // before or as after, never half and never lost.
+#include "faults/canonical_day.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
@@ -23,22 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kOptions = "0000\r\nAXEB\r\nKY\r\nE5\r\n";
-
-// The sample day as the merge rebuilds it: splitting and merging it again
-// gives the same bytes, so "as before" and "as after" are one text.
-const std::string& CanonicalDay()
-{
-    static const std::string day = [] {
-        TempFolder folder;
-        std::vector<std::string> names, schedule;
-        folder.Write("SimoDump.Lst", "s\r\n");
-        folder.Write("Furlview.TXT", sampleday::MakeDayText({}));
-        SplitDayText(folder.path(), names, schedule);
-        MergeDayText(folder.path(), names);
-        return folder.Read("Furlview.TXT");
-    }();
-    return day;
-}
 
 std::string FirstReportOfKind(char kind)
 {

@@ -1,6 +1,7 @@
 // The program killed outright during its shut-down, at moments spread over
 // the shut-down, then started again: the day's text is the whole day
 // throughout, and the next run ends the normal way with nothing left behind.
+#include "faults/canonical_day.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
@@ -20,20 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const std::string& Day()
-{
-    static const std::string day = [] {
-        TempFolder folder;
-        std::vector<std::string> names, schedule;
-        folder.Write("SimoDump.Lst", "s\r\n");
-        folder.Write("Furlview.TXT", sampleday::MakeDayText({}));
-        SplitDayText(folder.path(), names, schedule);
-        MergeDayText(folder.path(), names);
-        return folder.Read("Furlview.TXT");
-    }();
-    return day;
-}
 
 pid_t StartProgram()
 {
@@ -81,7 +68,7 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
 {
     TempProfile profile;
     const std::string base = "QuillmarshData/Furlview/";
-    profile.Write(base + "Furlview.TXT", Day());
+    profile.Write(base + "Furlview.TXT", CanonicalDay());
     profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");
     for (int delayUs : {0, 500, 2000, 5000, 10000, 20000, 40000, 80000}) {
         SCOPED_TRACE("killed " + std::to_string(delayUs) + " us into the shut-down");
@@ -93,7 +80,7 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
         int status = 0;
         ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(30)));
         // Before or after the merge, never half of it.
-        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), Day());
+        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), CanonicalDay());
         std::string options = profile.Read(base + "Exec/Furlview.OPT");
         EXPECT_TRUE(options == "0000\r\nAXE\r\nAB\r\n27\r\n" || options == "0000\r\nAXE\r\nABG\r\n27\r\n")
             << options;
@@ -103,7 +90,7 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
         ::kill(child, SIGTERM);
         ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(30)));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), Day());
+        EXPECT_EQ(profile.Read(base + "Furlview.TXT"), CanonicalDay());
         std::set<std::string> left;
         for (const auto& entry : fs::recursive_directory_iterator(profile.base()))
             if (entry.is_regular_file())

@@ -14,17 +14,7 @@ using namespace fv;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : fuzz::AsText(data, size)) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    lines.push_back(line);
+    std::vector<std::string> lines = fuzz::SplitAtLf(fuzz::AsText(data, size));
     std::string kinds = lines[0];
     std::string letters = lines.size() > 1 ? lines[1] : "";
     std::vector<std::string> names(lines.begin() + (lines.size() > 2 ? 2 : lines.size()), lines.end());

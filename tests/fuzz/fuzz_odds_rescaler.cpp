@@ -12,17 +12,7 @@ using namespace fv;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : fuzz::AsText(data, size)) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    lines.push_back(line);
+    std::vector<std::string> lines = fuzz::SplitAtLf(fuzz::AsText(data, size));
     std::vector<std::string> out = RescaleOddsLines(lines);
     FV_FUZZ_CHECK(out.size() <= lines.size());
     // Lines are only ever dropped, or rewritten in place at the same length.

@@ -18,29 +18,6 @@ using namespace fv;
 
 namespace {
 
-std::vector<std::string> ModelLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t end = bytes.find('\x1A');
-    if (end != std::string_view::npos)
-        bytes = bytes.substr(0, end);
-    std::string line;
-    bool open = false;
-    for (char c : bytes) {
-        open = true;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else if (c != '\r') {
-            line.push_back(c);
-        }
-    }
-    if (open)
-        lines.push_back(line);
-    return lines;
-}
-
 std::string Upper(std::string s)
 {
     for (char& c : s)
@@ -59,7 +36,7 @@ Model Split(std::string_view day)
     Model m;
     std::map<std::string, std::string> twinOwner;
     std::string open;  // upper-case name of the open report, or empty
-    for (const std::string& line : ModelLines(day)) {
+    for (const std::string& line : fuzz::ModelLines(day)) {
         std::string name = MarkerName(line);
         if (!name.empty()) {
             bool usable = IsUsableReportName(name);

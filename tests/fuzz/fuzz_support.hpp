@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace fv::fuzz {
 
@@ -80,6 +81,49 @@ inline std::string ReadBytes(const std::string& path)
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The text-file rules written out plainly, as the model the readers are held
+// to: a line ends at LF, every CR is dropped, a 0x1A ends the file.
+inline std::vector<std::string> ModelLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t end = bytes.find('\x1A');
+    if (end != std::string_view::npos)
+        bytes = bytes.substr(0, end);
+    std::string line;
+    bool open = false;
+    for (char c : bytes) {
+        open = true;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+// The input cut at every LF, bytes kept as they are: always one line more
+// than there are LFs.
+inline std::vector<std::string> SplitAtLf(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 // A check that stops the run with a finding when it fails.

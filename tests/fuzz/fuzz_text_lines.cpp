@@ -9,33 +9,6 @@
 
 using namespace fv;
 
-namespace {
-
-std::vector<std::string> ModelLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    std::size_t end = bytes.find('\x1A');
-    if (end != std::string_view::npos)
-        bytes = bytes.substr(0, end);
-    std::string line;
-    bool open = false;
-    for (char c : bytes) {
-        open = true;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            open = false;
-        } else if (c != '\r') {
-            line.push_back(c);
-        }
-    }
-    if (open)
-        lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
@@ -45,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes = fuzz::AsText(data + 1, size - 1);
     std::string path = base + "lines.txt";
     fuzz::WriteBytes(path, bytes);
-    const std::vector<std::string> model = ModelLines(bytes);
+    const std::vector<std::string> model = fuzz::ModelLines(bytes);
 
     FV_FUZZ_CHECK(ReadAllLines(path) == model);
 

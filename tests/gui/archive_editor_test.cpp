@@ -3,7 +3,6 @@
 #include "browser/odds_rescaler.hpp"
 #include "intake/report_files.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -32,18 +31,15 @@ std::string CrLf(const std::vector<std::string>& lines)
     return bytes;
 }
 
-class ArchiveAndEditor : public ::testing::Test {
+class ArchiveAndEditor : public ShownProgram {
 protected:
     void SetUp() override
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
-        program->form->show();
+        StartShown();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         ASSERT_GT(list().itemCount(), 30);
     }
 
-    ReportList& list() { return program->list(); }
     RunState& state() { return program->state; }
     std::string Viewer() { return program->form->ViewerText(); }
     std::string File(const std::string& name) { return ReadBytes(state().Path(name)); }
@@ -93,9 +89,6 @@ protected:
         QCoreApplication::processEvents();
         return *opened;
     }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedReports)

@@ -1,7 +1,6 @@
 // Find in the report on view and in every listed report, driven from the keyboard
 // and the mouse in the real main window.
 #include "browser/find_bar.hpp"
-#include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QLabel>
@@ -36,13 +35,11 @@ std::vector<int> Occurrences(const std::string& text, const std::string& needle)
     return at;
 }
 
-class FindInReports : public ::testing::Test {
+class FindInReports : public ShownProgram {
 protected:
     void SetUp() override
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
-        form()->show();
+        StartShown();
         form()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form()));
         ASSERT_GT(list().itemCount(), 30);
@@ -56,7 +53,6 @@ protected:
     }
 
     TMainForm* form() { return program->form; }
-    ReportList& list() { return program->list(); }
     std::string Viewer() { return form()->ViewerText(); }
     std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
     int RowOf(const std::string& name)
@@ -90,8 +86,6 @@ protected:
     }
     int SelectionStart() { return memo->textCursor().selectionStart(); }
 
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
     QPlainTextEdit* memo = nullptr;
     FindBar* bar = nullptr;
     QLineEdit* text = nullptr;

@@ -1,6 +1,5 @@
 // The options dialog, opened from the main window's menu and answered while it
 // is modal.
-#include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 #include "platform/widgets/up_down.hpp"
 
@@ -17,13 +16,11 @@
 namespace fv {
 namespace {
 
-class OptionsDialog : public ::testing::Test {
+class OptionsDialog : public ShownProgram {
 protected:
     void SetUp() override
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
-        program->form->show();
+        StartShown();
         ASSERT_GT(program->list().itemCount(), 0);
     }
 
@@ -57,9 +54,6 @@ protected:
                 return row;
         return -1;
     }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(OptionsDialog, ShowsTheDefaultsAndOkStoresThemCleaned)

@@ -11,6 +11,7 @@
 #include "printing/win_composer.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
+#include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
 #include "support/recording_canvas.hpp"
 
@@ -24,7 +25,6 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -188,14 +188,7 @@ std::string Squeezed(const std::string& text)
 // of blanks made one.
 std::vector<std::string> PdfLines(const std::string& pdf)
 {
-    std::string text;
-    FILE* pipe = ::popen(("pdftotext -raw -enc UTF-8 '" + pdf + "' -").c_str(), "r");
-    if (!pipe)
-        return {};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    ::pclose(pipe);
+    const std::string text = RunTool("pdftotext", {"-raw", "-enc", "UTF-8", QString::fromStdString(pdf), "-"});
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line, '\n');)

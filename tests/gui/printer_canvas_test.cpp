@@ -2,12 +2,12 @@
 // into a PDF file, which is read back with the poppler tools.
 #include "printing/printer_canvas.hpp"
 #include "printing/win_composer.hpp"
+#include "support/pdf_tools.hpp"
 #include "support/temp_profile.hpp"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -19,16 +19,6 @@
 
 namespace fv {
 namespace {
-
-// The standard output of a poppler tool run on a file.
-std::string RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput().toStdString();
-}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {

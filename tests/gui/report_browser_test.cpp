@@ -1,7 +1,6 @@
 // The main window's report list and viewer, driven as a user drives them.
 #include "platform/core/view_text.hpp"
 #include "state/folder_tree.hpp"
-#include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QMenu>
@@ -16,18 +15,15 @@
 namespace fv {
 namespace {
 
-class ReportBrowser : public ::testing::Test {
+class ReportBrowser : public ShownProgram {
 protected:
     void SetUp() override
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
-        program->form->show();
+        StartShown();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         ASSERT_GT(list().itemCount(), 30);
     }
 
-    ReportList& list() { return program->list(); }
     std::string Viewer() { return program->form->ViewerText(); }
     std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
     QPoint Centre(int row) { return list().visualItemRect(list().item(row)).center(); }
@@ -56,9 +52,6 @@ protected:
     {
         QTest::mouseClick(program->form->findChild<QPushButton*>(name), Qt::LeftButton);
     }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(ReportBrowser, ListsFifteenRowsPerColumnTwoColumnsInView)

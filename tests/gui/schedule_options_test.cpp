@@ -1,7 +1,6 @@
 // The schedule's line-spacing dialog, opened with "line spacing options" and
 // answered while it is modal; and a schedule print with nothing to print.
 #include "platform/widgets/up_down.hpp"
-#include "sampleday/sample_day.hpp"
 #include "schedule/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
@@ -20,13 +19,11 @@
 namespace fv {
 namespace {
 
-class ScheduleOptions : public ::testing::Test {
+class ScheduleOptions : public ShownProgram {
 protected:
     void SetUp() override
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
-        program->form->show();
+        StartShown();
     }
 
     // Opens the dialog with its button on the main window; `act` runs while it
@@ -68,9 +65,6 @@ protected:
         EXPECT_EQ(Panel(d, "MaximumPanel"), QString::number(maximum));
     }
     RunState& state() { return program->state; }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(ScheduleOptions, OpensWithTheDefaultsAndItsControls)

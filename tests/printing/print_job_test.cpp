@@ -9,6 +9,7 @@
 #include "printing/print_modes.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
+#include "support/local_time.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
 
@@ -26,15 +27,7 @@ namespace {
 // Wednesday, 14:05:33.
 LocalTime Wednesday()
 {
-    LocalTime t;
-    t.year = 2026;
-    t.month = 12;
-    t.day = 16;
-    t.hour = 14;
-    t.minute = 5;
-    t.second = 33;
-    t.isoWeekday = 3;
-    return t;
+    return MakeLocalTime(2026, 12, 16, 14, 5, 33, 3);
 }
 
 std::string Blanks(std::size_t n)

@@ -10,6 +10,7 @@
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "sampleday/sample_day.hpp"
 #include "state/run_state.hpp"
 #include "support/temp_profile.hpp"
 
@@ -73,6 +74,22 @@ struct StartedProgram {
             items.push_back(list().itemText(row));
         return items;
     }
+};
+
+// The window tests' fixture: the program started on the sample day in a
+// temporary profile, its main window shown (not yet waited for).
+class ShownProgram : public ::testing::Test {
+protected:
+    void StartShown()
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        program = std::make_unique<StartedProgram>();
+        program->form->show();
+    }
+    ReportList& list() { return program->list(); }
+
+    TempProfile profile;
+    std::unique_ptr<StartedProgram> program;
 };
 
 }  // namespace fv

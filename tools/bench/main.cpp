@@ -323,11 +323,7 @@ std::size_t MakeDay(const std::string& base, int days, bool printFile)
                 dayText.append(report.substr(bodyAt));
         }
     }
-    {
-        std::ofstream out(base + "Data/Furlview.DAT", std::ios::binary);
-        std::string data = fv::sampleday::ScrambleRaceData(dayText, 15338);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
+    fv::sampleday::WriteRaceDataFile(base, dayText, 15338);
     {
         std::ofstream out(base + "SimoDump.LST", std::ios::binary);
         std::string schedule = fv::sampleday::EmbeddedText("Z");

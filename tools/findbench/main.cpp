@@ -65,11 +65,7 @@ int main(int argc, char** argv)
             at = next;
         }
     }
-    {
-        std::ofstream out(base + "Data/Furlview.DAT", std::ios::binary);
-        std::string data = fv::sampleday::ScrambleRaceData(dayText, 15338);
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    }
+    fv::sampleday::WriteRaceDataFile(base, dayText, 15338);
     {
         std::ofstream out(base + "SimoDump.LST", std::ios::binary);
         std::string list = fv::sampleday::EmbeddedText("Z");

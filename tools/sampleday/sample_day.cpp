@@ -335,12 +335,17 @@ std::string ScrambleRaceData(const std::string& dayText, unsigned short dayNumbe
     return out;
 }
 
-void WriteSampleDay(const std::string& baseFolder, const Options& options)
+void WriteRaceDataFile(const std::string& baseFolder, const std::string& dayText, unsigned short dayNumber)
 {
-    std::string bytes = ScrambleRaceData(MakeDayText(options), options.dayNumber);
+    std::string bytes = ScrambleRaceData(dayText, dayNumber);
     OutFile file(CaselessPath(baseFolder, "Data/Furlview.DAT"), OutFile::Replace::Atomically);
     file.Write(bytes);
     file.Commit();
+}
+
+void WriteSampleDay(const std::string& baseFolder, const Options& options)
+{
+    WriteRaceDataFile(baseFolder, MakeDayText(options), options.dayNumber);
 }
 
 }  // namespace fv::sampleday

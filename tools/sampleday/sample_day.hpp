@@ -30,6 +30,8 @@ unsigned char ScrambleByte(unsigned char d);
 // Writes baseFolder + "Data/Furlview.DAT" (the Data folder must exist; throws
 // fv::FileError otherwise).
 void WriteSampleDay(const std::string& baseFolder, const Options&);
+// The same for any day's text: writes it scrambled as baseFolder + "Data/Furlview.DAT".
+void WriteRaceDataFile(const std::string& baseFolder, const std::string& dayText, unsigned short dayNumber);
 
 // The names of the reports MakeDayText writes, in text order.
 std::vector<std::string> ReportNamesOf(const Options&);
