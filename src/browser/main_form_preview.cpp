@@ -1,7 +1,6 @@
 // The main window's print preview and PDF output of what PRINT would print.
 #include "browser/main_form.hpp"
 
-#include "browser/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
@@ -37,15 +36,6 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
     return name.empty() ? name : WithPdfExtension(name);
 }
 
-// The report list's items with their check marks, as PRINT takes them.
-std::vector<ReportItem> ListItems(const ReportList& list)
-{
-    std::vector<ReportItem> items;
-    for (int row = 0; row < list.itemCount(); ++row)
-        items.push_back({list.itemText(row), list.isChecked(row)});
-    return items;
-}
-
 // Builds the combined print file exactly as PRINT does (the checked reports in
 // list order, the print stamp on the "ID: " lines, the PCL options of the PCL
 // printer dialog) and runs `show` on the current mode's sheets; the work files
@@ -79,7 +69,7 @@ void WithModeSheets(RunState& state, TPrinterXForm* pcl, const std::vector<Repor
 // With nothing checked, nothing happens, as with PRINT.
 void TMainForm::PreviewClick()
 {
-    const std::vector<ReportItem> items = ListItems(*ReportListBox);
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
     WithModeSheets(state_, dialogs_.printerX, items, [this](const ModeSheets& sheets) {
@@ -100,7 +90,7 @@ void TMainForm::PreviewClick()
 
 void TMainForm::SaveAsPdfClick()
 {
-    const std::vector<ReportItem> items = ListItems(*ReportListBox);
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
     const std::string path = AskPdfName(this, state_);

@@ -74,12 +74,18 @@ void PrintForCurrentMode(const RunState& state)
 
 }  // namespace
 
+std::vector<ReportItem> TMainForm::PrintItems() const
+{
+    std::vector<ReportItem> items;
+    for (const CatalogueItem& item : ReportListBox->Items())
+        items.push_back({item.text, item.checked});
+    return items;
+}
+
 void TMainForm::PrintButtonClick()
 {
     JobUnderWay job(PrintButton);
-    std::vector<ReportItem> items;
-    for (int row = 0; row < ReportListBox->itemCount(); ++row)
-        items.push_back({ReportListBox->itemText(row), ReportListBox->isChecked(row)});
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
 
