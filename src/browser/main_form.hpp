@@ -115,6 +115,9 @@ private:
     void FitFindBar();
     void FindViewHits();
     void SearchView();
+    // The next or previous hit in the report on view, or the first of the
+    // text just typed.
+    void StepViewHit(bool forward);
     void ShowViewHit(int index, bool wrapped);
     void HighlightViewHits();
     void ListReportHits();
