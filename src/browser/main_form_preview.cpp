@@ -1,6 +1,7 @@
 // The main window's print preview and PDF output of what PRINT would print.
 #include "browser/main_form.hpp"
 
+#include "browser/busy_cursor.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
@@ -9,7 +10,6 @@
 #include "printing/print_preview.hpp"
 #include "printing/printer_x_form.hpp"
 
-#include <QApplication>
 #include <QPrinter>
 
 #include <memory>
@@ -51,15 +51,11 @@ void WithModeSheets(RunState& state, TPrinterXForm* pcl, const std::vector<Repor
     const bool duplex = pcl && pcl->Duplex();
     RunPrintJob(state.BaseFolder, [&] {
         WritePrintFile(state.BaseFolder, items, stamp);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         std::unique_ptr<ModeSheets> sheets;
-        try {
+        {
+            BusyCursor busy;
             sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, legal, duplex);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         show(*sheets);
     });
 }
