@@ -247,9 +247,8 @@ void TMainForm::ListReportHits()
     DayHits hits;
     if (FindPanel->Needle(needle) && !needle.empty()) {
         std::vector<std::string> names;
-        names.reserve(static_cast<std::size_t>(ReportListBox->itemCount()));
-        for (int row = 0; row < ReportListBox->itemCount(); ++row)
-            names.push_back(ReportListBox->itemText(row));
+        for (CatalogueItem& item : ReportListBox->Items())
+            names.push_back(std::move(item.text));
         hits = FindInReports(state_.BaseFolder, names, needle);
     }
     FindPanel->ShowReportHits(std::move(hits));
