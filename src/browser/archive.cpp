@@ -18,13 +18,6 @@ namespace {
 
 constexpr std::string_view kRefusedCharacters = "\"*+,/:;<=>?\\|";
 
-void CopyLines(LineReader& from, LineWriter& to)
-{
-    std::string line;
-    while (from.ReadLine(line))
-        to.WriteLine(line);
-}
-
 // The old day's report files and their twins, gone once the day's text no
 // longer holds them.
 void DeleteReportFiles(const RunState& state)

@@ -25,6 +25,7 @@ namespace fv {
 class FindBar;
 class ReportList;
 class UpDown;
+struct ReportItem;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -105,12 +106,18 @@ private:
     void BuildMenu();
     // Names a menu command and runs its handler through the event guard.
     void Command(QAction* action, const char* name, void (TMainForm::*handler)());
+    // The report list's items with their check marks, as PRINT takes them
+    // (main_form_print.cpp).
+    std::vector<ReportItem> PrintItems() const;
     // The find bar (main_form_find.cpp).
     void BuildFind();
     void OpenFindBar();
     void FitFindBar();
     void FindViewHits();
     void SearchView();
+    // The next or previous hit in the report on view, or the first of the
+    // text just typed.
+    void StepViewHit(bool forward);
     void ShowViewHit(int index, bool wrapped);
     void HighlightViewHits();
     void ListReportHits();

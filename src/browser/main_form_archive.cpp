@@ -31,10 +31,7 @@ void TMainForm::SaveButtonClick()
     std::string name = AskArchiveName(this, "Save File", "Save Furlview.TXT as: ");
     if (name.empty())
         return;
-    std::vector<CatalogueItem> items;
-    for (int row = 0; row < ReportListBox->itemCount(); ++row)
-        items.push_back({ReportListBox->itemText(row), ReportListBox->isChecked(row)});
-    SaveArchive(state_.BaseFolder, name, items);
+    SaveArchive(state_.BaseFolder, name, ReportListBox->Items());
 }
 
 void TMainForm::LoadButtonClick()

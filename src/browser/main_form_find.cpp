@@ -142,24 +142,22 @@ void TMainForm::FindCloseClick()
 
 void TMainForm::FindNextClick()
 {
+    StepViewHit(true);
+}
+
+void TMainForm::FindPreviousClick()
+{
+    StepViewHit(false);
+}
+
+void TMainForm::StepViewHit(bool forward)
+{
     if (FindPanel->TypingPending()) {
         SearchView();  // the first hit of the text just typed
         ListReportHits();
         return;
     }
-    HitStep step = StepHit(static_cast<int>(viewHits_.size()), viewHit_, true);
-    if (step.index >= 0)
-        ShowViewHit(step.index, step.wrapped);
-}
-
-void TMainForm::FindPreviousClick()
-{
-    if (FindPanel->TypingPending()) {
-        SearchView();
-        ListReportHits();
-        return;
-    }
-    HitStep step = StepHit(static_cast<int>(viewHits_.size()), viewHit_, false);
+    HitStep step = StepHit(static_cast<int>(viewHits_.size()), viewHit_, forward);
     if (step.index >= 0)
         ShowViewHit(step.index, step.wrapped);
 }
@@ -249,9 +247,8 @@ void TMainForm::ListReportHits()
     DayHits hits;
     if (FindPanel->Needle(needle) && !needle.empty()) {
         std::vector<std::string> names;
-        names.reserve(static_cast<std::size_t>(ReportListBox->itemCount()));
-        for (int row = 0; row < ReportListBox->itemCount(); ++row)
-            names.push_back(ReportListBox->itemText(row));
+        for (CatalogueItem& item : ReportListBox->Items())
+            names.push_back(std::move(item.text));
         hits = FindInReports(state_.BaseFolder, names, needle);
     }
     FindPanel->ShowReportHits(std::move(hits));

@@ -1,7 +1,7 @@
 // The main window's print preview and PDF output of what PRINT would print.
 #include "browser/main_form.hpp"
 
-#include "browser/report_list.hpp"
+#include "browser/busy_cursor.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
@@ -10,7 +10,6 @@
 #include "printing/print_preview.hpp"
 #include "printing/printer_x_form.hpp"
 
-#include <QApplication>
 #include <QPrinter>
 
 #include <memory>
@@ -37,15 +36,6 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
     return name.empty() ? name : WithPdfExtension(name);
 }
 
-// The report list's items with their check marks, as PRINT takes them.
-std::vector<ReportItem> ListItems(const ReportList& list)
-{
-    std::vector<ReportItem> items;
-    for (int row = 0; row < list.itemCount(); ++row)
-        items.push_back({list.itemText(row), list.isChecked(row)});
-    return items;
-}
-
 // Builds the combined print file exactly as PRINT does (the checked reports in
 // list order, the print stamp on the "ID: " lines, the PCL options of the PCL
 // printer dialog) and runs `show` on the current mode's sheets; the work files
@@ -61,15 +51,11 @@ void WithModeSheets(RunState& state, TPrinterXForm* pcl, const std::vector<Repor
     const bool duplex = pcl && pcl->Duplex();
     RunPrintJob(state.BaseFolder, [&] {
         WritePrintFile(state.BaseFolder, items, stamp);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         std::unique_ptr<ModeSheets> sheets;
-        try {
+        {
+            BusyCursor busy;
             sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, legal, duplex);
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
         }
-        QApplication::restoreOverrideCursor();
         show(*sheets);
     });
 }
@@ -79,7 +65,7 @@ void WithModeSheets(RunState& state, TPrinterXForm* pcl, const std::vector<Repor
 // With nothing checked, nothing happens, as with PRINT.
 void TMainForm::PreviewClick()
 {
-    const std::vector<ReportItem> items = ListItems(*ReportListBox);
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
     WithModeSheets(state_, dialogs_.printerX, items, [this](const ModeSheets& sheets) {
@@ -100,7 +86,7 @@ void TMainForm::PreviewClick()
 
 void TMainForm::SaveAsPdfClick()
 {
-    const std::vector<ReportItem> items = ListItems(*ReportListBox);
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
     const std::string path = AskPdfName(this, state_);

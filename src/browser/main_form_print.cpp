@@ -2,6 +2,7 @@
 // up-down and its label.
 #include "browser/main_form.hpp"
 
+#include "browser/busy_cursor.hpp"
 #include "browser/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
@@ -14,7 +15,6 @@
 #include "printing/printer_canvas.hpp"
 #include "printing/printer_x_form.hpp"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,18 +34,14 @@ public:
     explicit JobUnderWay(QPushButton* button) : button_(button)
     {
         button_->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         button_->repaint();
     }
-    ~JobUnderWay()
-    {
-        QApplication::restoreOverrideCursor();
-        button_->setEnabled(true);
-    }
+    ~JobUnderWay() { button_->setEnabled(true); }
     JobUnderWay(const JobUnderWay&) = delete;
     JobUnderWay& operator=(const JobUnderWay&) = delete;
 
 private:
+    BusyCursor busy_;
     QPushButton* button_;
 };
 
@@ -74,12 +70,18 @@ void PrintForCurrentMode(const RunState& state)
 
 }  // namespace
 
+std::vector<ReportItem> TMainForm::PrintItems() const
+{
+    std::vector<ReportItem> items;
+    for (const CatalogueItem& item : ReportListBox->Items())
+        items.push_back({item.text, item.checked});
+    return items;
+}
+
 void TMainForm::PrintButtonClick()
 {
     JobUnderWay job(PrintButton);
-    std::vector<ReportItem> items;
-    for (int row = 0; row < ReportListBox->itemCount(); ++row)
-        items.push_back({ReportListBox->itemText(row), ReportListBox->isChecked(row)});
+    const std::vector<ReportItem> items = PrintItems();
     if (!AnyChecked(items))
         return;
 

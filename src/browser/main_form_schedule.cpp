@@ -25,10 +25,9 @@ namespace fv {
 void TMainForm::PrintSimoClick()
 {
     std::vector<std::string> checked;
-    for (int row = 0; row < ReportListBox->itemCount(); ++row) {
-        if (ReportListBox->isChecked(row))
-            checked.push_back(ReportListBox->itemText(row));
-    }
+    for (const CatalogueItem& item : ReportListBox->Items())
+        if (item.checked)
+            checked.push_back(item.text);
     const std::vector<std::string> selected = SelectScheduleLines(state_.ScheduleLines, checked);
     WriteScheduleList(state_.BaseFolder, selected);
     LoadViewer(state_.Path(kScheduleList));

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <utility>
 #include <vector>
 
 namespace fv {
@@ -188,17 +187,17 @@ void TOptionsForm::Apply(TMainForm& form, std::uint16_t oldMaximum)
     s.EMax = static_cast<std::uint16_t>(emaxupdown->position());
     s.RelimitPending = s.EMax != oldMaximum;
 
-    std::vector<std::pair<std::string, bool>> snapshot;
-    for (int row = 0; row < list.itemCount() && snapshot.size() < kSnapshotSize; ++row)
-        snapshot.emplace_back(list.itemText(row), list.isChecked(row));
+    std::vector<CatalogueItem> snapshot = list.Items();
+    if (snapshot.size() > kSnapshotSize)
+        snapshot.resize(kSnapshotSize);
 
     form.RebuildReportList();
 
     for (int row = 0; row < list.itemCount(); ++row) {
         std::string text = list.itemText(row);
-        for (const auto& [oldText, mark] : snapshot) {
-            if (oldText == text)
-                list.setChecked(row, mark);
+        for (const CatalogueItem& old : snapshot) {
+            if (old.text == text)
+                list.setChecked(row, old.checked);
         }
     }
     for (int row = 0; row < list.itemCount(); ++row) {

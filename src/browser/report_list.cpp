@@ -89,6 +89,15 @@ bool ReportList::isChecked(int r) const
     return it && it->checkState() == Qt::Checked;
 }
 
+std::vector<CatalogueItem> ReportList::Items() const
+{
+    std::vector<CatalogueItem> items;
+    items.reserve(static_cast<std::size_t>(count()));
+    for (int row = 0; row < count(); ++row)
+        items.push_back({itemText(row), isChecked(row)});
+    return items;
+}
+
 void ReportList::setChecked(int r, bool checked)
 {
     if (QListWidgetItem* it = item(r))

@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include <string>
+#include <vector>
 
 namespace fv {
 
@@ -24,6 +25,8 @@ public:
     int itemCount() const { return count(); }
     std::string itemText(int row) const;
     bool isChecked(int row) const;
+    // Every row's text and check mark, in list order.
+    std::vector<CatalogueItem> Items() const;
     void setChecked(int row, bool checked);
     int selectedRow() const;
     // Selects a row (or none for -1) without it counting as the user's choice.

@@ -252,6 +252,17 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         pair->Close();
 }
 
+void CopyLines(LineReader& from, LineWriter& to)
+{
+    std::string part;
+    bool lineEnds = true;
+    while (from.ReadLinePart(part, lineEnds, kLinePart)) {
+        to.WritePart(part);
+        if (lineEnds)
+            to.EndLine();
+    }
+}
+
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
     std::string dayText = CaselessPath(baseFolder, kDayText);
@@ -270,8 +281,6 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     std::set<std::string> gone;
 
     LineWriter out(dayText, OutFile::Replace::Atomically);
-    std::string part;
-    bool lineEnds = true;
     for (const std::string& name : reportNames) {
         if (!IsUsableReportName(name))
             continue;
@@ -291,11 +300,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
             std::swap(source, other);
         }
         LineReader reader(source);
-        while (reader.ReadLinePart(part, lineEnds, kLinePart)) {
-            out.WritePart(part);
-            if (lineEnds)
-                out.EndLine();
-        }
+        CopyLines(reader, out);
         gone.insert(CaseFolded(source));
         gone.insert(CaseFolded(other));
         toDelete.push_back({source, other, fromOther});

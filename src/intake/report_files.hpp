@@ -3,6 +3,8 @@
 // "Furlview.TXT" becomes a file named after its marker line, plus an identical
 // twin (the name with "~" as its third character) that keeps the report as it
 // came; at the end of the run the reports are merged back into the day's text.
+#include "platform/core/text_lines.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,6 +39,10 @@ std::string MarkerName(std::string_view line);
 // 1024th name, starts no report: its lines are written nowhere.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines);
+
+// Copies every line still to be read from `from` onto `to`, a line of any
+// length passed on piece by piece.
+void CopyLines(LineReader& from, LineWriter& to);
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. Does nothing when
