@@ -275,7 +275,7 @@ void TMainForm::FindHitActivated(int report, int line)
         return;  // no longer listed
     ReportListBox->selectFromCode(row);
     ReportBoxClick();
-    if (state_.CurrentViewFile != state_.Path(name).substr(0, kViewPathLength))
+    if (state_.CurrentViewFile != state_.Path(name))
         return;  // the file has gone
 
     FindViewHits();

@@ -1,7 +1,7 @@
 // The main window's print preview and PDF output of what PRINT would print.
 #include "browser/main_form.hpp"
 
-#include "browser/busy_cursor.hpp"
+#include "platform/widgets/busy_cursor.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"

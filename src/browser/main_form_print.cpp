@@ -2,7 +2,7 @@
 // up-down and its label.
 #include "browser/main_form.hpp"
 
-#include "browser/busy_cursor.hpp"
+#include "platform/widgets/busy_cursor.hpp"
 #include "browser/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"

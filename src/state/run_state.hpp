@@ -11,8 +11,6 @@
 namespace fv {
 
 inline constexpr const char* kBuildIdentifier = "1519872491";
-inline constexpr std::size_t kFolderTextLength = 255;
-inline constexpr std::size_t kViewPathLength = 127;
 
 struct RunState {
     std::string ProgramPath;
@@ -28,7 +26,7 @@ struct RunState {
     // then may shut-down rebuild the day's text from them.
     bool DaySplit = false;
 
-    std::string CurrentViewFile;  // full path of the file on view, at most 127 bytes
+    std::string CurrentViewFile;  // full path of the file on view, never cut
     int PrintMode = 2;
 
     // The schedule's line-spacing choices: kept in memory only, back to these

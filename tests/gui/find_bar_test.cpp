@@ -12,6 +12,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <algorithm>
 #include <map>
 
@@ -224,6 +227,40 @@ TEST_F(FindInReports, ListsTheHitsOfEveryReportInListOrderAndAHitShowsItsReportA
 
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_EQ(Geometry(), before);
+}
+
+// A profile folder reached by a long path (a deep home folder): the file on
+// view is held whole, so a hit in another report still takes the viewer to
+// its line.
+class FindInReportsDeepProfile : public FindInReports {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(profile.path() + "x");
+        std::string deep = profile.path().substr(0, profile.path().size() - 1);
+        for (int i = 0; i < 40; ++i)
+            deep += "/x/..";
+        ASSERT_GT(deep.size(), 160u);
+        ::setenv("USERPROFILE", deep.c_str(), 1);
+        FindInReports::SetUp();
+    }
+};
+
+TEST_F(FindInReportsDeepProfile, AHitGoesToItsLine)
+{
+    QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    Type("golden rebel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->topLevelItemCount() > 0; }));
+    QTreeWidgetItem* group = results->topLevelItem(results->topLevelItemCount() - 1);
+    QTreeWidgetItem* hit = group->child(group->childCount() / 2);
+    const int line = hit->text(1).toInt();
+    results->scrollToItem(hit);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(hit).center());
+
+    EXPECT_EQ(list().selectedRow(), RowOf(group->text(0).toStdString()));
+    EXPECT_GT(program->state.CurrentViewFile.size(), 160u);
+    EXPECT_EQ(memo->textCursor().block().blockNumber(), line - 1);
+    EXPECT_EQ(memo->textCursor().selectedText().toLower(), QString("golden rebel"));
 }
 
 }  // namespace
