@@ -2,7 +2,7 @@
 
 #include "app/splash.hpp"
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"

@@ -1,12 +1,12 @@
 #include "app/windows.hpp"
 
 #include "app/startup.hpp"
-#include "browser/edit_form.hpp"
-#include "browser/main_form.hpp"
-#include "browser/options_form.hpp"
+#include "browser/forms/edit_form.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/options_form.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "printing/printer_x_form.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/run_state.hpp"
 
 namespace fv {

@@ -2,7 +2,7 @@
 // driven like a user would: shown, clicked, closed, shown again.
 #include "e2e/cups_test_support.hpp"
 #include "platform/cups/printers.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include <QButtonGroup>
 #include <QCheckBox>

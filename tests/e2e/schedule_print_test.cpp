@@ -6,7 +6,7 @@
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "sampleday/sample_day.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"

@@ -1,5 +1,5 @@
 // The Archive menu and the scratch editor, driven from the main window's menus.
-#include "browser/edit_form.hpp"
+#include "browser/forms/edit_form.hpp"
 #include "browser/odds_rescaler.hpp"
 #include "intake/report_files.hpp"
 #include "platform/widgets/qt_text.hpp"

@@ -4,7 +4,7 @@
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/up_down.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"

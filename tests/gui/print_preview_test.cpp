@@ -7,7 +7,7 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/print_preview.hpp"
+#include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"

@@ -1,7 +1,7 @@
 // The schedule's line-spacing dialog, opened with "line spacing options" and
 // answered while it is modal; and a schedule print with nothing to print.
 #include "platform/widgets/up_down.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 

@@ -4,9 +4,9 @@
 // would have been shown. Header-only: only the test programs that link the
 // windows include it.
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
-#include "browser/options_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/options_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"

@@ -12,15 +12,15 @@
 // unless told) on the same kind of job and saves a picture of the window to
 // PNG, showing the first sheet with a panel in each column (PCL modes).
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/print_preview.hpp"
+#include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "printing/pcl_composer.hpp"
 #include "sampleday/sample_day.hpp"

@@ -7,7 +7,7 @@
 // runs as well: that is the whole program's run, and its peak memory (resident
 // set, in KB) is printed as "peak-kb N".
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "state/run_state.hpp"

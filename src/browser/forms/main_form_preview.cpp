@@ -1,14 +1,14 @@
 // The main window's print preview and PDF output of what PRINT would print.
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 
 #include "platform/widgets/busy_cursor.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "printing/driver_printer.hpp"
+#include "printing/forms/driver_printer.hpp"
 #include "printing/print_job.hpp"
-#include "printing/print_preview.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/print_preview.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include <QPrinter>
 

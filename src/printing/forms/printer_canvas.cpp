@@ -1,4 +1,4 @@
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/printer_canvas.hpp"
 
 #include "platform/widgets/qt_text.hpp"
 

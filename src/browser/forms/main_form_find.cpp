@@ -2,9 +2,9 @@
 // (Ctrl+Shift+F). The bar opens below the viewer and the window grows by its
 // height while it is open; closing it gives the window back its own size.
 // Finding only reads: the viewer keeps its text, the report files their bytes.
-#include "browser/find_bar.hpp"
-#include "browser/main_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/find_bar.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "browser/report_search.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/event_guard.hpp"

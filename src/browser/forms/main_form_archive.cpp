@@ -1,10 +1,10 @@
 // The main window's Archive menu and the scratch editor command.
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 
 #include "browser/archive.hpp"
-#include "browser/edit_form.hpp"
+#include "browser/forms/edit_form.hpp"
 #include "browser/odds_rescaler.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/widgets/dialogs.hpp"
 

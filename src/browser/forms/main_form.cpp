@@ -1,9 +1,9 @@
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 
 #include "browser/day_listing.hpp"
 #include "state/folder_tree.hpp"
-#include "browser/options_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/options_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/core/view_text.hpp"

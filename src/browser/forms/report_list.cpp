@@ -1,4 +1,4 @@
-#include "browser/report_list.hpp"
+#include "browser/forms/report_list.hpp"
 
 #include "platform/widgets/qt_text.hpp"
 

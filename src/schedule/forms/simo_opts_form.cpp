@@ -1,4 +1,4 @@
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 
 #include "platform/widgets/up_down.hpp"
 #include "state/run_state.hpp"

@@ -1,19 +1,19 @@
 // The main window's print commands: PRINT, the current view, the print-mode
 // up-down and its label.
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 
 #include "platform/widgets/busy_cursor.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/up_down.hpp"
-#include "printing/driver_printer.hpp"
+#include "printing/forms/driver_printer.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/printer_canvas.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_canvas.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include <QLabel>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "browser/edit_form.hpp"
+#include "browser/forms/edit_form.hpp"
 
 #include "platform/core/files.hpp"
 #include "platform/widgets/qt_text.hpp"

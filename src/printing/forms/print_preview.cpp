@@ -1,9 +1,9 @@
-#include "printing/print_preview.hpp"
+#include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/printer_canvas.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 

@@ -1,4 +1,4 @@
-#include "printing/driver_printer.hpp"
+#include "printing/forms/driver_printer.hpp"
 
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/page_size.hpp"

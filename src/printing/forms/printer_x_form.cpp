@@ -1,4 +1,4 @@
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include "platform/cups/printers.hpp"
 

@@ -1,14 +1,14 @@
 // The main window's schedule commands: printing the simulcast schedule of the
 // checked tracks and opening its line-spacing dialog.
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 
-#include "browser/report_list.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
-#include "printing/driver_printer.hpp"
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/driver_printer.hpp"
+#include "printing/forms/printer_canvas.hpp"
 #include "schedule/schedule_printer.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 
 #include <QLabel>

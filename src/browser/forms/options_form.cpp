@@ -1,8 +1,8 @@
-#include "browser/options_form.hpp"
+#include "browser/forms/options_form.hpp"
 
 #include "state/run_state.hpp"
-#include "browser/main_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "intake/catalogue.hpp"
 #include "platform/widgets/up_down.hpp"
 
