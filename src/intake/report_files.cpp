@@ -252,17 +252,6 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         pair->Close();
 }
 
-void CopyLines(LineReader& from, LineWriter& to)
-{
-    std::string part;
-    bool lineEnds = true;
-    while (from.ReadLinePart(part, lineEnds, kLinePart)) {
-        to.WritePart(part);
-        if (lineEnds)
-            to.EndLine();
-    }
-}
-
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
     std::string dayText = CaselessPath(baseFolder, kDayText);
@@ -329,7 +318,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     if (!failures.empty()) {
         std::string text = failures.front().what();
         text += "\n(" + std::to_string(failures.size() - 1) + " more report files could not be deleted.)";
-        throw FileError(text, failures.front().path());
+        throw FileError::WithMessage(text, failures.front().path());
     }
 }
 

@@ -25,16 +25,6 @@ std::string TwoDigits(int value)
     return text;
 }
 
-// Copies every line of the file at path to the writer, through `rewrite`.
-template <class Rewrite>
-void CopyLines(const std::string& path, LineWriter& out, Rewrite rewrite)
-{
-    LineReader in(path);
-    std::string line;
-    while (in.ReadLine(line))
-        out.WriteLine(rewrite(line));
-}
-
 // The combined print file and the PCL output made from it.
 constexpr const char* kWorkFiles[] = {kPrintFile, kPclOutputFile};
 
@@ -79,7 +69,10 @@ void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>
         const std::string path = CaselessPath(baseFolder, item.name);
         if (!FileExists(path))
             continue;
-        CopyLines(path, out, [&stamp](const std::string& line) { return StampIdLine(line, stamp); });
+        LineReader in(path);
+        std::string line;
+        while (in.ReadLine(line))
+            out.WriteLine(StampIdLine(line, stamp));
     }
     out.Commit();
 }
@@ -87,8 +80,10 @@ void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath)
 {
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    if (!viewPath.empty() && FileExists(viewPath))
-        CopyLines(viewPath, out, [](const std::string& line) -> const std::string& { return line; });
+    if (!viewPath.empty() && FileExists(viewPath)) {
+        LineReader in(viewPath);
+        CopyLines(in, out);
+    }
     out.Commit();
 }
 
