@@ -83,7 +83,8 @@ int RunFurlview(QApplication& app)
     app.processEvents();
 
     RunState state;
-    ProgramWindows windows = MakeWindows(state, PrinterList::Instance());
+    CupsPrinterList printers;
+    ProgramWindows windows = MakeWindows(state, printers);
     // Before start-up, whose messages may wait in a box for the user.
     CloseOnStopRequest(*windows.main);
     StartRun(state, windows);

@@ -19,7 +19,7 @@ ProgramWindows::~ProgramWindows() = default;
 ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
 {
     ProgramWindows w;
-    w.main = std::make_unique<TMainForm>(state);
+    w.main = std::make_unique<TMainForm>(state, printers);
     w.options = new TOptionsForm(state, w.main.get());
     w.edit = new TEditForm(w.main.get());
     w.printerX = new TPrinterXForm(printers, w.main.get());
@@ -31,8 +31,10 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
 void StartRun(RunState& state, ProgramWindows& windows)
 {
     TMainForm& form = *windows.main;
-    Guarded(&form, [&] { DirtyUp(state, form); });
-    form.SetShutDown([&state, &form] { CleanUp(state, form); });
+    Catalogue listing;
+    Guarded(&form, [&] { listing = DirtyUp(state); });
+    form.ShowStart(listing);
+    form.SetShutDown([&state, &form] { CleanUp(state, &form); });
 }
 
 }  // namespace fv

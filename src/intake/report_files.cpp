@@ -4,6 +4,7 @@
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
+#include "state/report_kinds.hpp"
 
 #include <array>
 #include <map>
@@ -273,7 +274,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     for (const std::string& name : reportNames) {
         if (!IsUsableReportName(name))
             continue;
-        bool fullFromTwin = name[0] == 'E';
+        bool fullFromTwin = MergedFromTwin(name);
         std::string source = CaselessPath(baseFolder, fullFromTwin ? TwinName(name) : name);
         std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
         // (A missing file keeps its name as written, so files are told

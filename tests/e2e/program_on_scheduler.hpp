@@ -29,16 +29,16 @@ inline void StartOnSampleDay(TempProfile& profile, char printFlags, std::unique_
     sampleday::WriteSampleDay(profile.base(), {});
     profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
                   std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-    program = std::make_unique<StartedProgram>(PrinterList::Instance());
+    program = std::make_unique<StartedProgram>(e2e::SchedulerPrinters());
     program->form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
     ASSERT_GT(program->list().itemCount(), 10);
 }
 
 // The report list as a print job sees it.
-inline std::vector<ReportItem> ListedReportItems(StartedProgram& program)
+inline std::vector<ReportRow> ListedReportItems(StartedProgram& program)
 {
-    std::vector<ReportItem> items;
+    std::vector<ReportRow> items;
     for (int row = 0; row < program.list().itemCount(); ++row)
         items.push_back({program.list().itemText(row), program.list().isChecked(row)});
     return items;

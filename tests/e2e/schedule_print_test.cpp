@@ -61,13 +61,13 @@ protected:
     void SetUp() override
     {
         FV_REQUIRE_SCHEDULER();
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
+        e2e::SchedulerPrinters().Reread();
+        ASSERT_GE(e2e::SchedulerPrinters().IndexOf(e2e::DefaultQueue()), 0);
         sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>(PrinterList::Instance());
+        program = std::make_unique<StartedProgram>(e2e::SchedulerPrinters());
         program->form->show();
     }
-    void TearDown() override { PrinterList::Instance().Reread(); }
+    void TearDown() override { e2e::SchedulerPrinters().Reread(); }
 
     // Prints with "Print Simo Schedule" and returns the pages of the one PDF
     // the default queue received.

@@ -71,8 +71,8 @@ protected:
         FV_REQUIRE_SCHEDULER();
         if (!e2e::SchedulerControl("pid"))
             GTEST_SKIP() << "the wrapper offers no scheduler control helper";
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
+        e2e::SchedulerPrinters().Reread();
+        ASSERT_GE(e2e::SchedulerPrinters().IndexOf(e2e::DefaultQueue()), 0);
         SetFixedNow(e2e::Thursday());
     }
     void TearDown() override
@@ -82,18 +82,18 @@ protected:
         if (e2e::SchedulerControl("pid")) {
             EXPECT_TRUE(e2e::SchedulerControl("start")) << "the scheduler did not start again";
         }
-        PrinterList::Instance().Reread();
+        e2e::SchedulerPrinters().Reread();
     }
 
     void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
 
-    std::vector<ReportItem> Items() { return e2e::ListedReportItems(*program); }
+    std::vector<ReportRow> Items() { return e2e::ListedReportItems(*program); }
 
     // Makes the job large: the first checked report repeated until the print
     // file holds about the given number of bytes.
     void GrowFirstCheckedReport(std::size_t bytes)
     {
-        for (const ReportItem& item : Items()) {
+        for (const ReportRow& item : Items()) {
             if (item.name.empty() || !item.checked)
                 continue;
             const std::string path = CaselessPath(profile.base(), item.name);

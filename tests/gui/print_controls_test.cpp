@@ -86,20 +86,20 @@ TEST_F(PrintControls, ModeChangesCopyTheLegalAndDuplexBoxesIntoTheFlags)
 {
     Start('F');  // mode 7 on legal paper, as the last run left it
     ASSERT_EQ(state().PrintMode, 7);
-    EXPECT_TRUE(state().settings.LegalFlag);
+    EXPECT_TRUE(state().settings.Paper.LegalFlag);
 
     SetPclBox("LegalBox", true);
     fontSelect().stepUp();  // to mode 6
     EXPECT_EQ(state().settings.PrintFlags, 6 | 8);
-    EXPECT_TRUE(state().settings.LegalFlag);
-    EXPECT_FALSE(state().settings.DuplexFlag);
+    EXPECT_TRUE(state().settings.Paper.LegalFlag);
+    EXPECT_FALSE(state().settings.Paper.DuplexFlag);
 
     SetPclBox("LegalBox", false);
     SetPclBox("DuplexBox", true);
     fontSelect().stepUp();  // to mode 5
     EXPECT_EQ(state().settings.PrintFlags, 5 | 16);
-    EXPECT_FALSE(state().settings.LegalFlag);
-    EXPECT_TRUE(state().settings.DuplexFlag);
+    EXPECT_FALSE(state().settings.Paper.LegalFlag);
+    EXPECT_TRUE(state().settings.Paper.DuplexFlag);
 }
 
 TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPrinter)

@@ -84,11 +84,11 @@ Opened OpenPreview(StartedProgram& program, int mode)
         opened.pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
         for (QAction* action : dialog.findChild<QToolBar*>()->actions())
             opened.previewOffersPdf |= action->objectName() == "PreviewSavePdf";
-        if (IsPclMode(mode)) {
+        if (PrintModeAt(mode).family == PrintFamily::Pcl) {
             opened.sheets = static_cast<int>(ReadPclFile(CaselessPath(base, kPclOutputFile)).sheets.size());
         } else {
             RecordingCanvas canvas;
-            ComposeWIN(base, kPrintFile, LayoutLetter(mode), canvas);
+            ComposeWIN(base, kPrintFile, PrintModeAt(mode).letter, canvas);
             opened.sheets = static_cast<int>(canvas.Sheets().size());
         }
     });
@@ -222,7 +222,7 @@ TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
     TempFolder folder;
     folder.Write(report, ReadBytes(profile.Base(report)));
     WritePrintFile(folder.path(), {{report, true}}, MakePrintStamp(Now()));
-    const bool pcl = IsPclMode(GetParam().mode);
+    const bool pcl = PrintModeAt(GetParam().mode).family == PrintFamily::Pcl;
     std::vector<std::string> expected;
     ReportStream input(folder.path() + kPrintFile);
     ReportPage page;

@@ -103,16 +103,24 @@ std::string Crlf(const std::vector<std::string>& lines)
     return bytes;
 }
 
-struct Sent {
+// What a job sent on: the pages drawn, or the PCL stream the raw spooler got.
+struct Sent : SheetOutput {
     std::string printFile;  // the combined print file as the composer read it
     std::string pcl;        // what the raw spooler was given
     int spoolCalls = 0;
     RecordingCanvas page;
+
+    Canvas& DriverCanvas() override { return page; }
+    void TakePclStream(const std::string& path) override
+    {
+        pcl = ReadBytes(path);
+        ++spoolCalls;
+    }
 };
 
 struct JobCase {
     const char* name;
-    std::vector<ReportItem> items;  // a PRINT job; with none, a current-view job
+    std::vector<ReportRow> items;  // a PRINT job; with none, a current-view job
     std::string viewFile;           // the current view, relative to the base folder
     int mode;
     bool legal = false, duplex = false;
@@ -135,12 +143,6 @@ protected:
     Sent Run(const JobCase& c)
     {
         Sent sent;
-        PrintTargets targets;
-        targets.driver = &sent.page;
-        targets.spoolRaw = [&sent](const std::string& path) {
-            sent.pcl = ReadBytes(path);
-            ++sent.spoolCalls;
-        };
         const std::string base = folder.path();
         RunPrintJob(base, [&] {
             if (c.items.empty())
@@ -148,7 +150,7 @@ protected:
             else
                 WritePrintFile(base, c.items, MakePrintStamp(Now()));
             sent.printFile = ReadBytes(CaselessPath(base, kPrintFile));
-            ComposeForMode(base, c.mode, c.legal, c.duplex, targets);
+            ModeJob(base, c.mode, {c.legal, c.duplex}).SendTo(sent);
         });
         return sent;
     }
@@ -171,14 +173,15 @@ TEST_P(Jobs, SendTheComposedPrintFileAndLeaveNoWorkFile)
     // What the composer makes of the expected print file, composed apart.
     TempFolder apart;
     apart.Write(kPrintFile, c.expectedPrintFile);
-    if (IsPclMode(c.mode)) {
-        ComposePCL(apart.path(), kPrintFile, LayoutLetter(c.mode), c.legal, c.duplex);
+    const PrintModeRow& mode = PrintModeAt(c.mode);
+    if (mode.family == PrintFamily::Pcl) {
+        ComposePCL(apart.path(), kPrintFile, mode.letter, c.legal, c.duplex);
         EXPECT_EQ(sent.spoolCalls, 1);
         EXPECT_EQ(sent.pcl, apart.Read(kPclOutputFile));
         EXPECT_TRUE(sent.page.calls.empty());
     } else {
         RecordingCanvas expected;
-        ComposeWIN(apart.path(), kPrintFile, LayoutLetter(c.mode), expected);
+        ComposeWIN(apart.path(), kPrintFile, mode.letter, expected);
         EXPECT_EQ(sent.spoolCalls, 0);
         EXPECT_EQ(sent.page.calls, expected.calls);
     }
@@ -217,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
 {
-    const std::vector<ReportItem> items = {{"AXBEL01", true}, {"EXAQU01", true}, {"BXSAR01", true}};
+    const std::vector<ReportRow> items = {{"AXBEL01", true}, {"EXAQU01", true}, {"BXSAR01", true}};
     Sent mode0 = Run({"mode 0", items, "", 0, false, false, ""});
     Sent mode1 = Run({"mode 1", items, "", 1, false, false, ""});
     EXPECT_FALSE(mode0.page.Sheets().empty());
@@ -226,7 +229,7 @@ TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
 
 TEST_F(Jobs, LegalAndDuplexReachOnlyThePclOutput)
 {
-    const std::vector<ReportItem> items = {{"AXBEL01", true}};
+    const std::vector<ReportRow> items = {{"AXBEL01", true}};
     Sent plain = Run({"plain", items, "", 4, false, false, ""});
     Sent legal = Run({"legal", items, "", 4, true, false, ""});
     EXPECT_NE(legal.pcl, plain.pcl);
@@ -241,29 +244,28 @@ TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
 {
     // The PCL output name taken by a folder: the composer cannot create it.
     std::filesystem::create_directory(folder.path() + kPclOutputFile);
-    bool spooled = false;
-    PrintTargets targets;
-    targets.spoolRaw = [&spooled](const std::string&) { spooled = true; };
+    Sent sent;
     const std::string base = folder.path();
     EXPECT_THROW(RunPrintJob(base,
                              [&] {
                                  WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ComposeForMode(base, 7, false, false, targets);
+                                 ModeJob(base, 7, {}).SendTo(sent);
                              }),
                  FileError);
-    EXPECT_FALSE(spooled);
+    EXPECT_EQ(sent.spoolCalls, 0);
     EXPECT_FALSE(folder.Exists(kPrintFile));
 }
 
 TEST_F(Jobs, AFailingSpoolerStillRemovesBothWorkFilesAndItsErrorGoesOn)
 {
-    PrintTargets targets;
-    targets.spoolRaw = [](const std::string& path) { throw FileError("open", path, EIO); };
+    struct FailingSpooler : Sent {
+        void TakePclStream(const std::string& path) override { throw FileError("open", path, EIO); }
+    } failing;
     const std::string base = folder.path();
     EXPECT_THROW(RunPrintJob(base,
                              [&] {
                                  WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ComposeForMode(base, 6, false, false, targets);
+                                 ModeJob(base, 6, {}).SendTo(failing);
                              }),
                  FileError);
     ExpectNoWorkFiles();

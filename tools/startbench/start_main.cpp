@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         std::_Exit(1);
     });
     fv::RunState state;
-    fv::ProgramWindows windows = fv::MakeWindows(state, fv::PrinterList::Instance());
+    fv::CupsPrinterList printers;
+    fv::ProgramWindows windows = fv::MakeWindows(state, printers);
     fv::StartRun(state, windows);
     windows.main->show();
     if (!QTest::qWaitForWindowExposed(windows.main.get(), 10000)) {

@@ -1,6 +1,8 @@
 #include "browser/forms/edit_form.hpp"
 
+#include "browser/odds_rescaler.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/text_lines.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/text_view.hpp"
 
@@ -51,6 +53,20 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
     layout->addWidget(EditOK, 0, Qt::AlignLeft);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(EditOK, &QPushButton::clicked, this, &TEditForm::EditOKClick);
+}
+
+bool TEditForm::EditReport(const std::string& baseFolder, const std::string& name)
+{
+    const std::string path = CaselessPath(baseFolder, name);
+    LoadFile(path);
+    if (exec() != QDialog::Accepted)
+        return false;
+    LineWriter out(path, OutFile::Replace::Atomically);
+    for (const std::string& line : Lines())
+        out.WriteLine(line);
+    out.Commit();
+    RescaleOdds(baseFolder, name);
+    return true;
 }
 
 void TEditForm::LoadFile(const std::string& path)

@@ -17,6 +17,12 @@ class TEditForm : public QDialog {
 public:
     explicit TEditForm(QWidget* parent = nullptr);
 
+    // The whole "ScratchX" command on a report file (baseFolder + name): the
+    // report in the editor, shown modally; on OK its lines replace the file
+    // (atomically) and the odds tables of the report are re-priced. Returns
+    // whether the report was rewritten.
+    bool EditReport(const std::string& baseFolder, const std::string& name);
+
     // Puts every line of the file into the editor, the text after a 0x1A too
     // (a CR before an LF ends the line with it; any other byte is kept).
     void LoadFile(const std::string& path);

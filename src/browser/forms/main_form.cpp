@@ -1,18 +1,24 @@
 #include "browser/forms/main_form.hpp"
 
-#include "browser/day_listing.hpp"
-#include "state/folder_tree.hpp"
+#include "browser/forms/archive_commands.hpp"
+#include "browser/forms/edit_form.hpp"
+#include "browser/forms/find_bar.hpp"
+#include "browser/forms/find_controller.hpp"
 #include "browser/forms/options_form.hpp"
 #include "browser/forms/report_list.hpp"
-#include "platform/widgets/qt_text.hpp"
-#include "platform/widgets/event_guard.hpp"
-#include "platform/core/view_text.hpp"
+#include "intake/day_intake.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/launcher.hpp"
-#include "platform/core/text_lines.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/up_down.hpp"
+#include "printing/forms/print_controller.hpp"
 #include "printing/print_modes.hpp"
+#include "schedule/forms/schedule_controller.hpp"
+#include "state/folder_tree.hpp"
+#include "state/report_kinds.hpp"
+#include "state/run_state.hpp"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -21,9 +27,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <optional>
+#include <stdexcept>
 
 namespace fv {
 
@@ -89,12 +97,12 @@ QFont BoldFont(QFont font)
 
 }  // namespace
 
-TMainForm::TMainForm(RunState& state, QWidget* parent) : QMainWindow(parent), state_(state)
+TMainForm::TMainForm(RunState& state, PrinterList& printers, QWidget* parent)
+    : QMainWindow(parent), state_(state), printers_(printers)
 {
     setObjectName("MainForm");
     BuildControls();
     BuildMenu();
-    BuildFind();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -102,38 +110,38 @@ TMainForm::TMainForm(RunState& state, QWidget* parent) : QMainWindow(parent), st
         move(screen->availableGeometry().center() - rect().center());
 }
 
+TMainForm::~TMainForm() = default;
+
 void TMainForm::BuildControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName("client");
     setCentralWidget(client);
 
-    MainMemo = Place(new QPlainTextEdit(client), "MainMemo", 270, 0, 666, 545);
-    MainMemo->setReadOnly(true);
+    MainMemo = Place(new ReportView(client), "MainMemo", 270, 0, 666, 545);
     MainMemo->setFocusPolicy(Qt::ClickFocus);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StyleReportTextView(MainMemo, Qt::black, MainMemo->palette().color(QPalette::Window));
     MainMemo->setPlainText(kRuler);
 
-    RaceDate = Place(new QLabel("Race Date", client), "RaceDate", 0, 0, 270, 30);
+    RaceDate = Place(new QLabel(kNoRaceDateText, client), "RaceDate", 0, 0, 270, 30);
     RaceDate->setAlignment(Qt::AlignCenter);
     RaceDate->setFont(BoldFont(RaceDate->font()));
 
     ReportListBox = Place(new ReportList(client), "ReportListBox", 0, 30, 270, 300);
-    connect(ReportListBox, &ReportList::userSelected, this, [this] { Guarded(this, [this] { ReportBoxClick(); }); });
-    connect(ReportListBox, &ReportList::backspacePressed, this,
-            [this] { Guarded(this, [this] { ReportListBoxKeyPress(); }); });
+    ConnectGuarded(ReportListBox, &ReportList::userSelected, this, [this] { ReportBoxClick(); });
+    ConnectGuarded(ReportListBox, &ReportList::backspacePressed, this, [this] { ReportListBoxKeyPress(); });
 
     checkALL = Place(new QPushButton("Chec&k ALL", client), "checkALL", 0, 332, 90, 30);
     clearALL = Place(new QPushButton("Clea&r ALL", client), "clearALL", 90, 332, 90, 30);
-    connect(checkALL, &QPushButton::clicked, this, [this] { Guarded(this, [this] { CheckAllClick(); }); });
-    connect(clearALL, &QPushButton::clicked, this, [this] { Guarded(this, [this] { ClearAllClick(); }); });
+    ConnectGuarded(checkALL, &QPushButton::clicked, this, [this] { CheckAllClick(); });
+    ConnectGuarded(clearALL, &QPushButton::clicked, this, [this] { ClearAllClick(); });
 
     ListBox1 = Place(new ShortcutBox(client, this), "ListBox1", 181, 332, 90, 90);
 
     PrintButton = Place(new QPushButton("&PRINT", client), "PrintButton", 0, 364, 180, 62);
     PrintButton->setFont(BoldFont(PrintButton->font()));
-    connect(PrintButton, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintButtonClick(); }); });
+    ConnectGuarded(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
 
     PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
     QFont small("Small Fonts");
@@ -149,9 +157,9 @@ void TMainForm::BuildControls()
     SpinFont->setFont(BoldFont(SpinFont->font()));
     SpinFont->setToolTip("CLICK for  More Options");
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
-    FontSelect->setRange(0, 7);
+    FontSelect->setRange(0, kPrintModeCount - 1);
     FontSelect->setWrap(true);
-    connect(FontSelect, &UpDown::clicked, this, [this] { Guarded(this, [this] { FontSelectClick(); }); });
+    ConnectGuarded(FontSelect, &UpDown::clicked, this, [this] { FontSelectClick(); });
 
     IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
     IDlabel->setAlignment(Qt::AlignCenter);
@@ -161,14 +169,17 @@ void TMainForm::BuildControls()
 
     PrintSimo = Place(new QPushButton("Print Simo Schedule", client), "PrintSimo", 30, 485, 210, 30);
     options = Place(new QPushButton("line spacing options", client), "options", 30, 515, 210, 20);
-    connect(PrintSimo, &QPushButton::clicked, this, [this] { Guarded(this, [this] { PrintSimoClick(); }); });
-    connect(options, &QPushButton::clicked, this, [this] { Guarded(this, [this] { optionsClick(); }); });
+    ConnectGuarded(PrintSimo, &QPushButton::clicked, this, [this] { PrintSimoClick(); });
+    ConnectGuarded(options, &QPushButton::clicked, this, [this] { optionsClick(); });
+
+    FindPanel = new FindBar(client);
 }
 
-void TMainForm::Command(QAction* action, const char* name, void (TMainForm::*handler)())
+QAction* TMainForm::Command(QAction* action, const char* name, void (TMainForm::*handler)())
 {
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+    ConnectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
 }
 
 void TMainForm::BuildMenu()
@@ -188,20 +199,19 @@ void TMainForm::BuildMenu()
     Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
 
     Command(bar->addAction("&ScratchX"), "MenuEdit", &TMainForm::MenuEditClick);
-    QAction* optionsMenu = bar->addAction("&Options");
-    optionsMenu->setObjectName("OptionsMenu");
-    connect(optionsMenu, &QAction::triggered, this, [this] { Guarded(this, [this] { OptionsMenuClick(); }); });
+    Command(bar->addAction("&Options"), "OptionsMenu", &TMainForm::OptionsMenuClick);
     spacers(12);
 
     QMenu* help = bar->addMenu("?");
     help->setObjectName("N1");
-    connect(help, &QMenu::aboutToShow, this, [this] { Guarded(this, [this] { WTFClick(); }); });
-    QAction* aReport = help->addAction("A-Report");
-    aReport->setObjectName("AReport");
-    connect(aReport, &QAction::triggered, this, [this] { Guarded(this, [this] { WTFClickA(); }); });
-    QAction* eReport = help->addAction("E-Report");
-    eReport->setObjectName("EReport");
-    connect(eReport, &QAction::triggered, this, [this] { Guarded(this, [this] { WTFClickE(); }); });
+    ConnectGuarded(help, &QMenu::aboutToShow, this, [this] { WTFClick(); });
+    for (const ReportKind& kind : kReportKinds) {
+        if (!kind.inHelpMenu)
+            continue;
+        QAction* page = help->addAction(QString("%1-Report").arg(QChar(kind.letter)));
+        page->setObjectName(QString("%1Report").arg(QChar(kind.letter)));
+        ConnectGuarded(page, &QAction::triggered, this, [this, &kind] { WTFClickKind(kind); });
+    }
     spacers(12);
 
     Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
@@ -210,26 +220,28 @@ void TMainForm::BuildMenu()
     spacers(4);
 }
 
-void TMainForm::SetRaceDate(const std::string& text)
+void TMainForm::SetDialogs(const Dialogs& dialogs)
 {
-    RaceDate->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    dialogs_ = dialogs;
+    print_ = std::make_unique<PrintController>(state_, printers_, dialogs_.printerX,
+                                               PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect},
+                                               this);
+    schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
+    find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
+        ReportListBox->selectFromCode(row);
+        ReportBoxClick();
+    });
 }
 
-void TMainForm::SetIdLabel(const std::string& text)
+void TMainForm::ShowStart(const Catalogue& listing)
 {
-    IDlabel->setText(Cp437ToQString(text));
-}
-
-void TMainForm::ShowPrintMode()
-{
-    std::string_view text = PrintModeText(state_.PrintMode);
-    SpinFont->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    FontSelect->setPosition(7 - state_.PrintMode);
-}
-
-void TMainForm::SetPrintButtonEnabled(bool enabled)
-{
-    PrintButton->setEnabled(enabled);
+    setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
+    IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
+    const std::string date = state_.RaceDateText();
+    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
+    PrintButton->setEnabled(true);
+    print_->ShowPrintMode();
+    ShowDay(listing);
 }
 
 void TMainForm::FillReportList(const Catalogue& catalogue)
@@ -237,23 +249,11 @@ void TMainForm::FillReportList(const Catalogue& catalogue)
     ReportListBox->Fill(catalogue);
 }
 
-void TMainForm::RebuildReportList()
+void TMainForm::ShowDay(const Catalogue& listing)
 {
-    FillReportList(ListDay(state_));
-}
-
-void TMainForm::ApplyDefaultChecks()
-{
-    for (int row = 0; row < ReportListBox->itemCount(); ++row) {
-        std::string text = ReportListBox->itemText(row);
-        ReportListBox->setChecked(row, !text.empty() && text[0] != 'X');
-    }
-}
-
-void TMainForm::LoadViewer(const std::string& path)
-{
-    // Shown byte for byte, over-long lines cut, not by the text-file rules.
-    MainMemo->setPlainText(Cp437ToQString(ReadViewText(path)));
+    FillReportList(listing);
+    if (ReportListBox->itemCount() > 0)
+        ShowInViewer(ReportListBox->itemText(0));
 }
 
 void TMainForm::ShowInViewer(const std::string& name)
@@ -262,12 +262,12 @@ void TMainForm::ShowInViewer(const std::string& name)
     if (name.empty() || !FileExists(path))
         return;
     state_.CurrentViewFile = path;
-    LoadViewer(state_.CurrentViewFile);
+    MainMemo->ShowFile(state_.CurrentViewFile);
 }
 
 std::string TMainForm::ViewerText() const
 {
-    return QStringToCp437(MainMemo->toPlainText());
+    return MainMemo->Bytes();
 }
 
 void TMainForm::ReportBoxClick()
@@ -313,20 +313,92 @@ void TMainForm::WTFClick()
     ShowInViewer(kHelpPageAt);
 }
 
-void TMainForm::WTFClickA()
+void TMainForm::WTFClickKind(const ReportKind& kind)
 {
-    ShowInViewer(kHelpPageA);
-}
-
-void TMainForm::WTFClickE()
-{
-    ShowInViewer(kHelpPageE);
+    ShowInViewer(kind.helpPage);
 }
 
 void TMainForm::OptionsMenuClick()
 {
-    if (dialogs_.options)
-        dialogs_.options->Run(*this);
+    if (!dialogs_.options)
+        return;
+    const std::optional<OptionsChoice> choice = dialogs_.options->Ask();
+    if (!choice)
+        return;
+    Settings& settings = state_.settings;
+    settings.ReportKinds = choice->reportKinds;
+    settings.TrackLetters = choice->trackLetters;
+    settings.EMax = choice->eMax;
+    settings.RelimitPending = choice->eMax != choice->openedWithEMax;
+    // The user's marks and selection stay where the same reports are listed again.
+    ReportListBox->Refill(ListDay(state_));
+    const int now = ReportListBox->selectedRow();
+    ShowInViewer(now >= 0 ? ReportListBox->itemText(now) : std::string());
+    ReportListBox->setFocus();
+}
+
+void TMainForm::PrintButtonClick()
+{
+    print_->PrintChecked(ReportListBox->Items());
+}
+
+void TMainForm::Quickie()
+{
+    print_->PrintCurrentView();
+}
+
+void TMainForm::FontSelectClick()
+{
+    print_->ModeStepped();
+}
+
+void TMainForm::SpinFontDblClick()
+{
+    print_->OpenPrinterOptions();
+}
+
+void TMainForm::PreviewClick()
+{
+    print_->Preview(ReportListBox->Items());
+}
+
+void TMainForm::SaveAsPdfClick()
+{
+    print_->SaveAsPdf(ReportListBox->Items());
+}
+
+void TMainForm::PrintSimoClick()
+{
+    schedule_->PrintSchedule(ReportListBox->Items());
+}
+
+void TMainForm::optionsClick()
+{
+    schedule_->OpenOptions();
+}
+
+void TMainForm::SaveButtonClick()
+{
+    SaveArchiveCommand(this, state_, ReportListBox->Items());
+}
+
+void TMainForm::LoadButtonClick()
+{
+    if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_))
+        ShowDay(*listed);
+}
+
+void TMainForm::MenuEditClick()
+{
+    const int row = ReportListBox->selectedRow();
+    const std::string name = row < 0 ? std::string() : ReportListBox->itemText(row);
+    if (name.empty())
+        throw std::runtime_error("No report is selected: choose a report in the list to edit it.");
+    if (!dialogs_.edit || !dialogs_.edit->EditReport(state_.BaseFolder, name))
+        return;
+    // The rewritten report is shown; the file on view stays what it was.
+    MainMemo->ShowFile(state_.Path(name));
+    ReportListBox->setFocus();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -1,102 +1,95 @@
 #pragma once
 // The main window: the race date, the report list with its check buttons, the
-// print controls, the viewer and the menu bar. The program entry runs start-up
-// once the windows exist and hands the main window the shut-down to run when
-// it closes.
-#include "state/run_state.hpp"
+// print controls, the viewer, the find bar and the menu bar. Each command goes
+// to the unit that does it (printing, the schedule, the archive, the editor,
+// the finder) through the event guard; the window keeps its controls, the
+// list and what the viewer shows. The program entry shows the started day in
+// it and hands it the shut-down to run when it closes.
 #include "intake/catalogue.hpp"
 
 #include <QMainWindow>
-#include <QSize>
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
+class QAction;
 class QLabel;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
-class QMenu;
-class QAction;
 
 namespace fv {
 
+struct ReportKind;
+struct RunState;
 class FindBar;
+class FindController;
+class PrintController;
+class PrinterList;
 class ReportList;
+class ReportView;
+class ScheduleController;
+class TEditForm;
+class TOptionsForm;
+class TPrinterXForm;
+class TSimoOpts;
 class UpDown;
-struct ReportItem;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(RunState& state, QWidget* parent = nullptr);
+    // Prints on the current printer of `printers`.
+    TMainForm(RunState& state, PrinterList& printers, QWidget* parent = nullptr);
+    ~TMainForm() override;
 
     RunState& state() { return state_; }
     ReportList& reportList() { return *ReportListBox; }
 
-    // What start-up and the other windows do to the main window.
-    void SetRaceDate(const std::string& text);
-    void SetIdLabel(const std::string& text);
-    void ShowPrintMode();
-    void SetPrintButtonEnabled(bool enabled);
+    // The dialogs the main window opens, handed over once when the windows
+    // are made; the command units are made with them.
+    struct Dialogs {
+        TOptionsForm* options = nullptr;
+        TEditForm* edit = nullptr;
+        TPrinterXForm* printerX = nullptr;
+        TSimoOpts* simoOpts = nullptr;
+    };
+    void SetDialogs(const Dialogs& dialogs);
+    // What closing the main window runs, once (the program's shut-down).
+    void SetShutDown(std::function<void()> shutDown) { shutDown_ = std::move(shutDown); }
+
+    // Shows what start-up reached: the caption, the user ID, the race date,
+    // the print mode and the day's report list with its first report.
+    void ShowStart(const Catalogue& listing);
+    // Fills the report list with the catalogue's rows, marks and selection.
     void FillReportList(const Catalogue& catalogue);
-    // Lists the day again from the report names and the settings.
-    void RebuildReportList();
-    void ApplyDefaultChecks();
-    // Shows BaseFolder + name in the viewer if that file exists; otherwise
-    // nothing changes.
+    // Lists a day and shows its first row's report.
+    void ShowDay(const Catalogue& listing);
+    // Shows BaseFolder + name in the viewer if that file exists, as the
+    // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);
-    // Puts a file's whole text into the viewer without making it the current view.
-    void LoadViewer(const std::string& path);
     std::string ViewerText() const;
 
-    // Event handlers.
+    // Events of the controls and the menu.
     void ReportBoxClick();
     void ReportListBoxKeyPress();
     void CheckAllClick();
     void ClearAllClick();
     void ListBox1MouseDown();
     void WTFClick();
-    void WTFClickA();
-    void WTFClickE();
+    // A help page of the "?" menu: the page of a report kind.
+    void WTFClickKind(const ReportKind& kind);
     void OptionsMenuClick();
-
-    // Print jobs and print modes (main_form_print.cpp).
     void PrintButtonClick();
     void Quickie();
     void FontSelectClick();
     void SpinFontDblClick();
-    // The simulcast schedule (main_form_schedule.cpp).
     void PrintSimoClick();
     void optionsClick();
-    // Archive save and load, the scratch editor (main_form_archive.cpp).
     void SaveButtonClick();
     void LoadButtonClick();
     void MenuEditClick();
-    // Print preview and PDF output (main_form_preview.cpp).
     void PreviewClick();
     void SaveAsPdfClick();
-    // Find in the report on view and in every listed report (main_form_find.cpp).
-    void FindClick();
-    void FindAllClick();
-    void FindCloseClick();
-    void FindNextClick();
-    void FindPreviousClick();
-    void FindHitActivated(int report, int line);
-
-    // The dialogs the main window opens (handed over once, when the windows
-    // are made).
-    struct Dialogs {
-        class TOptionsForm* options = nullptr;
-        class TEditForm* edit = nullptr;
-        class TPrinterXForm* printerX = nullptr;
-        class TSimoOpts* simoOpts = nullptr;
-    };
-    void SetDialogs(const Dialogs& dialogs) { dialogs_ = dialogs; }
-    const Dialogs& dialogs() const { return dialogs_; }
-    // What closing the main window runs, once (the program's shut-down).
-    void SetShutDown(std::function<void()> shutDown) { shutDown_ = std::move(shutDown); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,29 +98,18 @@ private:
     void BuildControls();
     void BuildMenu();
     // Names a menu command and runs its handler through the event guard.
-    void Command(QAction* action, const char* name, void (TMainForm::*handler)());
-    // The report list's items with their check marks, as PRINT takes them
-    // (main_form_print.cpp).
-    std::vector<ReportItem> PrintItems() const;
-    // The find bar (main_form_find.cpp).
-    void BuildFind();
-    void OpenFindBar();
-    void FitFindBar();
-    void FindViewHits();
-    void SearchView();
-    // The next or previous hit in the report on view, or the first of the
-    // text just typed.
-    void StepViewHit(bool forward);
-    void ShowViewHit(int index, bool wrapped);
-    void HighlightViewHits();
-    void ListReportHits();
+    QAction* Command(QAction* action, const char* name, void (TMainForm::*handler)());
 
     RunState& state_;
+    PrinterList& printers_;
     bool cleanedUp_ = false;
     int LastMark = -1;
     int PrevMark = -1;
     Dialogs dialogs_;
     std::function<void()> shutDown_;
+    std::unique_ptr<PrintController> print_;
+    std::unique_ptr<ScheduleController> schedule_;
+    FindController* find_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;
@@ -141,14 +123,8 @@ private:
     QLabel* PrintStatus;
     QPushButton* PrintSimo;
     QPushButton* options;
-    QPlainTextEdit* MainMemo;
-
-    FindBar* FindPanel = nullptr;
-    QSize findClosedSize_;  // the window's size with the bar closed
-    int findBarTop_ = 0;
-    std::vector<int> viewHits_;  // where each hit in the report on view starts
-    int viewHitLength_ = 0;
-    int viewHit_ = -1;           // the current one
+    ReportView* MainMemo;
+    FindBar* FindPanel;
 };
 
 }  // namespace fv

@@ -1,9 +1,8 @@
 #include "browser/forms/options_form.hpp"
 
-#include "state/run_state.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/report_list.hpp"
 #include "intake/catalogue.hpp"
+#include "state/report_kinds.hpp"
+#include "state/run_state.hpp"
 #include "platform/widgets/up_down.hpp"
 
 #include <QGridLayout>
@@ -18,9 +17,6 @@ namespace fv {
 namespace {
 
 constexpr int kTrackTableRoom = 26;
-constexpr std::size_t kSnapshotSize = 512;
-const char* const kReportKindItems[] = {"(A)  Furlview-A", "(X)  Main Track", "(E)  Performances", "(B)  Furlview-B"};
-constexpr char kReportKindLetters[] = {'A', 'X', 'E', 'B'};
 
 QListWidget* CheckList(QWidget* parent, const char* name)
 {
@@ -75,8 +71,9 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
     ClearAllTracks->setObjectName("ClearAllTracks");
     ReportOptions = CheckList(this, "ReportOptions");
     ReportOptions->setFixedSize(200, 4 * 23 + 6);
-    for (const char* text : kReportKindItems)
-        ReportOptions->addItem(CheckItem(text, 23));
+    for (const ReportKind& kind : kReportKinds)
+        ReportOptions->addItem(
+            CheckItem(QString::fromLatin1(kind.optionText.data(), static_cast<qsizetype>(kind.optionText.size())), 23));
     emaxlabel = new QLabel("Maximum performance lines =  ", this);
     emaxlabel->setObjectName("emaxlabel");
     emaxpanel = new QLabel(this);
@@ -137,10 +134,10 @@ void TOptionsForm::ClearAllTracksClick()
 void TOptionsForm::Fill()
 {
     const Settings& s = state_.settings;
-    for (int i = 0; i < 4; ++i)
-        ReportOptions->item(i)->setCheckState(s.ReportKinds.find(kReportKindLetters[i]) != std::string::npos
-                                                  ? Qt::Checked
-                                                  : Qt::Unchecked);
+    for (std::size_t i = 0; i < kReportKinds.size(); ++i)
+        ReportOptions->item(static_cast<int>(i))
+            ->setCheckState(s.ReportKinds.find(kReportKinds[i].letter) != std::string::npos ? Qt::Checked
+                                                                                          : Qt::Unchecked);
     TrackOptions->clear();
     for (std::string_view entry : TrackEntries()) {
         QListWidgetItem* item = CheckItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())), 15);
@@ -154,59 +151,32 @@ void TOptionsForm::Fill()
     emaxpanel->setText(QString::number(s.EMax));
 }
 
-void TOptionsForm::Run(TMainForm& form)
+std::optional<OptionsChoice> TOptionsForm::Ask()
 {
     Fill();
-    std::uint16_t oldMaximum = state_.settings.EMax;
+    const std::uint16_t openedWith = state_.settings.EMax;
     if (parentWidget())
         move(parentWidget()->geometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
     if (exec() != QDialog::Accepted)
-        return;
-    Apply(form, oldMaximum);
+        return std::nullopt;
+    return Choice(openedWith);
 }
 
-void TOptionsForm::Apply(TMainForm& form, std::uint16_t oldMaximum)
+OptionsChoice TOptionsForm::Choice(std::uint16_t openedWithEMax) const
 {
-    ReportList& list = form.reportList();
-    Settings& s = state_.settings;
-
-    int selected = list.selectedRow();
-    std::string remembered = selected >= 0 ? list.itemText(selected) : std::string();
-
-    s.ReportKinds.clear();
-    for (int i = 0; i < 4; ++i) {
-        if (IsChecked(ReportOptions, i))
-            s.ReportKinds.push_back(kReportKindLetters[i]);
+    OptionsChoice choice;
+    for (std::size_t i = 0; i < kReportKinds.size(); ++i) {
+        if (IsChecked(ReportOptions, static_cast<int>(i)))
+            choice.reportKinds.push_back(kReportKinds[i].letter);
     }
-    s.TrackLetters.clear();
     std::vector<std::string_view> entries = TrackEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (IsChecked(TrackOptions, static_cast<int>(i)) && s.TrackLetters.size() < kSettingsTextLength)
-            s.TrackLetters.push_back(entries[i][1]);
+        if (IsChecked(TrackOptions, static_cast<int>(i)) && choice.trackLetters.size() < kSettingsTextLength)
+            choice.trackLetters.push_back(entries[i][1]);
     }
-    s.EMax = static_cast<std::uint16_t>(emaxupdown->position());
-    s.RelimitPending = s.EMax != oldMaximum;
-
-    std::vector<CatalogueItem> snapshot = list.Items();
-    if (snapshot.size() > kSnapshotSize)
-        snapshot.resize(kSnapshotSize);
-
-    form.RebuildReportList();
-
-    for (int row = 0; row < list.itemCount(); ++row) {
-        std::string text = list.itemText(row);
-        for (const CatalogueItem& old : snapshot) {
-            if (old.text == text)
-                list.setChecked(row, old.checked);
-        }
-    }
-    for (int row = 0; row < list.itemCount(); ++row) {
-        if (list.itemText(row) == remembered)
-            list.selectFromCode(row);
-    }
-    int now = list.selectedRow();
-    form.ShowInViewer(now >= 0 ? list.itemText(now) : std::string());
-    list.setFocus();
+    choice.eMax = static_cast<std::uint16_t>(emaxupdown->position());
+    choice.openedWithEMax = openedWithEMax;
+    return choice;
 }
 
 }  // namespace fv

@@ -4,6 +4,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QListWidget;
@@ -12,17 +14,27 @@ class QPushButton;
 namespace fv {
 
 struct RunState;
-class TMainForm;
 class UpDown;
+
+// What the user chose on OK: the kinds and groups to list (letters in the
+// dialog's order) and the performance-line maximum, beside the maximum the
+// dialog opened with.
+struct OptionsChoice {
+    std::string reportKinds;
+    std::string trackLetters;
+    std::uint16_t eMax = 7;
+    std::uint16_t openedWithEMax = 7;
+};
 
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:
     TOptionsForm(RunState& state, QWidget* parent = nullptr);
 
-    // The whole "&Options" command: fill from the settings, show modally, and
-    // on OK store the choices and rebuild the report list.
-    void Run(TMainForm& form);
+    // Fills the dialog from the settings and shows it modally; the choice on
+    // OK, nothing when it was closed otherwise. While it is open the up-down
+    // stores each new maximum in the settings at once.
+    std::optional<OptionsChoice> Ask();
 
     void emaxupdownClick();
     void OptionsOkClick();
@@ -31,7 +43,7 @@ public:
 
 private:
     void Fill();
-    void Apply(TMainForm& form, std::uint16_t oldMaximum);
+    OptionsChoice Choice(std::uint16_t openedWithEMax) const;
 
     RunState& state_;
     QListWidget* TrackOptions;

@@ -66,8 +66,8 @@ void ReportList::Fill(const Catalogue& catalogue)
 {
     fromCode_ = true;
     clear();
-    for (const CatalogueItem& entry : catalogue.items) {
-        auto* item = new QListWidgetItem(Cp437ToQString(entry.text));
+    for (const ReportRow& entry : catalogue.items) {
+        auto* item = new QListWidgetItem(Cp437ToQString(entry.name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
         item->setSizeHint(ItemSize());
@@ -89,13 +89,44 @@ bool ReportList::isChecked(int r) const
     return it && it->checkState() == Qt::Checked;
 }
 
-std::vector<CatalogueItem> ReportList::Items() const
+std::vector<ReportRow> ReportList::Items() const
 {
-    std::vector<CatalogueItem> items;
+    std::vector<ReportRow> items;
     items.reserve(static_cast<std::size_t>(count()));
     for (int row = 0; row < count(); ++row)
         items.push_back({itemText(row), isChecked(row)});
     return items;
+}
+
+int ReportList::RowOf(const std::string& name) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (itemText(row) == name)
+            return row;
+    return -1;
+}
+
+void ReportList::Refill(const Catalogue& catalogue)
+{
+    // The marks are looked up among this many rows of the old list.
+    constexpr std::size_t kRememberedRows = 512;
+    const int selected = selectedRow();
+    const std::string remembered = selected >= 0 ? itemText(selected) : std::string();
+    std::vector<ReportRow> before = Items();
+    if (before.size() > kRememberedRows)
+        before.resize(kRememberedRows);
+
+    Fill(catalogue);
+    // A name listed twice before gives its last mark.
+    for (int row = 0; row < count(); ++row) {
+        const std::string name = itemText(row);
+        for (const ReportRow& old : before)
+            if (old.name == name)
+                setChecked(row, old.checked);
+    }
+    for (int row = 0; row < count(); ++row)
+        if (itemText(row) == remembered)
+            selectFromCode(row);
 }
 
 void ReportList::setChecked(int r, bool checked)

@@ -1,5 +1,5 @@
 #pragma once
-// The report list: a check list in columns of exactly 15 rows, two columns in
+// The report list: a check list in columns of exactly kListColumnRows rows, two columns in
 // view, further columns reached by scrolling sideways. Items are report file
 // names or empty spacer rows. It tells the main window when the user (not the
 // code) moves the selection or clicks an item, and when Backspace is pressed.
@@ -12,7 +12,6 @@
 
 namespace fv {
 
-inline constexpr int kRowsPerColumn = 15;
 inline constexpr int kReportItemHeight = 18;
 
 class ReportList : public QListWidget {
@@ -22,11 +21,17 @@ public:
 
     // Replaces every item by the catalogue's items, marks and selection.
     void Fill(const Catalogue& catalogue);
+    // Replaces the items by the catalogue's, but keeps the marks of the
+    // names listed before (among the first 512 rows) and the selected name,
+    // where they are listed again.
+    void Refill(const Catalogue& catalogue);
     int itemCount() const { return count(); }
     std::string itemText(int row) const;
     bool isChecked(int row) const;
-    // Every row's text and check mark, in list order.
-    std::vector<CatalogueItem> Items() const;
+    // Every row's name and check mark, in list order.
+    std::vector<ReportRow> Items() const;
+    // The first row that shows the name; -1 when none does.
+    int RowOf(const std::string& name) const;
     void setChecked(int row, bool checked);
     int selectedRow() const;
     // Selects a row (or none for -1) without it counting as the user's choice.

@@ -14,9 +14,8 @@ namespace {
 constexpr int kDriverResolution = 600;
 }  // namespace
 
-std::unique_ptr<QPrinter> MakeDriverPrinter()
+std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
 {
-    const PrinterList& printers = PrinterList::Instance();
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The layout's device units are the printer's own pixels: at the laser
     // printer's 600 dots an inch the row limit of 120 units and the schedule's
@@ -36,20 +35,20 @@ std::unique_ptr<QPrinter> MakeDriverPrinter()
     return printer;
 }
 
-bool PrintsOnCurrentPrinter(const QPrinter& printer)
+bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers)
 {
     // Qt keeps its previous queue (the default) when it is given one it does
     // not offer; the name tells whether the document would go elsewhere.
-    const std::string device = PrinterList::Instance().CurrentDeviceName();
+    const std::string device = printers.CurrentDeviceName();
     return !device.empty() && printer.isValid() && printer.outputFormat() == QPrinter::NativeFormat &&
            printer.outputFileName().isEmpty() && printer.printerName().toStdString() == device;
 }
 
-std::unique_ptr<QPrinter> OpenCurrentPrinter()
+std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers)
 {
-    std::unique_ptr<QPrinter> printer = MakeDriverPrinter();
-    if (!PrintsOnCurrentPrinter(*printer)) {
-        const std::string device = PrinterList::Instance().CurrentDeviceName();
+    std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers);
+    if (!PrintsOnCurrentPrinter(*printer, printers)) {
+        const std::string device = printers.CurrentDeviceName();
         throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
                                                 : "Cannot print on " + device + ": the printer is not available.");
     }

@@ -1,10 +1,7 @@
 #include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
-#include "printing/print_job.hpp"
-#include "printing/print_modes.hpp"
 #include "printing/forms/printer_canvas.hpp"
-#include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 
 #include <QAction>
@@ -16,6 +13,7 @@
 #include <QToolBar>
 
 #include <stdexcept>
+#include <utility>
 
 namespace fv {
 
@@ -32,26 +30,41 @@ void SetPreviewInspector(std::function<void(QPrintPreviewDialog&)> inspector)
     Inspector() = std::move(inspector);
 }
 
-ModeSheets::ModeSheets(std::string baseFolder, int mode, bool legal, bool duplex)
-    : baseFolder_(std::move(baseFolder)), mode_(mode)
+namespace {
+
+// The sheets painted on a QPrinter: a driver-family mode draws on it through
+// the canvas, a PCL-family mode's stream is painted as the printer would put
+// it on paper, the whole sheet as the page.
+class PaintedSheets : public SheetOutput {
+public:
+    PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
+
+    Canvas& DriverCanvas() override { return canvas_; }
+    void TakePclStream(const std::string&) override
+    {
+        printer_.setFullPage(true);
+        printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
+        PaintPclJob(*pcl_, canvas_);
+    }
+
+private:
+    QPrinter& printer_;
+    PrinterCanvas canvas_;
+    const std::optional<PclJob>& pcl_;
+};
+
+}  // namespace
+
+ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper) : job_(std::move(baseFolder), mode, paper)
 {
-    if (mode_ < 0 || mode_ >= kPrintModeCount || !IsPclMode(mode_))
-        return;
-    pcl_ = ReadPclFile(ComposePclForMode(baseFolder_, mode_, legal, duplex));
+    if (!job_.PclStream().empty())
+        pcl_ = ReadPclFile(job_.PclStream());
 }
 
 void ModeSheets::Paint(QPrinter& printer) const
 {
-    if (mode_ < 0 || mode_ >= kPrintModeCount)
-        return;
-    PrinterCanvas canvas(printer);
-    if (!pcl_) {
-        ComposeWIN(baseFolder_, kPrintFile, LayoutLetter(mode_), canvas);
-        return;
-    }
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-    PaintPclJob(*pcl_, canvas);
+    PaintedSheets sheets(printer, pcl_);
+    job_.SendTo(sheets);
 }
 
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, std::function<void()> savePdf)

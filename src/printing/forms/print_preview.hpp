@@ -4,6 +4,7 @@
 // Driver modes run the driver composer on the QPrinter canvas; PCL modes
 // compose the PCL stream and draw it with the PCL page painter.
 #include "printing/pcl_painter.hpp"
+#include "printing/print_job.hpp"
 
 #include <QPageLayout>
 
@@ -22,10 +23,10 @@ namespace fv {
 // current printer's.
 class ModeSheets {
 public:
-    // PCL modes compose the print file into "Furlview.PCL" now and keep its
-    // sheets (FileError, PclStreamError); driver modes read the print file
-    // each time they paint. Modes outside 0..7 paint nothing.
-    ModeSheets(std::string baseFolder, int mode, bool legal, bool duplex);
+    // A PCL-family mode composes the print file into "Furlview.PCL" now and
+    // reads its sheets (FileError, PclStreamError); a driver-family mode reads
+    // the print file each time it paints.
+    ModeSheets(std::string baseFolder, int mode, PaperOptions paper);
 
     // Paints every sheet on printer as one document. PCL modes set the
     // printer to the stream's paper and orientation, the whole sheet as the
@@ -33,13 +34,12 @@ public:
     // does. Throws the composer's, the painter's or the printer's error.
     void Paint(QPrinter& printer) const;
 
-    int mode() const { return mode_; }
+    const ModeJob& job() const { return job_; }
     // The sheets of a PCL mode (nothing for a driver mode).
     const std::optional<PclJob>& pclJob() const { return pcl_; }
 
 private:
-    std::string baseFolder_;
-    int mode_;
+    ModeJob job_;
     std::optional<PclJob> pcl_;
 };
 

@@ -15,8 +15,6 @@
 
 namespace fv {
 
-TPrinterXForm::TPrinterXForm(QWidget* parent) : TPrinterXForm(fv::PrinterList::Instance(), parent) {}
-
 TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDialog(parent), printers_(printers)
 {
     setWindowTitle(QStringLiteral("PCL Printer Options"));
@@ -81,14 +79,9 @@ TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDi
     SelectPrinterItem(savedPrinterIndex_);
 }
 
-bool TPrinterXForm::Legal() const
+PaperOptions TPrinterXForm::Paper() const
 {
-    return LegalBox->isChecked();
-}
-
-bool TPrinterXForm::Duplex() const
-{
-    return DuplexBox->isChecked();
+    return {LegalBox->isChecked(), DuplexBox->isChecked()};
 }
 
 void TPrinterXForm::SelectOKClick()

@@ -3,6 +3,8 @@
 // path (it sets the platform's current printer) and the "Duplex" and "Legal"
 // options of the PCL jobs. Created once at start-up and hidden, not destroyed,
 // between showings, so its controls keep their states for the whole run.
+#include "state/settings.hpp"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -21,12 +23,11 @@ class TPrinterXForm : public QDialog {
     Q_OBJECT
 
 public:
-    // The dialog chooses among `printers` (the scheduler's list by default).
-    explicit TPrinterXForm(QWidget* parent = nullptr);
+    // The dialog chooses among `printers`, the program's current printer.
     explicit TPrinterXForm(InstalledPrinters& printers, QWidget* parent = nullptr);
 
-    bool Legal() const;
-    bool Duplex() const;
+    // The "Legal" and "Duplex" boxes as they stand.
+    PaperOptions Paper() const;
     // The list position the dialog last confirmed (or found at its creation);
     // -1 for none.
     int SavedPrinterIndex() const { return savedPrinterIndex_; }

@@ -1,13 +1,12 @@
-// Find in the report on view (Ctrl+F) and in every report of the list
-// (Ctrl+Shift+F). The bar opens below the viewer and the window grows by its
-// height while it is open; closing it gives the window back its own size.
-// Finding only reads: the viewer keeps its text, the report files their bytes.
+#include "browser/forms/find_controller.hpp"
+
 #include "browser/forms/find_bar.hpp"
-#include "browser/forms/main_form.hpp"
 #include "browser/forms/report_list.hpp"
 #include "browser/report_search.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/text_view.hpp"
+#include "state/run_state.hpp"
 
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -53,106 +52,108 @@ std::string ViewerBytes(const QTextDocument& document)
 
 }  // namespace
 
-void TMainForm::BuildFind()
+FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer, ReportList& list,
+                               QWidget& window, std::function<void(int row)> showRow)
+    : QObject(&window), state_(state), bar_(bar), viewer_(viewer), list_(list), window_(window),
+      showRow_(std::move(showRow))
 {
-    FindPanel = new FindBar(centralWidget());
-    FindPanel->hide();
+    bar_.hide();
 
-    auto key = [this](QKeySequence sequence, void (TMainForm::*handler)()) {
-        auto* shortcut = new QShortcut(sequence, this);
-        connect(shortcut, &QShortcut::activated, this, [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+    auto key = [this](QKeySequence sequence, void (FindController::*handler)()) {
+        auto* shortcut = new QShortcut(sequence, &window_);
+        ConnectGuarded(shortcut, &QShortcut::activated, &window_, [this, handler] { (this->*handler)(); });
     };
-    key(QKeySequence::Find, &TMainForm::FindClick);
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &TMainForm::FindAllClick);
+    key(QKeySequence::Find, &FindController::FindClick);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &FindController::FindAllClick);
 
-    auto on = [this](auto signal, void (TMainForm::*handler)()) {
-        connect(FindPanel, signal, this, [this, handler] { Guarded(this, [this, handler] { (this->*handler)(); }); });
+    auto on = [this](auto signal, void (FindController::*handler)()) {
+        ConnectGuarded(&bar_, signal, &window_, [this, handler] { (this->*handler)(); });
     };
-    on(&FindBar::nextRequested, &TMainForm::FindNextClick);
-    on(&FindBar::previousRequested, &TMainForm::FindPreviousClick);
-    on(&FindBar::findAllRequested, &TMainForm::FindAllClick);
-    on(&FindBar::closeRequested, &TMainForm::FindCloseClick);
-    on(&FindBar::typingPaused, &TMainForm::SearchView);
-    on(&FindBar::typingPaused, &TMainForm::ListReportHits);
-    on(&FindBar::viewSettled, &TMainForm::SearchView);
-    connect(FindPanel, &FindBar::hitActivated, this,
-            [this](int report, int line) { Guarded(this, [&] { FindHitActivated(report, line); }); });
+    on(&FindBar::nextRequested, &FindController::FindNextClick);
+    on(&FindBar::previousRequested, &FindController::FindPreviousClick);
+    on(&FindBar::findAllRequested, &FindController::FindAllClick);
+    on(&FindBar::closeRequested, &FindController::FindCloseClick);
+    on(&FindBar::typingPaused, &FindController::SearchView);
+    on(&FindBar::typingPaused, &FindController::ListReportHits);
+    on(&FindBar::viewSettled, &FindController::SearchView);
+    ConnectGuarded(&bar_, &FindBar::hitActivated, &window_,
+                   [this](int report, int line) { FindHitActivated(report, line); });
 
     // A new text in the viewer: its old highlights go at once, its hits are
     // looked for when it has settled.
-    connect(MainMemo, &QPlainTextEdit::textChanged, this, [this] {
-        if (FindPanel->isHidden())
+    connect(&viewer_, &QPlainTextEdit::textChanged, this, [this] {
+        if (bar_.isHidden())
             return;
         viewHits_.clear();
         viewHit_ = -1;
-        MainMemo->setExtraSelections({});
-        FindPanel->RestartViewPause();
+        viewer_.setExtraSelections({});
+        bar_.RestartViewPause();
     });
 }
 
-void TMainForm::OpenFindBar()
+void FindController::OpenFindBar()
 {
-    if (!FindPanel->isHidden())
+    if (!bar_.isHidden())
         return;
-    findClosedSize_ = size();
-    findBarTop_ = centralWidget()->height();
-    FindPanel->show();
-    FindPanel->raise();
+    findClosedSize_ = window_.size();
+    findBarTop_ = bar_.parentWidget()->height();
+    bar_.show();
+    bar_.raise();
     FitFindBar();
 }
 
-void TMainForm::FitFindBar()
+void FindController::FitFindBar()
 {
-    int height = FindPanel->BarHeight();
-    FindPanel->setGeometry(0, findBarTop_, centralWidget()->width(), height);
-    setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
+    int height = bar_.BarHeight();
+    bar_.setGeometry(0, findBarTop_, bar_.parentWidget()->width(), height);
+    window_.setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
 }
 
-void TMainForm::FindClick()
+void FindController::FindClick()
 {
     OpenFindBar();
-    FindPanel->FocusText();
+    bar_.FocusText();
     SearchView();
 }
 
-void TMainForm::FindAllClick()
+void FindController::FindAllClick()
 {
     OpenFindBar();
-    FindPanel->FocusText();
+    bar_.FocusText();
     SearchView();
-    if (!FindPanel->ReportHitsShown())
-        FindPanel->ShowReportHits(DayHits{});  // opens the list
+    if (!bar_.ReportHitsShown())
+        bar_.ShowReportHits(DayHits{});  // opens the list
     ListReportHits();
 }
 
-void TMainForm::FindCloseClick()
+void FindController::FindCloseClick()
 {
-    if (FindPanel->isHidden())
+    if (bar_.isHidden())
         return;
-    FindPanel->CancelTypingPause();
-    FindPanel->CancelViewPause();
-    FindPanel->HideReportHits();
-    FindPanel->hide();
-    setFixedSize(findClosedSize_);
+    bar_.CancelTypingPause();
+    bar_.CancelViewPause();
+    bar_.HideReportHits();
+    bar_.hide();
+    window_.setFixedSize(findClosedSize_);
     viewHits_.clear();
     viewHit_ = -1;
-    MainMemo->setExtraSelections({});
-    ReportListBox->setFocus(Qt::OtherFocusReason);
+    viewer_.setExtraSelections({});
+    list_.setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::FindNextClick()
+void FindController::FindNextClick()
 {
     StepViewHit(true);
 }
 
-void TMainForm::FindPreviousClick()
+void FindController::FindPreviousClick()
 {
     StepViewHit(false);
 }
 
-void TMainForm::StepViewHit(bool forward)
+void FindController::StepViewHit(bool forward)
 {
-    if (FindPanel->TypingPending()) {
+    if (bar_.TypingPending()) {
         SearchView();  // the first hit of the text just typed
         ListReportHits();
         return;
@@ -162,18 +163,18 @@ void TMainForm::StepViewHit(bool forward)
         ShowViewHit(step.index, step.wrapped);
 }
 
-void TMainForm::FindViewHits()
+void FindController::FindViewHits()
 {
-    FindPanel->CancelViewPause();
+    bar_.CancelViewPause();
     viewHits_.clear();
     viewHit_ = -1;
     std::string needle;
-    if (!FindPanel->Needle(needle) || needle.empty()) {
+    if (!bar_.Needle(needle) || needle.empty()) {
         viewHitLength_ = 0;
         return;
     }
     viewHitLength_ = static_cast<int>(needle.size());
-    std::string text = ViewerBytes(*MainMemo->document());
+    std::string text = ViewerBytes(*viewer_.document());
     // Where each line starts, to turn a hit's line and column into a position.
     std::vector<int> lineStarts{0};
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
@@ -182,46 +183,46 @@ void TMainForm::FindViewHits()
         viewHits_.push_back(lineStarts[hit.line] + static_cast<int>(hit.column));
 }
 
-void TMainForm::SearchView()
+void FindController::SearchView()
 {
-    if (FindPanel->isHidden())
+    if (bar_.isHidden())
         return;
-    FindPanel->CancelTypingPause();
+    bar_.CancelTypingPause();
     FindViewHits();
     if (viewHits_.empty()) {
-        QTextCursor cursor = MainMemo->textCursor();
+        QTextCursor cursor = viewer_.textCursor();
         cursor.clearSelection();
-        MainMemo->setTextCursor(cursor);
-        MainMemo->setExtraSelections({});
-        FindPanel->ShowCount(0, 0);
-        FindPanel->ShowNote(QString());
+        viewer_.setTextCursor(cursor);
+        viewer_.setExtraSelections({});
+        bar_.ShowCount(0, 0);
+        bar_.ShowNote(QString());
         return;
     }
     // The first hit at or after where the last one started, so that typing
     // on keeps the place.
-    int from = MainMemo->textCursor().selectionStart();
+    int from = viewer_.textCursor().selectionStart();
     auto at = std::lower_bound(viewHits_.begin(), viewHits_.end(), from);
     bool wrapped = at == viewHits_.end();
     ShowViewHit(wrapped ? 0 : static_cast<int>(at - viewHits_.begin()), wrapped);
 }
 
-void TMainForm::ShowViewHit(int index, bool wrapped)
+void FindController::ShowViewHit(int index, bool wrapped)
 {
     viewHit_ = index;
     int start = viewHits_[static_cast<std::size_t>(index)];
-    QTextCursor cursor(MainMemo->document());
+    QTextCursor cursor(viewer_.document());
     cursor.setPosition(start);
     cursor.setPosition(start + viewHitLength_, QTextCursor::KeepAnchor);
-    MainMemo->setTextCursor(cursor);
-    MainMemo->centerCursor();
-    MainMemo->ensureCursorVisible();
+    viewer_.setTextCursor(cursor);
+    viewer_.centerCursor();
+    viewer_.ensureCursorVisible();
     HighlightViewHits();
-    FindPanel->ShowCount(index + 1, static_cast<int>(viewHits_.size()));
+    bar_.ShowCount(index + 1, static_cast<int>(viewHits_.size()));
     bool forward = index == 0;
-    FindPanel->ShowNote(!wrapped ? QString() : forward ? "Wrapped to the first hit" : "Wrapped to the last hit");
+    bar_.ShowNote(!wrapped ? QString() : forward ? "Wrapped to the first hit" : "Wrapped to the last hit");
 }
 
-void TMainForm::HighlightViewHits()
+void FindController::HighlightViewHits()
 {
     int count = static_cast<int>(viewHits_.size());
     int first = std::max(0, std::min(viewHit_ - kMostHighlighted / 2, count - kMostHighlighted));
@@ -230,34 +231,34 @@ void TMainForm::HighlightViewHits()
     selections.reserve(last - first);
     for (int i = first; i < last; ++i) {
         QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(MainMemo->document());
+        selection.cursor = QTextCursor(viewer_.document());
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)]);
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)] + viewHitLength_, QTextCursor::KeepAnchor);
         selection.format.setBackground(i == viewHit_ ? kCurrentHitColour : kHitColour);
         selections.append(selection);
     }
-    MainMemo->setExtraSelections(selections);
+    viewer_.setExtraSelections(selections);
 }
 
-void TMainForm::ListReportHits()
+void FindController::ListReportHits()
 {
-    if (FindPanel->isHidden() || !FindPanel->ReportHitsShown())
+    if (bar_.isHidden() || !bar_.ReportHitsShown())
         return;
     std::string needle;
     DayHits hits;
-    if (FindPanel->Needle(needle) && !needle.empty()) {
+    if (bar_.Needle(needle) && !needle.empty()) {
         std::vector<std::string> names;
-        for (CatalogueItem& item : ReportListBox->Items())
-            names.push_back(std::move(item.text));
+        for (ReportRow& row : list_.Items())
+            names.push_back(std::move(row.name));
         hits = FindInReports(state_.BaseFolder, names, needle);
     }
-    FindPanel->ShowReportHits(std::move(hits));
+    bar_.ShowReportHits(std::move(hits));
     FitFindBar();
 }
 
-void TMainForm::FindHitActivated(int report, int line)
+void FindController::FindHitActivated(int report, int line)
 {
-    const DayHits& day = FindPanel->reportHits();
+    const DayHits& day = bar_.reportHits();
     if (report < 0 || report >= static_cast<int>(day.reports.size()))
         return;
     const ReportHits& hits = day.reports[static_cast<std::size_t>(report)];
@@ -268,13 +269,10 @@ void TMainForm::FindHitActivated(int report, int line)
     const std::string name = hits.name;
 
     // Shown as a click on its row shows it.
-    int row = 0;
-    while (row < ReportListBox->itemCount() && ReportListBox->itemText(row) != name)
-        ++row;
-    if (row == ReportListBox->itemCount())
+    const int row = list_.RowOf(name);
+    if (row < 0)
         return;  // no longer listed
-    ReportListBox->selectFromCode(row);
-    ReportBoxClick();
+    showRow_(row);
     if (state_.CurrentViewFile != state_.Path(name))
         return;  // the file has gone
 
@@ -284,22 +282,22 @@ void TMainForm::FindHitActivated(int report, int line)
         index = static_cast<int>(found.hitsBefore);  // the same hits: take it by its place among them
     } else {
         // The text to find has changed since: the first hit on that line, if any.
-        QTextBlock block = MainMemo->document()->findBlockByNumber(static_cast<int>(found.lineNumber) - 1);
+        QTextBlock block = viewer_.document()->findBlockByNumber(static_cast<int>(found.lineNumber) - 1);
         if (block.isValid()) {
             auto at = std::lower_bound(viewHits_.begin(), viewHits_.end(), block.position());
             if (at != viewHits_.end() && *at < block.position() + block.length())
                 index = static_cast<int>(at - viewHits_.begin());
             else {
-                MainMemo->setTextCursor(QTextCursor(block));
-                MainMemo->centerCursor();
+                viewer_.setTextCursor(QTextCursor(block));
+                viewer_.centerCursor();
             }
         }
     }
     if (index >= 0)
         ShowViewHit(index, false);
     else {
-        MainMemo->setExtraSelections({});
-        FindPanel->ShowCount(0, static_cast<int>(viewHits_.size()));
+        viewer_.setExtraSelections({});
+        bar_.ShowCount(0, static_cast<int>(viewHits_.size()));
     }
 }
 
