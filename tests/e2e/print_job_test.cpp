@@ -38,23 +38,8 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class PrintJobs : public ::testing::Test {
+class PrintJobs : public e2e::ProgramOnScheduler {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        e2e::SchedulerPrinters().Reread();
-        ASSERT_GE(e2e::SchedulerPrinters().IndexOf(e2e::DefaultQueue()), 0);
-        SetFixedNow(e2e::Thursday());
-    }
-    void TearDown() override
-    {
-        program.reset();
-        SetFixedNow(std::nullopt);
-        e2e::SchedulerPrinters().Reread();
-    }
-
-    void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
 
     // Runs a command and returns what the printer received from the one job
     // it made.
@@ -78,7 +63,6 @@ protected:
     void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
     void PrintCurrentView() { program->form->findChild<QAction*>("test1")->trigger(); }
 
-    std::vector<ReportRow> Items() { return e2e::ListedReportItems(*program); }
     // The combined print file of a job, written apart from the program's folder.
     std::string StampedPrintFile()
     {
@@ -113,9 +97,7 @@ protected:
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
     }
 
-    TempProfile profile;
     TempFolder apart;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(PrintJobs, PrintInPclLandscapeDeliversTheComposedStampedReports)

@@ -1,6 +1,7 @@
 // The "PCL Printer Options" dialog over the private scheduler's printers,
 // driven like a user would: shown, clicked, closed, shown again.
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/cups/printers.hpp"
 #include "printing/forms/printer_x_form.hpp"
 
@@ -18,17 +19,12 @@
 namespace fv {
 namespace {
 
-class PrinterXForm : public ::testing::Test {
+class PrinterXForm : public e2e::SchedulerTest {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        e2e::SchedulerPrinters().Reread();
-    }
     void TearDown() override
     {
         ::unsetenv("LPDEST");
-        e2e::SchedulerPrinters().Reread();
+        SchedulerTest::TearDown();
     }
 
     static QList<QRadioButton*> Items(QWidget& form, const char* group)

@@ -1,6 +1,7 @@
 // Raw printing through the private scheduler: what the loopback printer
 // receives must be the file's bytes, unchanged, as one job named "Furlview".
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
@@ -31,18 +32,12 @@ std::string EveryByteValue(std::size_t size)
     return bytes;
 }
 
-class RawSpool : public ::testing::Test {
+class RawSpool : public e2e::SchedulerTest {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        e2e::SchedulerPrinters().Reread();
-        ASSERT_GE(e2e::SchedulerPrinters().IndexOf(e2e::DefaultQueue()), 0);
-    }
     void TearDown() override
     {
         cupsSetServer(nullptr);
-        e2e::SchedulerPrinters().Reread();
+        SchedulerTest::TearDown();
     }
 
     // Spools a file to the current printer and returns the jobs it made, once

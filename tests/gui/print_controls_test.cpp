@@ -25,22 +25,16 @@
 namespace fv {
 namespace {
 
-class PrintControls : public ::testing::Test {
+class PrintControls : public ShownProgram {
 protected:
     // Starts the program on the sample day with the print flags given in
     // the options file (one hexadecimal digit).
     void Start(char printFlags = '2')
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
-                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-        program = std::make_unique<StartedProgram>(printers);
-        program->form->show();
+        StartShown(printFlags, printers);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
     }
 
-    TMainForm& form() { return *program->form; }
-    RunState& state() { return program->state; }
     TPrinterXForm& pcl() { return *program->windows.printerX; }
     UpDown& fontSelect() { return *form().findChild<UpDown*>("FontSelect"); }
     QLabel& spinFont() { return *form().findChild<QLabel*>("SpinFont"); }
@@ -53,10 +47,10 @@ protected:
         return profile.Exists("QuillmarshData/Furlview/" + std::string(kPrintFile)) ||
                std::filesystem::is_regular_file(profile.Base(kPclOutputFile));
     }
+    // The program goes before the printers it prints on.
+    void TearDown() override { program.reset(); }
 
-    TempProfile profile;
     FixedPrinterList printers{{"FurlA", "FurlB"}, "FurlA"};
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(PrintControls, UpArrowWrapsFromModeZeroToSevenAndBack)

@@ -32,13 +32,12 @@
 namespace fv {
 namespace {
 
-class PrintPreview : public ::testing::Test {
+class PrintPreview : public ShownProgram {
 protected:
     void SetUp() override
     {
         SetFixedNow(LocalTime{2015, 11, 26, 14, 5, 33, 4});
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
+        StartShown();
         ASSERT_GT(program->list().itemCount(), 30);
     }
     void TearDown() override
@@ -61,10 +60,6 @@ protected:
         return name;
     }
 
-    void Trigger(const char* action) { program->form->findChild<QAction*>(action)->trigger(); }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 // What the preview shows, and how many sheets the same print file makes when

@@ -6,15 +6,18 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "printing/pcl_composer.hpp"
+#include "printing/pcl_painter.hpp"
 #include "printing/print_modes.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 #include "support/local_time.hpp"
+#include "support/print_file_text.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -95,14 +98,6 @@ const std::vector<std::string> kReportA = {"A report BEL race 1", Blanks(40) + "
 const std::vector<std::string> kReportB = {"B report AQU", Blanks(20) + "ID: 0042 AQU", "\x0C" "B page 2"};
 const std::vector<std::string> kReportC = {"C report SAR", "  ID: 0042 early mark", Blanks(15) + "ID: 0042 SAR x"};
 
-std::string Crlf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
 // What a job sent on: the pages drawn, or the PCL stream the raw spooler got.
 struct Sent : SheetOutput {
     std::string printFile;  // the combined print file as the composer read it
@@ -133,9 +128,9 @@ protected:
     void SetUp() override
     {
         SetFixedNow(Wednesday());
-        folder.Write("AXBEL01", Crlf(kReportA));
-        folder.Write("EXAQU01", Crlf(kReportB));
-        folder.Write("BXSAR01", Crlf(kReportC));
+        folder.Write("AXBEL01", Lines(kReportA));
+        folder.Write("EXAQU01", Lines(kReportB));
+        folder.Write("BXSAR01", Lines(kReportC));
     }
     void TearDown() override { SetFixedNow(std::nullopt); }
 
@@ -153,6 +148,15 @@ protected:
             ModeJob(base, c.mode, {c.legal, c.duplex}).SendTo(sent);
         });
         return sent;
+    }
+    // PRINT of one checked report in a mode, sent to `output`.
+    void PrintOneReport(int mode, SheetOutput& output)
+    {
+        const std::string base = folder.path();
+        RunPrintJob(base, [&] {
+            WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
+            ModeJob(base, mode, {}).SendTo(output);
+        });
     }
     void ExpectNoWorkFiles()
     {
@@ -187,9 +191,9 @@ TEST_P(Jobs, SendTheComposedPrintFileAndLeaveNoWorkFile)
     }
 }
 
-const std::string kStampedA = Crlf({kReportA[0], Blanks(40) + "ID: 0042    3 14:05:33", kReportA[2]});
-const std::string kStampedB = Crlf({kReportB[0], Blanks(20) + "ID: 0042    3 14:05:33", kReportB[2]});
-const std::string kUnchangedC = Crlf(kReportC);
+const std::string kStampedA = Lines({kReportA[0], Blanks(40) + "ID: 0042    3 14:05:33", kReportA[2]});
+const std::string kStampedB = Lines({kReportB[0], Blanks(20) + "ID: 0042    3 14:05:33", kReportB[2]});
+const std::string kUnchangedC = Lines(kReportC);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Jobs,
@@ -206,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kStampedA + kStampedB},
         JobCase{"driver landscape", {{"AXBEL01", true}, {"BXSAR01", true}}, "", 3, false, false,
                 kStampedA + kUnchangedC},
-        JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Crlf(kReportB)},
-        JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Crlf(kReportA)},
+        JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Lines(kReportB)},
+        JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Lines(kReportA)},
         JobCase{"missing current view gives an empty print file", {}, "AXGONE1", 4, false, false, ""},
         JobCase{"no current view gives an empty print file", {}, "", 0, false, false, ""}),
     [](const auto& info) {
@@ -245,13 +249,7 @@ TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
     // The PCL output name taken by a folder: the composer cannot create it.
     std::filesystem::create_directory(folder.path() + kPclOutputFile);
     Sent sent;
-    const std::string base = folder.path();
-    EXPECT_THROW(RunPrintJob(base,
-                             [&] {
-                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ModeJob(base, 7, {}).SendTo(sent);
-                             }),
-                 FileError);
+    EXPECT_THROW(PrintOneReport(7, sent), FileError);
     EXPECT_EQ(sent.spoolCalls, 0);
     EXPECT_FALSE(folder.Exists(kPrintFile));
 }
@@ -261,13 +259,7 @@ TEST_F(Jobs, AFailingSpoolerStillRemovesBothWorkFilesAndItsErrorGoesOn)
     struct FailingSpooler : Sent {
         void TakePclStream(const std::string& path) override { throw FileError("open", path, EIO); }
     } failing;
-    const std::string base = folder.path();
-    EXPECT_THROW(RunPrintJob(base,
-                             [&] {
-                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ModeJob(base, 6, {}).SendTo(failing);
-                             }),
-                 FileError);
+    EXPECT_THROW(PrintOneReport(6, failing), FileError);
     ExpectNoWorkFiles();
 }
 
@@ -280,6 +272,38 @@ TEST_F(Jobs, LeftOverWorkFilesOfAnyCaseAreReplacedAndRemoved)
     ExpectNoWorkFiles();
     EXPECT_FALSE(folder.Exists("furlview.prn"));
     EXPECT_FALSE(folder.Exists("FURLVIEW.PCL"));
+}
+
+// ---- The mode table and the composers agree.
+
+// Every row of the mode table prints in the orientation and the font size
+// the row names, through the composer of its family.
+TEST(PrintModes, EveryModePrintsAsItsRowSays)
+{
+    for (int m = 0; m < kPrintModeCount; ++m) {
+        const PrintModeRow& row = PrintModeAt(m);
+        SCOPED_TRACE(std::string(row.label));
+        TempFolder folder;
+        folder.Write(kPrintFile, Lines({"first row", "second row", "third row"}));
+        Sent sent;
+        ModeJob(folder.path(), m, {}).SendTo(sent);
+        if (row.family == PrintFamily::Pcl) {
+            const PclJob job = ReadPclJob(sent.pcl);
+            EXPECT_EQ(job.landscape, row.orientation == PageOrientation::Landscape);
+            ASSERT_FALSE(job.sheets.empty());
+            ASSERT_FALSE(job.sheets[0].runs.empty());
+            EXPECT_EQ(job.sheets[0].runs[0].height, row.points);
+        } else {
+            EXPECT_TRUE(sent.pcl.empty());
+            ASSERT_FALSE(sent.page.calls.empty());
+            EXPECT_EQ(sent.page.calls.front().kind, CanvasCall::Orientation);
+            EXPECT_EQ(sent.page.calls.front().orientation, row.orientation);
+            const auto font = std::find_if(sent.page.calls.begin(), sent.page.calls.end(),
+                                           [](const CanvasCall& c) { return c.kind == CanvasCall::Font; });
+            ASSERT_NE(font, sent.page.calls.end());
+            EXPECT_EQ(font->points, row.points);
+        }
+    }
 }
 
 TEST(AnyChecked, SpacerRowsDoNotCount)
