@@ -4,6 +4,7 @@
 #include "app/windows.hpp"
 #include "browser/main_form.hpp"
 #include "platform/core/instance_lock.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "state/run_state.hpp"
@@ -24,6 +25,7 @@ int g_closeSignal[2] = {-1, -1};
 
 void OnTerminate(int)
 {
+    NoteStopRequest();
     SendMessagesToStandardError();
     char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_closeSignal[1], &byte, 1);

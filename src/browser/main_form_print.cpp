@@ -86,14 +86,20 @@ void TMainForm::PrintButtonClick()
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    RunPrintJob(state_.BaseFolder, [&] {
-        WritePrintFile(state_.BaseFolder, items, stamp);
-        ShowPrintStatus(PrintStatus, "----");
-        TPrinterXForm* pcl = dialogs_.printerX;
-        state_.settings.LegalFlag = pcl && pcl->Legal();
-        state_.settings.DuplexFlag = pcl && pcl->Duplex();
-        PrintForCurrentMode(state_);
-    });
+    try {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WritePrintFile(state_.BaseFolder, items, stamp);
+            ShowPrintStatus(PrintStatus, "----");
+            TPrinterXForm* pcl = dialogs_.printerX;
+            state_.settings.LegalFlag = pcl && pcl->Legal();
+            state_.settings.DuplexFlag = pcl && pcl->Duplex();
+            PrintForCurrentMode(state_);
+        });
+    } catch (...) {
+        // A job that did not go out leaves no sign that it ran.
+        ShowPrintStatus(PrintStatus, "");
+        throw;
+    }
     ShowPrintStatus(PrintStatus, "-OK-");
 }
 
