@@ -3,6 +3,7 @@
 #include "app/splash.hpp"
 #include "app/windows.hpp"
 #include "browser/main_form.hpp"
+#include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
@@ -79,6 +80,7 @@ int RunFurlview(QApplication& app)
     }
 
     CatchStopRequests();
+    LetOversizeWritesFail();
     TSplash splash;
     splash.show();
     splash.repaint();

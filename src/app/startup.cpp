@@ -15,6 +15,7 @@
 #include "platform/core/launcher.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/temporary_files.hpp"
+#include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ void DirtyUp(RunState& state, TMainForm& form)
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
     DeleteStaleTemporaryFiles(state.BaseFolder);
+    DeleteLeftWorkFiles(state.BaseFolder);
 
     // 3. User ID.
     state.UserID = ReadUserId(state.BaseFolder);

@@ -91,7 +91,7 @@ private:
 // program's own naming until its end is read; removed when done.
 class LongLine {
 public:
-    explicit LongLine(const std::string& path) : path_(path) {}
+    LongLine(const std::string& path, const std::string& dayText) : path_(path), dayText_(dayText) {}
     ~LongLine()
     {
         try {
@@ -101,9 +101,17 @@ public:
     }
     void Append(std::string_view bytes)
     {
-        if (!out_)
-            out_ = std::make_unique<OutFile>(path_);
-        out_->Write(bytes);
+        try {
+            if (!out_)
+                out_ = std::make_unique<OutFile>(path_);
+            out_->Write(bytes);
+        } catch (const FileError& e) {
+            // The user knows the day's text, not the program's own work file.
+            std::string text = e.what();
+            for (std::size_t at = text.find(path_); at != std::string::npos; at = text.find(path_, at))
+                text.replace(at, path_.size(), dayText_);
+            throw FileError(text, dayText_);
+        }
     }
     bool Holds() const { return out_ != nullptr; }
     // Passes the kept bytes on to the report pair, then forgets them.
@@ -122,6 +130,7 @@ public:
 
 private:
     std::string path_;
+    std::string dayText_;
     std::unique_ptr<OutFile> out_;
 };
 
@@ -310,7 +319,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     reportNames.clear();
     ReportCut cut;
     std::unique_ptr<ReportPair> pair;
-    LongLine longLine(TemporaryNameFor(dayText + "-line"));
+    LongLine longLine(TemporaryNameFor(dayText + "-line"), dayText);
     std::string held, part;
     bool lineEnds = true;
     while (reader.ReadLinePart(part, lineEnds, kLinePart)) {

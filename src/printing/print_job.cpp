@@ -112,6 +112,12 @@ void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool du
     targets.spoolRaw(pclPath);
 }
 
+void DeleteLeftWorkFiles(const std::string& baseFolder)
+{
+    for (const char* name : kWorkFiles)
+        DeleteIfExists(CaselessPath(baseFolder, name));
+}
+
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
 {
     try {
@@ -127,8 +133,7 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
         }
         throw;
     }
-    for (const char* name : kWorkFiles)
-        DeleteIfExists(CaselessPath(baseFolder, name));
+    DeleteLeftWorkFiles(baseFolder);
 }
 
 }  // namespace fv

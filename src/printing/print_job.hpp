@@ -61,6 +61,10 @@ std::string ComposePclForMode(const std::string& baseFolder, int mode, bool lega
 // flags) that the raw spooler then sends. Composer and spooler errors go on.
 void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets);
 
+// Deletes the print file and the PCL output that a job ended by force (the
+// program killed while composing) left behind; they never hold the user's data.
+void DeleteLeftWorkFiles(const std::string& baseFolder);
+
 // Runs a job's steps, then deletes both work files in every case: when a step
 // throws, the work files are deleted all the same and the step's error goes
 // on; a work file that cannot be deleted after steps that succeeded throws.

@@ -308,6 +308,21 @@ TEST_F(DayText, EveryLineFromTheFirstMarkerOnComesBackWhateverTheNames)
     EXPECT_EQ(Get("Furlview.TXT"), Lines({"\x0C@..", "x", "\x0C@a\\b", "y"}));
 }
 
+TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)
+{
+    Put("Furlview.TXT", Lines({"\x0C@A01Kee", std::string(2 * 1024 * 1024, 'L')}));
+    const std::string dayText = profile.Base("Furlview.TXT");
+    fs::create_symlink("/dev/full", TemporaryNameFor(dayText + "-line"));
+    try {
+        Split();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dayText);
+        EXPECT_NE(std::string(e.what()).find(dayText), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(DayText, StoresAtMost1024Names)
 {
     std::string day;
