@@ -1,7 +1,10 @@
 // The text-line reader against the rules written out plainly: a line ends at
 // LF, every CR is dropped, a 0x1A ends the file. Whole lines and lines read
 // in parts (of a size the input picks) must both give the model's lines, and
-// the writer must give them back with CR LF.
+// the writer must give them back with CR LF. Copying, which takes runs of
+// lines already in their written form whole, must give the same, also when
+// the input straddles the reader's block (a lead of written lines of a
+// length the input picks puts it there).
 #include "fuzz_support.hpp"
 #include "platform/core/text_lines.hpp"
 
@@ -52,5 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writer.Commit();
     }
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "out.txt") == written);
+
+    std::string lead;
+    const std::size_t leadLength = 65536 - data[0] * 13 % 257;
+    while (lead.size() + 84 <= leadLength)
+        lead += std::string(80, 'L') + "\r\n";
+    lead += std::string(leadLength - lead.size() - 2, 'l') + "\r\n";
+    fuzz::WriteBytes(path, lead + std::string(bytes));
+    {
+        LineReader reader(path);
+        LineWriter writer(base + "out.txt");
+        CopyLines(reader, writer);
+        writer.Commit();
+    }
+    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "out.txt") == lead + written);
     return 0;
 }

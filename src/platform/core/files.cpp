@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,20 @@ bool FileExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
 }
 
 bool FolderExists(const std::string& path)
@@ -86,23 +101,37 @@ void LetOversizeWritesFail()
 
 InFile::InFile(const std::string& path) : path_(path)
 {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
         throw FileError("open", path, errno);
 }
 
 InFile::~InFile()
 {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 std::size_t InFile::Read(void* buffer, std::size_t n)
 {
-    std::size_t got = std::fread(buffer, 1, n, file_);
-    if (got < n && std::ferror(file_))
-        throw FileError("read", path_, errno ? errno : EIO);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd_, static_cast<char*>(buffer) + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw FileError("read", path_, errno);
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
     return got;
+}
+
+void InFile::SeekTo(std::uint64_t offset)
+{
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw FileError("read", path_, errno);
 }
 
 std::string TemporaryNameFor(const std::string& path)
@@ -113,15 +142,15 @@ std::string TemporaryNameFor(const std::string& path)
 OutFile::OutFile(const std::string& path, Replace mode)
     : path_(path), writePath_(mode == Replace::Atomically ? TemporaryNameFor(path) : path), mode_(mode)
 {
-    file_ = std::fopen(writePath_.c_str(), "wb");
-    if (!file_)
+    fd_ = ::open(writePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0)
         throw FileError("create", path_, errno);
 }
 
 OutFile::~OutFile()
 {
-    if (file_) {
-        std::fclose(file_);
+    if (fd_ >= 0) {
+        ::close(fd_);
         if (mode_ == Replace::Atomically)
             ::unlink(writePath_.c_str());
     }
@@ -131,19 +160,27 @@ void OutFile::Write(const void* data, std::size_t n)
 {
     if (n == 0)
         return;
-    if (!file_)
+    if (fd_ < 0)
         throw FileError("write", path_, EBADF);
-    if (std::fwrite(data, 1, n, file_) != n)
-        throw FileError("write", path_, errno ? errno : EIO);
+    const char* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd_, bytes, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            throw FileError("write", path_, w < 0 ? errno : EIO);
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
 }
 
 void OutFile::CloseFile()
 {
-    if (!file_)
+    if (fd_ < 0)
         return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
         int err = errno;
         if (mode_ == Replace::Atomically)
             ::unlink(writePath_.c_str());
@@ -153,7 +190,7 @@ void OutFile::CloseFile()
 
 void OutFile::Commit()
 {
-    bool wasOpen = file_ != nullptr;
+    bool wasOpen = fd_ >= 0;
     CloseFile();
     if (wasOpen && mode_ == Replace::Atomically) {
         if (std::rename(writePath_.c_str(), path_.c_str()) != 0) {

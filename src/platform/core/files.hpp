@@ -5,8 +5,9 @@
 #include "platform/core/folder_listing.hpp"
 
 #include <cstddef>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,18 @@ namespace fv {
 std::string CaselessPath(const std::string& folder, std::string_view name);
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
+
+// What tells one state of a file from another: which file it is, its size,
+// and when its bytes and its entry last changed. Two equal stamps mean the
+// file is still the one it was, unchanged (to the clock's resolution).
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file (or the file a link names); none when there is
+// no such file.
+std::optional<FileStamp> StampOf(const std::string& path);
 bool FolderExists(const std::string& path);  // a directory
 
 // Deletes the file if one exists; a file that exists but cannot be deleted
@@ -38,13 +51,16 @@ public:
     InFile(const InFile&) = delete;
     InFile& operator=(const InFile&) = delete;
 
-    // Reads up to n bytes; returns the number read, 0 at the end.
+    // Reads up to n bytes; returns the number read, fewer than n only at the
+    // end of the file (0 there).
     std::size_t Read(void* buffer, std::size_t n);
+    // Goes to `offset` bytes from the start; the next read reads from there.
+    void SeekTo(std::uint64_t offset);
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
 };
 
 // A file written as bytes. Create truncates or creates; Close reports a failing
@@ -72,7 +88,7 @@ private:
     std::string path_;
     std::string writePath_;
     Replace mode_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
 };
 
 // Renames the finished temporary file `from` over `to`. When that fails the

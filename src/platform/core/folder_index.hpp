@@ -12,6 +12,9 @@
 // that cannot be watched, no watch left), every lookup that misses the exact
 // name lists the folder, as the index itself does after its notes overflowed.
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fv {
 
@@ -20,5 +23,27 @@ namespace fv {
 // of exactly that name exists, else the spelling of an entry that matches
 // without regard to ASCII case, else empty.
 std::string FindCaselessEntry(const std::string& folder, const std::string& name);
+
+// The names of one folder for a step that makes many files there and nothing
+// else (the split of the day's text): listed once, then kept up to date with
+// the names the step makes itself, so that finding a new file's spelling
+// costs no look at the disk. What other programs change in the folder while
+// the step runs is not seen; the step is short.
+class FolderSpellings {
+public:
+    // folder ends with '/'.
+    explicit FolderSpellings(std::string folder);
+    // What CaselessPath(folder, name) gives for a name of one component: the
+    // folder and the spelling of an entry of exactly that name, else of one
+    // that matches it without regard to case, else the name as written. The
+    // entry then counts as made.
+    std::string PathFor(std::string_view name);
+
+private:
+    std::string folder_;
+    bool listed_ = false;
+    std::unordered_map<std::string, std::string> byFolded_;  // folded name -> the first spelling
+    std::unordered_set<std::string> exact_;  // every spelling listed or made
+};
 
 }  // namespace fv

@@ -1,5 +1,7 @@
 #include "platform/core/text_lines.hpp"
 
+#include "platform/core/byte_scan.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -26,17 +28,52 @@ std::size_t LineRunLength(const char* start, std::size_t n)
 
 LineReader::LineReader(const std::string& path) : file_(path), buffer_(kChunk) {}
 
+LineReader::LineReader(const std::string& path, std::uint64_t offset) : LineReader(path)
+{
+    file_.SeekTo(offset);
+    blockOffset_ = offset;
+}
+
 bool LineReader::Fill()
 {
     if (ended_)
         return false;
     if (pos_ < len_)
         return true;
-    len_ = file_.Read(buffer_.data(), buffer_.size());
+    blockOffset_ += len_;
     pos_ = 0;
+    len_ = fileEnded_ ? 0 : file_.Read(buffer_.data(), buffer_.size());
+    fileEnded_ = len_ < buffer_.size();
     if (len_ == 0)
         ended_ = true;
     return !ended_;
+}
+
+void LineReader::Refill()
+{
+    std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+    blockOffset_ += pos_;
+    len_ -= pos_;
+    pos_ = 0;
+    const std::size_t room = buffer_.size() - len_;
+    const std::size_t got = file_.Read(buffer_.data() + len_, room);
+    fileEnded_ = got < room;
+    len_ += got;
+}
+
+std::string_view LineReader::TakeWrittenLines()
+{
+    if (inLine_ || !Fill())
+        return {};
+    std::size_t n = WrittenLinesLength(buffer_.data() + pos_, len_ - pos_);
+    if (n == 0 && pos_ > 0 && !fileEnded_) {
+        // The next line may go on past the block: read on behind it.
+        Refill();
+        n = WrittenLinesLength(buffer_.data() + pos_, len_ - pos_);
+    }
+    const std::string_view lines(buffer_.data() + pos_, n);
+    pos_ += n;
+    return lines;
 }
 
 bool LineReader::AtEnd()
@@ -136,14 +173,22 @@ void LineWriter::Commit()
 
 void CopyLines(LineReader& from, LineWriter& to)
 {
-    // Parts of the reader's own block size: memory stays bounded whatever the
-    // length of a line.
+    // Runs of lines that are already as they are written go over whole; any
+    // other line goes line by line, in parts of the reader's own block size,
+    // so memory stays bounded whatever the length of a line.
     std::string part;
     bool lineEnds = true;
-    while (from.ReadLinePart(part, lineEnds, kChunk)) {
+    for (;;) {
+        if (const std::string_view lines = from.TakeWrittenLines(); !lines.empty()) {
+            to.WritePart(lines);
+            continue;
+        }
+        if (!from.ReadLinePart(part, lineEnds, kChunk))
+            return;
         to.WritePart(part);
-        if (lineEnds)
-            to.EndLine();
+        while (!lineEnds && from.ReadLinePart(part, lineEnds, kChunk))
+            to.WritePart(part);
+        to.EndLine();
     }
 }
 

@@ -5,6 +5,7 @@
 // strings (code page 437), read whole whatever their length.
 #include "platform/core/files.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@ namespace fv {
 class LineReader {
 public:
     explicit LineReader(const std::string& path);
+    // Reads from `offset` bytes into the file on, which must be where a line
+    // starts.
+    LineReader(const std::string& path, std::uint64_t offset);
 
     // True when no further line can be read: the end of the file or a 0x1A.
     bool AtEnd();
@@ -25,14 +29,27 @@ public:
     // tells whether the part ends its line. Returns false, leaving `part`
     // empty, when AtEnd() was already true at the start of a line.
     bool ReadLinePart(std::string& part, bool& lineEnds, std::size_t limit);
+    // Where a line starts: the longest run of whole lines next in the file
+    // that read and write back unchanged (each ends with CR LF and holds no
+    // other CR, no LF and no 0x1A), as far as the reader's block holds them,
+    // taken as read, line ends included. Empty when the next line is not
+    // such a line, does not fit in a block, or there is none; ReadLinePart
+    // reads it then. The bytes stay valid until the next read.
+    std::string_view TakeWrittenLines();
+    // How many bytes of the file lie before the next byte to be read.
+    std::uint64_t Offset() const { return blockOffset_ + pos_; }
     const std::string& path() const { return file_.path(); }
 
 private:
     bool Fill();
+    // Moves the unread bytes to the block's start and reads on behind them.
+    void Refill();
     InFile file_;
     std::vector<char> buffer_;
+    std::uint64_t blockOffset_ = 0;  // of buffer_[0] in the file
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    bool fileEnded_ = false;  // every byte of the file is in the block
     bool ended_ = false;
     bool inLine_ = false;
 };
