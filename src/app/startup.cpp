@@ -64,7 +64,7 @@ void CleanUp(RunState& state, QWidget* parent)
     // A split that failed part way holds only some of the reports: rebuilding
     // the day's text from them would lose the rest, so the text stays as it is.
     if (state.DaySplit)
-        Guarded(parent, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
+        Guarded(parent, [&] { MergeDay(state); });
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 

@@ -89,24 +89,39 @@ std::string_view TrackCode(std::string_view name)
     return name.size() > 3 ? name.substr(3, 3) : std::string_view();
 }
 
+CatalogueChoice::CatalogueChoice(std::string_view reportKinds, std::string_view trackLetters)
+    : reportKinds_(reportKinds), trackLetters_(trackLetters)
+{
+}
+
+const ReportKind* CatalogueChoice::Keep(std::string_view name)
+{
+    if (name.empty() || reportKinds_.find(name[0]) == std::string_view::npos)
+        return nullptr;
+    if (!InSelectedGroup(TrackCode(name), trackLetters_))
+        return nullptr;
+    const ReportKind* kind = KindOf(name);
+    if (!kind)
+        return nullptr;  // a kind the list does not show
+    std::size_t& kept = kept_[static_cast<std::size_t>(kind - kReportKinds.data())];
+    if (kept >= kind->listRoom)
+        return nullptr;
+    ++kept;
+    return kind;
+}
+
 Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::string_view reportKinds,
                          std::string_view trackLetters, bool relimitPending,
                          const std::function<void(const std::string&)>& limitE)
 {
     // The names kept of each kind, in the order of the kinds' table.
     std::array<std::vector<std::string>, kReportKinds.size()> kept;
+    CatalogueChoice choice(reportKinds, trackLetters);
     for (const std::string& name : reportNames) {
-        if (name.empty() || reportKinds.find(name[0]) == std::string_view::npos)
-            continue;
-        if (!InSelectedGroup(TrackCode(name), trackLetters))
-            continue;
-        const ReportKind* kind = KindOf(name);
+        const ReportKind* kind = choice.Keep(name);
         if (!kind)
-            continue;  // a kind the list does not show
-        std::vector<std::string>& list = kept[static_cast<std::size_t>(kind - kReportKinds.data())];
-        if (list.size() >= kind->listRoom)
             continue;
-        list.push_back(name.substr(0, 15));
+        kept[static_cast<std::size_t>(kind - kReportKinds.data())].push_back(name.substr(0, 15));
         if (kind->limited && relimitPending && limitE)
             limitE(name);
     }

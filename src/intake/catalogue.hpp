@@ -5,6 +5,7 @@
 // reports one column per track, then E reports the same way, then A reports in
 // columns of 15, each followed by a column with the X report of the same track
 // on the same row.
+#include "state/report_kinds.hpp"
 #include "state/report_row.hpp"
 
 #include <array>
@@ -31,6 +32,21 @@ struct Catalogue {
 
 // A report name's track code: its characters 4 to 6 (fewer when it is shorter).
 std::string_view TrackCode(std::string_view name);
+
+// Which of the day's reports the list keeps, asked name by name in the order
+// of the day's text: the choice BuildCatalogue makes (the kind among
+// reportKinds, the track in a group of trackLetters, room left for the
+// kind), so that a step taken before the listing picks the same reports.
+class CatalogueChoice {
+public:
+    CatalogueChoice(std::string_view reportKinds, std::string_view trackLetters);
+    // The kind the list keeps the name under; null for a name it leaves out.
+    const ReportKind* Keep(std::string_view name);
+
+private:
+    std::string_view reportKinds_, trackLetters_;
+    std::array<std::size_t, kReportKinds.size()> kept_{};  // by the kinds' table
+};
 
 // Lays out the report list. Every listed report of a limited kind (E) is
 // passed to limitE when relimitPending is true, in the order of reportNames.

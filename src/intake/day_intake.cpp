@@ -9,20 +9,50 @@
 
 namespace fv {
 
+namespace {
+RunState::ListingLimit ListingLimitOf(const Settings& settings)
+{
+    return {settings.ReportKinds, settings.TrackLetters, settings.EMax};
+}
+}  // namespace
+
 void SplitDay(RunState& state)
 {
     state.DaySplit = false;
-    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+    state.TextCut.reset();
+    state.LimitedBySplit.reset();
+    // The listing after the split cuts every E report it shows: the split
+    // writes those plain files cut already.
+    const RunState::ListingLimit limit = ListingLimitOf(state.settings);
+    CatalogueChoice choice(limit.reportKinds, limit.trackLetters);
+    const PlainLimit plainLimit = [&](const std::string& name) {
+        const ReportKind* kind = choice.Keep(name);
+        return kind && kind->limited ? static_cast<int>(limit.eMax) : 0;
+    };
+    auto cut = std::make_shared<DayTextCut>();
+    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines, plainLimit, cut.get());
+    state.TextCut = std::move(cut);
+    state.LimitedBySplit = limit;
     state.DaySplit = true;
     state.settings.RelimitPending = true;
+}
+
+void MergeDay(const RunState& state)
+{
+    MergeDayText(state.BaseFolder, state.ReportNames, state.TextCut.get());
 }
 
 Catalogue ListDay(RunState& state)
 {
     const std::string base = state.BaseFolder;
     std::uint16_t eMax = state.settings.EMax;
-    return BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters,
-                          state.settings.RelimitPending,
+    // Cut by the split for this very listing, the E reports need no second cut.
+    bool relimit = state.settings.RelimitPending;
+    if (state.LimitedBySplit) {
+        relimit = relimit && *state.LimitedBySplit != ListingLimitOf(state.settings);
+        state.LimitedBySplit.reset();
+    }
+    return BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters, relimit,
                           [&](const std::string& name) { LimitPerformances(base, name, eMax); });
 }
 

@@ -11,8 +11,14 @@ struct RunState;
 // Cuts the day's text into report files (the schedule list is read first)
 // and asks for a re-limit of the E reports at the next listing. While the
 // split runs, state.DaySplit is false: shut-down must not rebuild the day's
-// text from part of its reports.
+// text from part of its reports. The E reports that listing will show are
+// cut to the performance-line maximum as their files are written, so the
+// listing finds them cut already.
 void SplitDay(RunState& state);
+
+// Merges the report files back into the day's text (MergeDayText), with what
+// the split of this day recorded.
+void MergeDay(const RunState& state);
 
 // The report list's content for the day as it stands: the catalogue of the
 // day's report names under the settings' groups and kinds, with the listed E

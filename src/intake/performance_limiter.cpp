@@ -11,10 +11,11 @@ namespace fv {
 namespace {
 
 // The top line of a horse's box: corner, rule, down-tee, rule.
-const std::string kBoxTop = "\xDA" + std::string(8, '\xC4') + "\xC2" + std::string(7, '\xC4');
+constexpr std::string_view kBoxTop = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 // The bottom line: corner, rule, up-tee, rule, corner.
-const std::string kBoxBottom =
-    "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(12, '\xC4') + "\xD9";
+constexpr std::string_view kBoxBottom =
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9";
+static_assert(kBoxTop.size() == 17 && kBoxBottom.size() == 23);
 
 constexpr char kVerticalRule = '\xB3';
 
@@ -31,17 +32,35 @@ bool IsPerformanceLine(std::string_view line)
     return ByteAt(line, 42) == kVerticalRule && ByteAt(line, 64) == kVerticalRule;
 }
 
+PerformanceFilter::PerformanceFilter(int n) : n_(std::clamp(n, 1, 14)) {}
+
+bool PerformanceFilter::Keeps(std::string_view line)
+{
+    // Both box texts begin with a corner byte that no other text of a report
+    // line holds often: looked for first, it spares the search of most lines.
+    if (line.find('\xDA') != std::string_view::npos && line.find(kBoxTop) != std::string_view::npos) {
+        inBox_ = true;
+        count_ = 0;
+    }
+    if (line.find('\xC0') != std::string_view::npos && line.find(kBoxBottom) != std::string_view::npos) {
+        inBox_ = false;
+        count_ = 0;
+    }
+    const bool performance = IsPerformanceLine(line);
+    if (inBox_ && performance)
+        ++count_;
+    return !(count_ > n_ || (inBox_ && count_ == n_ && !performance));
+}
+
 void LimitPerformances(const std::string& baseFolder, const std::string& name, int n)
 {
-    n = std::clamp(n, 1, 14);
     std::string plain = name.substr(0, kLimiterLineLength);
     if (!IsUsableReportName(plain))
         return;
 
     LineReader twin(CaselessPath(baseFolder, TwinName(plain)));
     LineWriter out(CaselessPath(baseFolder, plain), OutFile::Replace::Atomically);
-    bool inBox = false;
-    int count = 0;
+    PerformanceFilter filter(n);
     std::string line, rest;
     bool lineEnds = true;
     while (twin.ReadLinePart(line, lineEnds, kLimiterLineLength)) {
@@ -49,19 +68,7 @@ void LimitPerformances(const std::string& baseFolder, const std::string& name, i
         // however long, is read past without being held.
         while (!lineEnds)
             twin.ReadLinePart(rest, lineEnds, 64 * 1024);
-        if (line.find(kBoxTop) != std::string::npos) {
-            inBox = true;
-            count = 0;
-        }
-        if (line.find(kBoxBottom) != std::string::npos) {
-            inBox = false;
-            count = 0;
-        }
-        bool performance = IsPerformanceLine(line);
-        if (inBox && performance)
-            ++count;
-        bool drop = count > n || (inBox && count == n && !performance);
-        if (!drop)
+        if (filter.Keeps(line))
             out.WriteLine(line);
     }
     out.Commit();

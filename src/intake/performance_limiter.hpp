@@ -15,6 +15,20 @@ inline constexpr std::size_t kLimiterLineLength = 127;
 // box: the vertical rule 0xB3 at columns 42 and 64.
 bool IsPerformanceLine(std::string_view line);
 
+// The limiter's decision line by line: fed the lines of a whole E report in
+// order, each as cut to 127 bytes, it tells which of them the shortened report
+// keeps (at most n performance lines in each box, n clamped to 1..14).
+class PerformanceFilter {
+public:
+    explicit PerformanceFilter(int n);
+    bool Keeps(std::string_view line);
+
+private:
+    int n_;
+    bool inBox_ = false;
+    int count_ = 0;
+};
+
 // Rewrites baseFolder + name from baseFolder + TwinName(name), keeping at most
 // n (clamped to 1..14) performance lines in each box. Lines are cut to 127
 // bytes. The plain file is replaced as a whole. A name that may not name a

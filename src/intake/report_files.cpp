@@ -1,21 +1,25 @@
 #include "intake/report_files.hpp"
 
+#include "intake/performance_limiter.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/folder_index.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
 #include "state/report_kinds.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
 namespace fv {
 
 namespace {
-
 
 bool IsOwnName(std::string_view name)
 {
@@ -25,33 +29,87 @@ bool IsOwnName(std::string_view name)
     return false;
 }
 
-// The two files of the report being cut out of the day's text.
-struct ReportPair {
-    ReportPair(const std::string& plain, const std::string& twin) : plainFile(plain), twinFile(twin) {}
+// The two files of the report being cut out of the day's text. The plain
+// file may be the shortened one of an E report: then it gets the lines the
+// performance filter keeps, each cut to the limiter's length, as the limiter
+// itself would write them from the twin.
+class ReportPair {
+public:
+    ReportPair(const std::string& plain, const std::string& twin, int limit) : plainFile_(plain), twinFile_(twin)
+    {
+        if (limit > 0)
+            filter_.emplace(limit);
+    }
+
+    // Whole lines, each with its CR LF, as they are written.
+    void WriteLines(std::string_view lines)
+    {
+        twinFile_.WritePart(lines);
+        if (!filter_) {
+            plainFile_.WritePart(lines);
+            return;
+        }
+        // The lines kept whole go to the plain file a run at a time.
+        std::size_t runFrom = 0, runTo = 0;
+        for (std::size_t at = 0; at < lines.size();) {
+            const std::size_t end = lines.find('\n', at) + 1;
+            const std::string_view body = lines.substr(at, end - 2 - at);
+            const std::string_view cut = body.substr(0, kLimiterLineLength);
+            const bool keep = filter_->Keeps(cut);
+            if (keep && body.size() == cut.size()) {
+                if (runTo != at) {
+                    plainFile_.WritePart(lines.substr(runFrom, runTo - runFrom));
+                    runFrom = at;
+                }
+                runTo = end;
+            } else {
+                plainFile_.WritePart(lines.substr(runFrom, runTo - runFrom));
+                runFrom = runTo = end;
+                if (keep) {
+                    plainFile_.WritePart(cut);
+                    plainFile_.EndLine();
+                }
+            }
+            at = end;
+        }
+        plainFile_.WritePart(lines.substr(runFrom, runTo - runFrom));
+    }
+
+    // A line given in parts: its bytes, then its end with its first
+    // kLimiterLineLength bytes (all of them when it is shorter).
     void WritePart(std::string_view bytes)
     {
-        plainFile.WritePart(bytes);
-        twinFile.WritePart(bytes);
+        twinFile_.WritePart(bytes);
+        if (!filter_)
+            plainFile_.WritePart(bytes);
     }
-    void EndLine()
+    void EndLine(std::string_view head)
     {
-        plainFile.EndLine();
-        twinFile.EndLine();
+        twinFile_.EndLine();
+        if (!filter_) {
+            plainFile_.EndLine();
+        } else if (filter_->Keeps(head)) {
+            plainFile_.WritePart(head);
+            plainFile_.EndLine();
+        }
     }
+
     void Close()
     {
-        plainFile.Commit();
-        twinFile.Commit();
+        plainFile_.Commit();
+        twinFile_.Commit();
     }
-    LineWriter plainFile;
-    LineWriter twinFile;
+
+private:
+    LineWriter plainFile_;
+    LineWriter twinFile_;
+    std::optional<PerformanceFilter> filter_;
 };
 
-
-// The lines of the day's text pass through in parts of this size; a line
-// longer than kHeldLineBytes waits for its end in a file beside the day's
-// text (a marker byte may stand anywhere in it), so memory stays bounded
-// whatever the length of a line.
+// The lines of the day's text that the fast path does not take pass through
+// in parts of this size; a line longer than kHeldLineBytes waits for its end
+// in a file beside the day's text (a marker byte may stand anywhere in it),
+// so memory stays bounded whatever the length of a line.
 constexpr std::size_t kLinePart = 64 * 1024;
 constexpr std::size_t kHeldLineBytes = 1024 * 1024;
 
@@ -62,7 +120,9 @@ class MarkerScan {
 public:
     void Feed(std::string_view part)
     {
-        if (!marked_ && part.find_first_of(std::string_view("\x0C\x02", 2)) != std::string_view::npos)
+        // Two plain searches: a search for either byte would test every byte
+        // against both, one call per byte.
+        if (!marked_ && (part.find('\x0C') != std::string_view::npos || part.find('\x02') != std::string_view::npos))
             marked_ = true;
         std::size_t i = 0;
         if (!atSeen_) {
@@ -86,6 +146,47 @@ private:
     bool atSeen_ = false;
     bool nameEnded_ = false;
     std::string name_;
+};
+
+// The marker lines in a run of whole written lines, found by two plain
+// searches over the run, one for each marker byte; each search goes on from
+// its last hit, so the run is looked through once whatever its lines hold.
+class MarkerLines {
+public:
+    explicit MarkerLines(std::string_view lines) : lines_(lines), formFeed_(Find('\x0C', 0)), stx_(Find('\x02', 0)) {}
+
+    // The start of the first line from `from` on (a line start) whose marker
+    // has a name, and that name; lines.size() when there is none.
+    std::size_t Next(std::size_t from, std::string& name)
+    {
+        for (;;) {
+            if (formFeed_ < from)
+                formFeed_ = Find('\x0C', from);
+            if (stx_ < from)
+                stx_ = Find('\x02', from);
+            const std::size_t hit = std::min(formFeed_, stx_);
+            if (hit == lines_.size())
+                return hit;
+            const void* lineFeed = hit > from ? ::memrchr(lines_.data() + from, '\n', hit - from) : nullptr;
+            const std::size_t start =
+                lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - lines_.data()) + 1 : from;
+            const std::size_t end = lines_.find('\n', hit) + 1;
+            name = MarkerName(lines_.substr(start, end - 2 - start));
+            if (!name.empty())
+                return start;
+            from = end;
+        }
+    }
+
+private:
+    std::size_t Find(char byte, std::size_t from) const
+    {
+        const void* at = std::memchr(lines_.data() + from, byte, lines_.size() - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - lines_.data()) : lines_.size();
+    }
+
+    std::string_view lines_;
+    std::size_t formFeed_, stx_;
 };
 
 // A line longer than kHeldLineBytes, kept in a temporary file of the
@@ -180,84 +281,181 @@ private:
     std::map<std::string, std::string> twinOwners_;   // folded twin -> folded name
 };
 
-// Reads one whole line in parts, feeding each part to the scan; `each` gets
-// every part. Returns false at the end of the text.
-template <class Each>
-bool ReadScannedLine(LineReader& reader, MarkerScan& scan, std::string& part, Each each)
-{
-    bool lineEnds = true;
-    if (!reader.ReadLinePart(part, lineEnds, kLinePart))
-        return false;
-    for (;;) {
-        scan.Feed(part);
-        each(part, lineEnds);
-        if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
-            return true;
+// Where the split puts the lines of the day's text: report files, each made
+// when its report starts and closed when the next starts or the lines go
+// nowhere. A line that the walk passes in parts is held until its end (the
+// cut can only place it then): its first megabyte in memory, the rest of it
+// in a file beside the day's text.
+class ReportFilesSink {
+public:
+    ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& names,
+                    const PlainLimit& plainLimit)
+        : spellings_(baseFolder), names_(names), plainLimit_(plainLimit),
+          longLine_(TemporaryNameFor(dayText + "-line"), dayText)
+    {
     }
-}
 
-// A run of lines of the day's text that no report file holds: lines
-// [firstLine, endLine), standing after the first `after` stored reports.
-struct UnstoredRun {
-    std::size_t after;
-    std::size_t firstLine, endLine;
+    void Start(const std::string& name)
+    {
+        Stop();
+        const int limit = plainLimit_ ? plainLimit_(name) : 0;
+        pair_ = std::make_unique<ReportPair>(spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit);
+        names_.push_back(name);
+    }
+    void Stop()
+    {
+        if (pair_) {
+            std::unique_ptr<ReportPair> closing = std::move(pair_);
+            closing->Close();
+        }
+    }
+    void Lines(std::string_view lines) { pair_->WriteLines(lines); }
+
+    void HoldPart(std::string_view part)
+    {
+        if (head_.size() < kLimiterLineLength)
+            head_.append(part.substr(0, kLimiterLineLength - head_.size()));
+        if (longLine_.Holds() || held_.size() + part.size() > kHeldLineBytes) {
+            longLine_.Append(held_);
+            longLine_.Append(part);
+            held_.clear();
+        } else {
+            held_.append(part);
+        }
+    }
+    // The held line goes into the open report (when `keep`) or nowhere.
+    void EndHeld(bool keep)
+    {
+        ReportPair* pair = keep ? pair_.get() : nullptr;
+        if (longLine_.Holds())
+            longLine_.CopyTo(pair);
+        else if (pair)
+            pair->WritePart(held_);
+        if (pair)
+            pair->EndLine(head_);
+        held_.clear();
+        head_.clear();
+    }
+
+private:
+    FolderSpellings spellings_;
+    std::vector<std::string>& names_;
+    const PlainLimit& plainLimit_;
+    std::unique_ptr<ReportPair> pair_;
+    LongLine longLine_;
+    std::string held_, head_;
 };
 
-std::vector<UnstoredRun> UnstoredRuns(const std::string& dayText)
+// The walk without files: only where the unstored lines stand, for a merge
+// that has no record of the split.
+struct NoFiles {
+    void Start(const std::string&) {}
+    void Stop() {}
+    void Lines(std::string_view) {}
+    void HoldPart(std::string_view) {}
+    void EndHeld(bool) {}
+};
+
+// Walks the day's text line by line, as the text-file rules read it, and
+// tells the sink where every line goes; the lines that go nowhere are noted
+// in `unstored`. Runs of lines that are already as they are written are
+// taken a block at a time and cut only at their marker lines; any other line
+// is read in parts.
+template <class Sink>
+void WalkDayText(LineReader& reader, Sink& sink, std::vector<UnstoredRun>& unstored)
 {
-    std::vector<UnstoredRun> runs;
-    LineReader reader(dayText);
     ReportCut cut;
-    MarkerScan scan;
-    std::string part;
-    for (std::size_t line = 0; ReadScannedLine(reader, scan, part, [](const std::string&, bool) {}); ++line) {
-        cut.Line(scan.Name());
-        scan = MarkerScan();
-        if (cut.place() != ReportCut::Place::Nowhere)
-            continue;
-        if (!runs.empty() && runs.back().endLine == line && runs.back().after == cut.started())
-            ++runs.back().endLine;
+    auto marker = [&](const std::string& name) {
+        if (cut.Line(name))
+            sink.Start(name);
+        else if (cut.place() != ReportCut::Place::Report)
+            sink.Stop();
+    };
+    auto noteUnstored = [&](std::uint64_t from, std::uint64_t to) {
+        if (!unstored.empty() && unstored.back().to == from && unstored.back().after == cut.started())
+            unstored.back().to = to;
         else
-            runs.push_back({cut.started(), line, line + 1});
+            unstored.push_back({cut.started(), from, to});
+    };
+    auto place = [&](std::string_view lines, std::uint64_t from) {
+        if (cut.place() == ReportCut::Place::Report)
+            sink.Lines(lines);
+        else if (cut.place() == ReportCut::Place::Nowhere)
+            noteUnstored(from, from + lines.size());
+    };
+
+    std::string part, name;
+    for (;;) {
+        const std::uint64_t runAt = reader.Offset();
+        if (const std::string_view lines = reader.TakeWrittenLines(); !lines.empty()) {
+            MarkerLines markers(lines);
+            for (std::size_t from = 0; from < lines.size();) {
+                const std::size_t at = markers.Next(from, name);
+                if (at > from)
+                    place(lines.substr(from, at - from), runAt + from);
+                if (at == lines.size())
+                    break;
+                const std::size_t end = lines.find('\n', at) + 1;
+                marker(name);
+                place(lines.substr(at, end - at), runAt + at);
+                from = end;
+            }
+            continue;
+        }
+        bool lineEnds = true;
+        if (!reader.ReadLinePart(part, lineEnds, kLinePart))
+            break;
+        MarkerScan scan;
+        for (;;) {
+            scan.Feed(part);
+            sink.HoldPart(part);
+            if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
+                break;
+        }
+        if (const std::string lineName = scan.Name(); !lineName.empty())
+            marker(lineName);
+        if (cut.place() == ReportCut::Place::Nowhere)
+            noteUnstored(runAt, reader.Offset());
+        sink.EndHeld(cut.place() == ReportCut::Place::Report);
     }
-    return runs;
+    sink.Stop();
 }
 
-// Copies the unstored runs of the day's text into the new one at their
-// places, reading the old text once, front to back.
+// Where the unstored lines of the day's text stand, read from the text.
+std::vector<UnstoredRun> FindUnstoredRuns(const std::string& dayText)
+{
+    std::vector<UnstoredRun> unstored;
+    LineReader reader(dayText);
+    NoFiles none;
+    WalkDayText(reader, none, unstored);
+    return unstored;
+}
+
+// Copies the unstored lines of the day's text into the new one at their
+// places, each run read from where it starts.
 class UnstoredCopier {
 public:
-    UnstoredCopier(const std::string& dayText, std::vector<UnstoredRun> runs)
-        : runs_(std::move(runs))
-    {
-        if (!runs_.empty())
-            reader_ = std::make_unique<LineReader>(dayText);
-    }
+    UnstoredCopier(std::string dayText, std::vector<UnstoredRun> runs) : dayText_(std::move(dayText)), runs_(std::move(runs)) {}
     // Writes every run that stands before the stored report `index` (all that
     // are left for npos).
     void CopyBefore(std::size_t index, LineWriter& out)
     {
         for (; next_ < runs_.size() && runs_[next_].after <= index; ++next_) {
             const UnstoredRun& run = runs_[next_];
-            for (; line_ < run.endLine; ++line_) {
-                bool keep = line_ >= run.firstLine;
-                MarkerScan scan;
-                ReadScannedLine(*reader_, scan, part_, [&](const std::string& part, bool lineEnds) {
-                    if (!keep)
-                        return;
-                    out.WritePart(part);
-                    if (lineEnds)
-                        out.EndLine();
-                });
+            LineReader reader(dayText_, run.from);
+            bool lineEnds = true;
+            while (reader.Offset() < run.to && reader.ReadLinePart(part_, lineEnds, kLinePart)) {
+                out.WritePart(part_);
+                if (lineEnds)
+                    out.EndLine();
             }
         }
     }
 
 private:
+    std::string dayText_;
     std::vector<UnstoredRun> runs_;
-    std::unique_ptr<LineReader> reader_;
     std::size_t next_ = 0;
-    std::size_t line_ = 0;
     std::string part_;
 };
 
@@ -313,58 +511,38 @@ std::string MarkerName(std::string_view line)
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines)
 {
+    SplitDayText(baseFolder, reportNames, scheduleLines, nullptr, nullptr);
+}
+
+void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut)
+{
     LoadScheduleList(baseFolder, scheduleLines);
 
-    std::string dayText = CaselessPath(baseFolder, kDayText);
+    const std::string dayText = CaselessPath(baseFolder, kDayText);
     LineReader reader(dayText);
     reportNames.clear();
-    ReportCut cut;
-    std::unique_ptr<ReportPair> pair;
-    LongLine longLine(TemporaryNameFor(dayText + "-line"), dayText);
-    std::string held, part;
-    bool lineEnds = true;
-    while (reader.ReadLinePart(part, lineEnds, kLinePart)) {
-        // One line: its first megabyte held, the rest kept in a file.
-        MarkerScan scan;
-        held.clear();
-        for (;;) {
-            scan.Feed(part);
-            if (longLine.Holds() || held.size() + part.size() > kHeldLineBytes) {
-                longLine.Append(held);
-                longLine.Append(part);
-                held.clear();
-            } else {
-                held.append(part);
-            }
-            if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
-                break;
-        }
-        std::string name = scan.Name();
-        bool starts = cut.Line(name);
-        if (pair && (starts || cut.place() != ReportCut::Place::Report)) {
-            std::unique_ptr<ReportPair> closing = std::move(pair);
-            closing->Close();
-        }
-        if (starts) {
-            pair = std::make_unique<ReportPair>(CaselessPath(baseFolder, name),
-                                                CaselessPath(baseFolder, TwinName(name)));
-            reportNames.push_back(name);
-        }
-        if (longLine.Holds())
-            longLine.CopyTo(pair.get());
-        else if (pair)
-            pair->WritePart(held);
-        if (pair)
-            pair->EndLine();
+    std::vector<UnstoredRun> unstored;
+    {
+        ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit);
+        WalkDayText(reader, files, unstored);
     }
-    if (pair)
-        pair->Close();
+    if (cut) {
+        cut->text = StampOf(dayText).value_or(FileStamp{});
+        cut->unstored = std::move(unstored);
+    }
 }
 
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
+    MergeDayText(baseFolder, reportNames, nullptr);
+}
+
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut)
+{
     std::string dayText = CaselessPath(baseFolder, kDayText);
-    if (!FileExists(dayText))
+    const std::optional<FileStamp> stamp = StampOf(dayText);
+    if (!stamp)
         return;
 
     // The files each copied report leaves behind, deleted only once the new
@@ -381,7 +559,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     // The lines that no report file holds (a marker whose name cannot name
     // files, the same name again, names past the 1024th) come back from the
     // old day's text at their places.
-    UnstoredCopier unstored(dayText, UnstoredRuns(dayText));
+    UnstoredCopier unstored(dayText, cut && cut->text == *stamp ? cut->unstored : FindUnstoredRuns(dayText));
     LineWriter out(dayText, OutFile::Replace::Atomically);
     for (std::size_t index = 0; index < reportNames.size(); ++index) {
         unstored.CopyBefore(index, out);

@@ -3,9 +3,12 @@
 // "Furlview.TXT" becomes a file named after its marker line, plus an identical
 // twin (the name with "~" as its third character) that keeps the report as it
 // came; at the end of the run the reports are merged back into the day's text.
+#include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,27 @@ std::string MarkerName(std::string_view line);
 // most 511 lines of at most 63 bytes. A missing list throws FileError.
 void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& scheduleLines);
 
+// Lines of the day's text that no report file holds (those of a marker that
+// starts no report): the bytes [from, to) of the text, standing after the
+// first `after` reports.
+struct UnstoredRun {
+    std::size_t after = 0;
+    std::uint64_t from = 0, to = 0;
+    bool operator==(const UnstoredRun&) const = default;
+};
+
+// What a split leaves for the merge of the same day's text: the text as it
+// was read (its stamp) and where its unstored lines stand, so that the merge
+// need not read the whole text again to find them.
+struct DayTextCut {
+    FileStamp text;
+    std::vector<UnstoredRun> unstored;
+};
+
+// The performance-line maximum a report's plain file is cut to as the split
+// writes it (0: the plain file is its twin's copy).
+using PlainLimit = std::function<int(const std::string& reportName)>;
+
 // Loads the schedule list (LoadScheduleList), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
 // most 1024, no name twice in any case). A marker whose name is not usable,
@@ -44,6 +68,12 @@ void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& s
 // stay in the day's text, which the merge takes them back from.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines);
+// The same, with every report's plain file cut as it is written to
+// plainLimit(name) performance lines per box when that is above 0 (just as
+// LimitPerformances would rewrite it from the twin), and what the merge needs
+// of the text put into *cut when cut is given.
+void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut);
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. The lines from
@@ -53,5 +83,9 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 // every report has been copied; a failure before that leaves the old text and
 // every report file as they were.
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames);
+// The same, after a split that recorded *cut: while the day's text is still
+// as that split read it, its unstored lines are taken from where the split
+// found them instead of a reading of the whole text.
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut);
 
 }  // namespace fv

@@ -5,10 +5,14 @@
 #include "state/settings.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace fv {
+
+struct DayTextCut;
 
 inline constexpr const char* kBuildIdentifier = "1519872491";
 // What the race-date label shows before a race date is known.
@@ -33,6 +37,17 @@ struct RunState {
     // True once the day's text has been cut into report files completely; only
     // then may shut-down rebuild the day's text from them.
     bool DaySplit = false;
+    // What the split left for the merge of the same day's text at the close.
+    std::shared_ptr<DayTextCut> TextCut;
+    // The listing whose E reports the split has already cut, as it wrote
+    // them, to the performance-line maximum: the listing that follows the
+    // split under these settings need not cut them again.
+    struct ListingLimit {
+        std::string reportKinds, trackLetters;
+        std::uint16_t eMax = 0;
+        bool operator==(const ListingLimit&) const = default;
+    };
+    std::optional<ListingLimit> LimitedBySplit;
 
     std::string CurrentViewFile;  // full path of the file on view, never cut
     int PrintMode = 2;

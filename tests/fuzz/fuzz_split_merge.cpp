@@ -5,9 +5,12 @@
 // archive taken back as the day. Beside it a plain model of the split: a
 // marker line's name, names that may not name files, the same name again and
 // names past the 1024th starting no report, a name whose twin is another
-// report's staying where the open lines go.
+// report's staying where the open lines go. Half the inputs come after a
+// first report of written lines that ends near the readers' block size, so
+// that the input's bytes straddle a block's end.
 #include "browser/archive.hpp"
 #include "fuzz_support.hpp"
+#include "intake/day_intake.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
@@ -91,7 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& base = fuzz::Base();
     fuzz::ClearBase();
     unsigned action = data[0];
-    std::string_view day = fuzz::AsText(data + 1, size - 1);
+    std::string dayBytes;
+    if (action & 0x80) {
+        dayBytes = "\x0C@A01Lead\r\n";
+        const std::size_t leadLength = 65536 - 11 - action * 37 % 301;
+        while (dayBytes.size() + 84 <= leadLength)
+            dayBytes += std::string(80, 'L') + "\r\n";
+        dayBytes += std::string(leadLength - dayBytes.size() - 2, 'l') + "\r\n";
+    }
+    dayBytes.append(fuzz::AsText(data + 1, size - 1));
+    std::string_view day = dayBytes;
     fuzz::WriteBytes(base + "SimoDump.LST", "s\r\n");
     fuzz::WriteBytes(base + "Furlview.TXT", day);
 
@@ -142,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.DaySplit = true;
     FV_FUZZ_CHECK(LoadArchive(state, "DAY").has_value());
     FV_FUZZ_CHECK(state.ReportNames == model.names);
-    MergeDayText(base, state.ReportNames);
+    MergeDay(state);
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == FromFirstMarker(day));
     CheckOnlyOwnEntries();
     return 0;

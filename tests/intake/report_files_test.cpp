@@ -121,6 +121,31 @@ TEST_F(DayText, ANameThatStandsTwiceIsStoredOnceAndTheLaterReportStaysInTheDay)
     }
 }
 
+// The split notes where the lines of the day's text stand that no report file
+// holds, and the merge takes them from there while the text is as the split
+// read it; a text that changed since is read again.
+TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
+{
+    const std::string refused = Lines({"\x0C@Furlview.TXT", "refused"});
+    const std::string again = Lines({"\x0C@a01KEE", "the same name again"});
+    Put("Furlview.TXT", "before\r\n" + kA + refused + kE + again);
+    DayTextCut cut;
+    SplitDayText(profile.base(), names, schedule, nullptr, &cut);
+    ASSERT_EQ(cut.unstored.size(), 2u);
+    EXPECT_EQ(cut.unstored[0].after, 1u);
+    EXPECT_EQ(cut.unstored[0].to - cut.unstored[0].from, refused.size());
+    MergeDayText(profile.base(), names, &cut);
+    EXPECT_EQ(Get("Furlview.TXT"), kA + refused + kE + again);
+
+    // Another program rewrites the day's text while the reports are out.
+    Put("Furlview.TXT", kA + refused + kE);
+    SplitDayText(profile.base(), names, schedule, nullptr, &cut);
+    const std::string other = Lines({"\x0C@..", "another refused one", "and its second line"});
+    Put("Furlview.TXT", other + kA + kE);
+    MergeDayText(profile.base(), names, &cut);
+    EXPECT_EQ(Get("Furlview.TXT"), other + kA + kE);
+}
+
 TEST_F(DayText, MergeTakesEditedReportsAndTheWholeEReport)
 {
     Put("Furlview.TXT", kA + kE);

@@ -1,12 +1,16 @@
 #include "intake/catalogue.hpp"
+#include "intake/day_intake.hpp"
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "sampleday/sample_day.hpp"
+#include "state/run_state.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace fv {
 namespace {
@@ -62,6 +66,51 @@ TEST(SampleDayIntake, DecodesSplitsListsAndMergesBack)
     EXPECT_EQ(ReadBytes(base + "Furlview.TXT"), expected);
     for (const std::string& name : names)
         EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + name)) << name;
+}
+
+// The split writes the plain file of every E report the listing after it
+// shows already cut, exactly as the limiter cuts it from the twin, and leaves
+// the E reports the list does not show whole; a later listing with another
+// maximum cuts them again from their twins.
+TEST(SampleDayIntake, TheSplitCutsTheListedEReportsAsTheLimiterWould)
+{
+    TempProfile profile;
+    RunState state;
+    state.BaseFolder = profile.base();
+    sampleday::WriteSampleDay(state.BaseFolder, {});
+    profile.Write("QuillmarshData/Furlview/SimoDump.LST", sampleday::EmbeddedText("Z"));
+    DecodeRaceData(state.BaseFolder, "0000", nullptr);
+    state.settings.EMax = 3;
+    state.settings.TrackLetters = "ABCDEFGHIJKLMNOPQRSTUVWX";  // not (Y): Bel, Aqu and Sar are not listed
+    SplitDay(state);
+    const Catalogue listing = ListDay(state);
+
+    auto isListed = [&](const std::string& name) {
+        return std::any_of(listing.items.begin(), listing.items.end(),
+                           [&](const ReportRow& row) { return row.name == name; });
+    };
+    std::size_t cut = 0, whole = 0;
+    for (int eMax : {3, 5}) {
+        for (const std::string& name : state.ReportNames) {
+            if (name[0] != 'E')
+                continue;
+            const std::string plain = ReadBytes(state.Path(name));
+            if (!isListed(name)) {
+                EXPECT_EQ(plain, ReadBytes(state.Path(TwinName(name)))) << name;
+                ++whole;
+                continue;
+            }
+            LimitPerformances(state.BaseFolder, name, eMax);
+            EXPECT_EQ(plain, ReadBytes(state.Path(name))) << name << " cut to " << eMax;
+            EXPECT_LT(plain.size(), ReadBytes(state.Path(TwinName(name))).size()) << name;
+            ++cut;
+        }
+        state.settings.EMax = 5;
+        state.settings.RelimitPending = true;
+        ListDay(state);
+    }
+    EXPECT_GT(cut, 0u);
+    EXPECT_GT(whole, 0u);
 }
 
 }  // namespace
