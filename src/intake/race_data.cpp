@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -47,44 +51,9 @@ std::string DateText(std::uint16_t dayNumber)
 
 namespace {
 
-using Record = std::array<unsigned char, kRaceRecordSize>;
 constexpr std::size_t kRecordsPerWrite = 64;
 // Reads are smaller: a block that stays in the cache while it is decoded.
 constexpr std::size_t kRecordsPerRead = 16;
-
-// The race-data file read a block of many records at a time. Read fills one
-// whole record and says true, or says false (the record untouched) when fewer
-// than kRaceRecordSize bytes were left.
-class RecordReader {
-public:
-    explicit RecordReader(InFile& in) : in_(in), buffer_(kRecordsPerRead * kRaceRecordSize) {}
-
-    bool Read(Record& record)
-    {
-        if (len_ - pos_ < record.size()) {
-            std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
-            len_ -= pos_;
-            pos_ = 0;
-            if (!ended_) {
-                std::size_t got = in_.Read(buffer_.data() + len_, buffer_.size() - len_);
-                ended_ = len_ + got < buffer_.size();
-                len_ += got;
-            }
-            if (len_ < record.size())
-                return false;
-        }
-        std::memcpy(record.data(), buffer_.data() + pos_, record.size());
-        pos_ += record.size();
-        return true;
-    }
-
-private:
-    InFile& in_;
-    std::vector<unsigned char> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t len_ = 0;
-    bool ended_ = false;
-};
 
 // Where the data marks a field for the user ID, and how far the field is
 // filled; the run carries over from one record to the next.
@@ -97,35 +66,92 @@ struct MarkerState {
 constexpr unsigned char kStoredMarker = 0xEF;
 static_assert(DecodeByte(kStoredMarker) == 0x01);
 
-// A record without a marker decodes byte for byte: plain arithmetic on bytes
-// that do not overlap, which the compiler runs over many bytes at a time.
-void DecodePlainRecord(const unsigned char* __restrict in, unsigned char* __restrict out)
+// Stored bytes that hold no marker, decoded sixteen at a time where the
+// processor has wide registers: the nibbles swapped and the bits inverted.
+void DecodePlain(const unsigned char* in, unsigned char* out, std::size_t n)
 {
-    for (std::size_t i = 0; i < kRaceRecordSize; ++i)
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; n - i >= 16; i += 16) {
+        const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i high = _mm_andnot_si128(low, _mm_slli_epi16(stored, 4));
+        const __m128i swapped = _mm_or_si128(high, _mm_and_si128(_mm_srli_epi16(stored, 4), low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(swapped, ones));
+    }
+#endif
+    for (; i < n; ++i)
         out[i] = DecodeByte(in[i]);
 }
 
-void DecodeRecord(const Record& in, unsigned char* out, MarkerState& state, const std::string& id)
+// One record decoded: the stretches between user ID fields many bytes at a
+// time, the fields byte by byte (a marker inside a field starts it over).
+void DecodeRecord(const unsigned char* in, unsigned char* out, MarkerState& state, const std::string& id)
 {
-    if (!state.running && !std::memchr(in.data(), kStoredMarker, in.size())) {
-        DecodePlainRecord(in.data(), out);
-        return;
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        unsigned char d = DecodeByte(in[i]);
-        if (d == 0x01) {
+    std::size_t i = 0;
+    while (i < kRaceRecordSize) {
+        if (state.running) {
+            for (; i < kRaceRecordSize && state.running; ++i) {
+                if (in[i] == kStoredMarker)
+                    state.position = 1;
+                out[i] = static_cast<unsigned char>(id[state.position - 1]);
+                if (++state.position > 4)
+                    state.running = false;
+            }
+            continue;
+        }
+        const void* marker = std::memchr(in + i, kStoredMarker, kRaceRecordSize - i);
+        const std::size_t stretchEnd =
+            marker ? static_cast<std::size_t>(static_cast<const unsigned char*>(marker) - in) : kRaceRecordSize;
+        DecodePlain(in + i, out + i, stretchEnd - i);
+        i = stretchEnd;
+        if (i < kRaceRecordSize) {
             state.running = true;
             state.position = 1;
         }
-        if (state.running) {
-            out[i] = static_cast<unsigned char>(id[state.position - 1]);
-            if (++state.position > 4)
-                state.running = false;
-        } else {
-            out[i] = d;
-        }
     }
 }
+
+// The race-data file's records, read a block of many at a time and handed out
+// where they lie in the block. Once the file has no whole record left, the
+// last one read stands for every further record.
+class RecordReader {
+public:
+    explicit RecordReader(InFile& in) : in_(in), buffer_(kRecordsPerRead * kRaceRecordSize) {}
+
+    // The next whole record; the last one again when the file has none left
+    // (null when it never had one).
+    const unsigned char* Next()
+    {
+        if (len_ - pos_ < kRaceRecordSize && !ended_) {
+            // The last record stays at hand before the block is read over.
+            if (last_)
+                std::memcpy(kept_.data(), last_, kRaceRecordSize);
+            last_ = last_ ? kept_.data() : nullptr;
+            std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+            len_ -= pos_;
+            pos_ = 0;
+            const std::size_t got = in_.Read(buffer_.data() + len_, buffer_.size() - len_);
+            ended_ = len_ + got < buffer_.size();
+            len_ += got;
+        }
+        if (len_ - pos_ >= kRaceRecordSize) {
+            last_ = buffer_.data() + pos_;
+            pos_ += kRaceRecordSize;
+        }
+        return last_;
+    }
+
+private:
+    InFile& in_;
+    std::vector<unsigned char> buffer_;
+    std::array<unsigned char, kRaceRecordSize> kept_{};
+    const unsigned char* last_ = nullptr;
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool ended_ = false;
+};
 
 }  // namespace
 
@@ -137,36 +163,24 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
 
     InFile in(CaselessPath(baseFolder, kRaceDataFile));
     RecordReader records(in);
-    // Two record buffers: the record being decoded and the one the next read
-    // goes into. A read that comes up short leaves the current record in place.
-    Record first{}, second{};
-    Record* current = &first;
-    Record* spare = &second;
-    if (!records.Read(*current))
+    const unsigned char* header = records.Next();
+    if (!header)
         throw FileError::WithText(in.path(), "Read beyond end of file");
-    unsigned count = current->at(0) | (unsigned(current->at(1)) << 8);
-    auto day = static_cast<std::uint16_t>(current->at(2) | (unsigned(current->at(3)) << 8));
+    unsigned count = header[0] | (unsigned(header[1]) << 8);
+    auto day = static_cast<std::uint16_t>(header[2] | (unsigned(header[3]) << 8));
     if (showRaceDate)
         showRaceDate(DateText(day));
 
     OutFile out(CaselessPath(baseFolder, kDayText), OutFile::Replace::Atomically);
     // The records are decoded straight into a block of many records, which
-    // goes to the file in one piece.
+    // goes to the file in one piece. A file with fewer records than its count
+    // repeats its last record (the header, when it has none).
     constexpr std::size_t kBlockSize = kRecordsPerWrite * kRaceRecordSize;
     std::vector<unsigned char> block(kBlockSize);
     std::size_t filled = 0;
     MarkerState state;
-    bool inputEnded = false;
     for (unsigned r = 0; r < count; ++r) {
-        // A file with fewer records than its count repeats its last record
-        // (the header, when it has none).
-        if (!inputEnded) {
-            if (records.Read(*spare))
-                std::swap(current, spare);
-            else
-                inputEnded = true;
-        }
-        DecodeRecord(*current, block.data() + filled, state, id);
+        DecodeRecord(records.Next(), block.data() + filled, state, id);
         filled += kRaceRecordSize;
         if (filled == kBlockSize) {
             out.Write(block.data(), filled);
