@@ -1,11 +1,14 @@
 #include "browser/report_search.hpp"
 
+#include "platform/core/byte_scan.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 
 namespace fv {
 
@@ -68,6 +71,25 @@ TextFinder::TextFinder(std::string_view needle)
     // longest proper end that is also a start: where a mismatch goes on from,
     // so no byte of a line is looked at more than twice.
     fallback_.assign(needle_.size() + 1, 0);
+    if (!needle_.empty()) {
+        // The bytes that compare as the first and as the last byte; at most
+        // four of each (a letter has two or three forms).
+        auto bytesOf = [](unsigned char folded, std::array<unsigned char, 4>& bytes) {
+            std::size_t count = 0;
+            for (int b = 0; b < 256; ++b) {
+                if (FoldTable()[b] != folded)
+                    continue;
+                if (count == bytes.size())
+                    return false;
+                bytes[count++] = static_cast<unsigned char>(b);
+            }
+            for (std::size_t i = count; i < bytes.size(); ++i)
+                bytes[i] = bytes[0];
+            return count > 0;
+        };
+        scansWide_ = bytesOf(static_cast<unsigned char>(needle_.front()), firstBytes_) &&
+                     bytesOf(static_cast<unsigned char>(needle_.back()), lastBytes_);
+    }
     for (std::size_t k = 1, matched = 0; k < needle_.size(); ++k) {
         while (matched > 0 && needle_[k] != needle_[matched])
             matched = fallback_[matched];
@@ -100,6 +122,22 @@ const std::vector<std::size_t>& TextFinder::HitsIn(std::string_view line)
     return columns_;
 }
 
+std::size_t TextFinder::NextStart(std::string_view text, std::size_t from) const
+{
+    const auto& table = FoldTable();
+    const std::size_t length = needle_.size();
+    for (;; ++from) {
+        from = FindPairStart(text.data(), text.size(), from, length, firstBytes_, lastBytes_);
+        if (from == text.size())
+            return from;
+        std::size_t k = 1;
+        while (k + 1 < length && table[static_cast<unsigned char>(text[from + k])] == static_cast<unsigned char>(needle_[k]))
+            ++k;
+        if (k + 1 >= length)
+            return from;
+    }
+}
+
 std::vector<TextHit> FindInText(std::string_view text, std::string_view needle)
 {
     std::vector<TextHit> hits;
@@ -130,6 +168,70 @@ HitStep StepHit(int count, int current, bool forward)
     return current > 0 ? HitStep{current - 1, false} : HitStep{count - 1, true};
 }
 
+namespace {
+
+// Records the lines with hits of one report into the day's hits.
+class HitLines {
+public:
+    HitLines(DayHits& day, ReportHits& report, std::size_t listedLines) : day_(day), report_(report), listed_(listedLines) {}
+
+    // A line of the report (its number from 1) with `hits` hits, the first
+    // at `column`.
+    void Add(std::size_t number, std::string_view line, std::size_t column, std::size_t hits)
+    {
+        if (day_.lineCount < listed_) {
+            FoundLine found;
+            found.lineNumber = number;
+            found.column = column;
+            found.hitsBefore = report_.hitCount;
+            if (line.size() > kFoundLineLength) {
+                std::size_t from = found.column > kContextBefore ? found.column - kContextBefore : 0;
+                found.textFrom = std::min(from, line.size() - kFoundLineLength);
+            }
+            found.text = std::string(line.substr(found.textFrom, kFoundLineLength));
+            report_.lines.push_back(std::move(found));
+        } else {
+            day_.cut = true;
+        }
+        ++day_.lineCount;
+        report_.hitCount += hits;
+    }
+
+private:
+    DayHits& day_;
+    ReportHits& report_;
+    std::size_t listed_;
+};
+
+// A report file that is whole written lines, held in memory: the hits are
+// looked for over the whole text at once, and the lines counted only up to
+// each line with hits.
+void FindInWrittenLines(std::string_view text, const TextFinder& finder, HitLines& lines)
+{
+    const std::size_t length = finder.length();
+    std::size_t number = 1, counted = 0;
+    for (std::size_t start = finder.NextStart(text, 0); start < text.size();) {
+        number += CountByte(text.data() + counted, start - counted, '\n');
+        counted = start;
+        const void* lineFeed = start > 0 ? ::memrchr(text.data(), '\n', start) : nullptr;
+        const std::size_t lineStart =
+            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1 : 0;
+        const std::size_t lineEnd = text.find('\r', start);
+        std::size_t hits = 0, next = start;
+        while (next < lineEnd) {
+            ++hits;
+            next = finder.NextStart(text, next + length);
+        }
+        lines.Add(number, text.substr(lineStart, lineEnd - lineStart), start - lineStart, hits);
+        start = next;
+    }
+}
+
+// Reports this large or larger are read line by line instead of held whole.
+constexpr std::uint64_t kHeldReportBytes = 4u << 20;
+
+}  // namespace
+
 DayHits FindInReports(const std::string& baseFolder, const std::vector<std::string>& names, std::string_view needle,
                       std::size_t listedLines)
 {
@@ -137,36 +239,34 @@ DayHits FindInReports(const std::string& baseFolder, const std::vector<std::stri
     TextFinder finder(needle);
     if (finder.empty())
         return day;
-    std::string line;
+    std::string line, held;
     for (const std::string& name : names) {
         if (name.empty())
             continue;
         std::string path = CaselessPath(baseFolder, name);
-        if (!FileExists(path))
+        const std::optional<FileStamp> stamp = StampOf(path);
+        if (!stamp)
             continue;
         ReportHits report;
         report.name = name;
-        LineReader reader(path);
-        for (std::size_t number = 1; reader.ReadLine(line); ++number) {
-            const std::vector<std::size_t>& columns = finder.HitsIn(line);
-            if (columns.empty())
-                continue;
-            if (day.lineCount < listedLines) {
-                FoundLine found;
-                found.lineNumber = number;
-                found.column = columns.front();
-                found.hitsBefore = report.hitCount;
-                if (line.size() > kFoundLineLength) {
-                    std::size_t from = found.column > kContextBefore ? found.column - kContextBefore : 0;
-                    found.textFrom = std::min(from, line.size() - kFoundLineLength);
-                }
-                found.text = line.substr(found.textFrom, kFoundLineLength);
-                report.lines.push_back(std::move(found));
-            } else {
-                day.cut = true;
+        HitLines lines(day, report, listedLines);
+        bool found = false;
+        if (finder.ScansWide() && stamp->size < kHeldReportBytes) {
+            InFile in(path);
+            held.resize(static_cast<std::size_t>(stamp->size) + 1);
+            held.resize(in.Read(held.data(), held.size()));
+            if (WrittenLinesLength(held.data(), held.size()) == held.size()) {
+                FindInWrittenLines(held, finder, lines);
+                found = true;
             }
-            ++day.lineCount;
-            report.hitCount += columns.size();
+        }
+        if (!found) {
+            LineReader reader(path);
+            for (std::size_t number = 1; reader.ReadLine(line); ++number) {
+                const std::vector<std::size_t>& columns = finder.HitsIn(line);
+                if (!columns.empty())
+                    lines.Add(number, line, columns.front(), columns.size());
+            }
         }
         if (report.hitCount == 0)
             continue;

@@ -6,6 +6,7 @@
 // pairs Σ/σ and Φ/φ); every other byte compares as itself. A hit lies within
 // one line: a text holding a line end finds nothing. Hits on a line are found
 // left to right and never overlap.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,9 +29,17 @@ public:
     // The columns of the hits in one line (without its line end), left to
     // right; valid until the next call.
     const std::vector<std::size_t>& HitsIn(std::string_view line);
+    // Whether NextStart can look through a text: the bytes that compare as
+    // the text's first and as its last byte are few enough.
+    bool ScansWide() const { return scansWide_; }
+    // The first place from `from` on where the text starts in `text` (hits
+    // that overlap included), or text.size() when there is none.
+    std::size_t NextStart(std::string_view text, std::size_t from) const;
 
 private:
     std::string needle_;
+    std::array<unsigned char, 4> firstBytes_{}, lastBytes_{};
+    bool scansWide_ = false;
     std::vector<std::size_t> fallback_;
     std::string folded_;
     std::vector<std::size_t> columns_;

@@ -220,3 +220,46 @@ TEST(TextFinderHits, RepeatingTextsAreFoundLeftToRightWithoutOverlap)
 
 }  // namespace
 }  // namespace fv
+
+namespace fv {
+namespace {
+
+std::string HitsShown(const DayHits& day)
+{
+    std::string shown = std::to_string(day.hitCount) + " hits, " + std::to_string(day.lineCount) + " lines" +
+                        (day.cut ? ", cut" : "") + "\n";
+    for (const ReportHits& report : day.reports) {
+        shown += std::to_string(report.hitCount) + " in the report\n";
+        for (const FoundLine& line : report.lines)
+            shown += std::to_string(line.lineNumber) + ":" + std::to_string(line.column) + " after " +
+                     std::to_string(line.hitsBefore) + " from " + std::to_string(line.textFrom) + " " + line.text + "\n";
+    }
+    return shown;
+}
+
+// A report whose lines are all as the program writes them is looked through
+// whole; any other is read line by line. The two must find the same: the
+// same report with an end mark after its last line (which reads the same)
+// takes the other way.
+TEST(FindInReportsWays, AWrittenReportFindsWhatItsLinesFind)
+{
+    std::string longLine = std::string(300, '.') + "Sea Hero" + std::string(300, '-') + "sea hero";
+    std::string repeats = std::string(40, 'a') + "b" + std::string(17, 'a');
+    const std::string report = "Race 1\r\nSEA HERO  1st sea heroSea Hero\r\n\r\nsea hero\r\n" + longLine + "\r\n" +
+                               repeats + "\r\nAMBER\x8E\x84 \x84\x8E \x8E\r\n\xA5\xA4 n\xA4\r\nend sea her\r\n";
+    TempFolder folder;
+    folder.Write("WRITTEN.RPT", report);
+    folder.Write("READ.RPT", report + "\x1A");
+    for (std::string needle : {"sea hero", "SEA HERO", "a", "aa", "aaa", "ab", "ba", "\x84", "\x8E\x84", "\xA4",
+                               "r", "Race 1", "sea her", "end sea her", "-s", ".SEA"}) {
+        for (std::size_t listed : {std::size_t{1}, kListedLines}) {
+            const DayHits whole = FindInReports(folder.path(), {"WRITTEN.RPT"}, needle, listed);
+            const DayHits byLine = FindInReports(folder.path(), {"READ.RPT"}, needle, listed);
+            EXPECT_EQ(HitsShown(whole), HitsShown(byLine)) << needle;
+            EXPECT_NE(whole.hitCount, 0u) << needle;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fv
