@@ -1,5 +1,6 @@
 #include "printing/pcl_commands.hpp"
 
+#include "platform/core/byte_scan.hpp"
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
@@ -215,14 +216,20 @@ void PclChannel::Flush()
 
 std::string_view PclTextOnly(std::string_view row, std::string& scratch)
 {
-    constexpr std::string_view kActing("\x1B\x0E\x0F\x08\x09", 5);
-    std::size_t at = row.find_first_of(kActing);
-    if (at == std::string_view::npos)
-        return row;
-    scratch.assign(row);
-    for (; at < scratch.size(); at = scratch.find_first_of(kActing, at + 1))
-        scratch[at] = ' ';
-    return scratch;
+    // Every acting byte is a control byte, and rows hold few of those: the
+    // control bytes are looked for sixteen at a time, then tested one by one.
+    const char* const end = row.data() + row.size();
+    bool copied = false;
+    for (const char* at = FindFirstBelow(row.data(), end, 0x20); at != end; at = FindFirstBelow(at + 1, end, 0x20)) {
+        if (!IsPclActingByte(static_cast<unsigned char>(*at)))
+            continue;
+        if (!copied) {
+            scratch.assign(row);
+            copied = true;
+        }
+        scratch[static_cast<std::size_t>(at - row.data())] = ' ';
+    }
+    return copied ? std::string_view(scratch) : row;
 }
 
 }  // namespace fv
