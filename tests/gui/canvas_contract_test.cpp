@@ -1,14 +1,18 @@
 // One table of documents drawn on every canvas the program has: the recording
-// canvas of the composer tests and the QPrinter canvas (here writing a PDF
-// file, read back with the poppler tools). Each must give back the pages, in
+// canvas of the composer tests, the QPrinter canvas (here writing a PDF file)
+// and the program's own PDF canvas, both PDF files read back with the poppler
+// tools. Each must give back the pages, in
 // order, with their texts, in the orientation asked for.
 #include "printing/canvas.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
 
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -71,21 +75,11 @@ struct RecordingSurface {
     bool LastPageLandscape() { return canvas.PageWidth() > canvas.PageHeight(); }
 };
 
-// The QPrinter canvas on a PDF file: its pages are read back from the file.
-struct PdfSurface {
+// A PDF file written by a canvas: its pages are read back from the file.
+struct PdfFileReading {
     TempFolder folder;
     std::string pdf = folder.path() + "out.pdf";
-    QPrinter printer{QPrinter::HighResolution};
-    std::unique_ptr<PrinterCanvas> canvas;
 
-    PdfSurface()
-    {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-        canvas = std::make_unique<PrinterCanvas>(printer);
-    }
-    Canvas& Get() { return *canvas; }
     Pages Read()
     {
         Pages pages;
@@ -111,10 +105,31 @@ struct PdfSurface {
     }
 };
 
+// The QPrinter canvas on a PDF file.
+struct PdfSurface : PdfFileReading {
+    QPrinter printer{QPrinter::HighResolution};
+    std::unique_ptr<PrinterCanvas> canvas;
+
+    PdfSurface()
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        canvas = std::make_unique<PrinterCanvas>(printer);
+    }
+    Canvas& Get() { return *canvas; }
+};
+
+// The program's own PDF canvas.
+struct OwnPdfSurface : PdfFileReading {
+    PdfCanvas canvas{pdf, QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)),
+                     1200, "Furlview"};
+    Canvas& Get() { return canvas; }
+};
 
 template <class Surface>
 class EveryCanvas : public ::testing::Test {};
-using Surfaces = ::testing::Types<RecordingSurface, PdfSurface>;
+using Surfaces = ::testing::Types<RecordingSurface, PdfSurface, OwnPdfSurface>;
 TYPED_TEST_SUITE(EveryCanvas, Surfaces);
 
 TYPED_TEST(EveryCanvas, GivesBackThePagesInOrderInTheirOrientation)
@@ -126,7 +141,7 @@ TYPED_TEST(EveryCanvas, GivesBackThePagesInOrderInTheirOrientation)
         const bool landscape = c.orientation == PageOrientation::Landscape;
         EXPECT_EQ(surface.Get().PageWidth() > surface.Get().PageHeight(), landscape);
         Pages expected = c.pages;
-        if constexpr (std::is_same_v<TypeParam, PdfSurface>)
+        if constexpr (std::is_base_of_v<PdfFileReading, TypeParam>)
             for (auto& page : expected)
                 for (auto& line : page)
                     line = Cp437ToQString(line).toStdString();  // the PDF's text is UTF-8

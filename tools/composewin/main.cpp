@@ -1,17 +1,17 @@
 // compose-win FOLDER FILE LETTER OUT.pdf [legal] [dpi=N]
 //
 // Prints FOLDER/FILE (a combined print file) with the given layout letter (G,
-// H, I or J) into the PDF file OUT.pdf, through the same composer and QPrinter
-// canvas as a driver print job: letter paper (legal paper with "legal"), and
-// device units of the driver printer's high resolution unless dpi=N sets
-// another (the row spacing limit is in device units).
-#include "printing/forms/printer_canvas.hpp"
+// H, I or J) into the PDF file OUT.pdf, through the same composer and PDF
+// canvas as "Save as PDF": letter paper (legal paper with "legal") with the
+// margins of Qt's PDF printer, and device units of its high resolution unless
+// dpi=N sets another (the row spacing limit is in device units).
+#include "printing/forms/pdf_canvas.hpp"
 #include "printing/win_composer.hpp"
 
 #include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,14 +41,11 @@ int main(int argc, char** argv)
             dpi = std::atoi(argv[i] + 4);
     }
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromLocal8Bit(argv[4]));
-    printer.setPageSize(QPageSize(legal ? QPageSize::Legal : QPageSize::Letter));
-    if (dpi > 0)
-        printer.setResolution(dpi);
+    // Qt's PDF printer: 1200 dots an inch, margins of 10 points.
+    const QPageLayout layout(QPageSize(legal ? QPageSize::Legal : QPageSize::Letter), QPageLayout::Portrait,
+                             QMarginsF(10, 10, 10, 10));
     try {
-        fv::PrinterCanvas canvas(printer);
+        fv::PdfCanvas canvas(argv[4], layout, dpi > 0 ? dpi : 1200, "");
         fv::ComposeWIN(folder, argv[2], argv[3][0], canvas);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

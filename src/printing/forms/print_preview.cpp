@@ -1,6 +1,7 @@
 #include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
+#include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "state/folder_tree.hpp"
 
@@ -50,6 +51,31 @@ public:
 private:
     QPrinter& printer_;
     PrinterCanvas canvas_;
+    const std::optional<PclJob>& pcl_;
+};
+
+// The sheets written into a PDF file by the program's own PDF canvas, at the
+// resolution and with the page layout a QPrinter writing the file would
+// have: a driver-family mode draws on the printable area, a PCL-family
+// mode's stream on the whole sheet.
+class PdfSheets : public SheetOutput {
+public:
+    PdfSheets(const std::string& path, const QPageLayout& layout, const std::optional<PclJob>& pcl)
+        : canvas_(path, layout, kPdfResolution, "Furlview"), pcl_(pcl)
+    {
+    }
+
+    Canvas& DriverCanvas() override { return canvas_; }
+    void TakePclStream(const std::string&) override
+    {
+        canvas_.UseWholeSheet(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
+        PaintPclJob(*pcl_, canvas_);
+    }
+
+private:
+    // A QPrinter's high resolution for a PDF file.
+    static constexpr int kPdfResolution = 1200;
+    PdfCanvas canvas_;
     const std::optional<PclJob>& pcl_;
 };
 
@@ -107,18 +133,12 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
 void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)
 {
     const std::string partial = TemporaryNameFor(path);
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(pageLayout);
-        printer.setOutputFileName(QString::fromStdString(partial));
-        printer.setDocName("Furlview");
-        try {
-            sheets.Paint(printer);
-        } catch (...) {
-            DeleteIfExists(partial);
-            throw;
-        }
+    try {
+        PdfSheets output(partial, pageLayout, sheets.pclJob());
+        sheets.job().SendTo(output);
+    } catch (...) {
+        DeleteIfExists(partial);
+        throw;
     }
     if (!FileExists(partial))
         throw std::runtime_error("Nothing to print: no PDF file was written.");

@@ -1,0 +1,458 @@
+#include "printing/forms/pdf_canvas.hpp"
+
+#include "platform/core/files.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "printing/pdf_file.hpp"
+#include "printing/truetype_subset.hpp"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPageSize>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+namespace fv {
+
+namespace {
+
+// Deflated as PDF's FlateDecode reads it (qCompress puts the length first).
+std::string Deflated(std::string_view bytes, int level)
+{
+    const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(bytes.data()), static_cast<qsizetype>(bytes.size()), level);
+    return std::string(packed.constData() + 4, static_cast<std::size_t>(packed.size() - 4));
+}
+
+// Page content is written often and read once: the fastest deflate.
+constexpr int kContentLevel = 1;
+constexpr int kFontLevel = 6;
+
+std::string PdfName(std::string_view name)
+{
+    std::string out;
+    for (const char c : name)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '+')
+            out.push_back(c);
+    return out.empty() ? "Font" : out;
+}
+
+std::string Number(double value)
+{
+    std::string out;
+    AppendPdfNumber(out, value);
+    return out;
+}
+
+std::string Ref(int object)
+{
+    return std::to_string(object) + " 0 R";
+}
+
+// One font program as Qt loads it (one face, whatever its size): embedded
+// once, with the glyphs the document draws from it.
+struct Face {
+    QRawFont raw;  // at one of its sizes, for its tables
+    std::string name;
+    std::array<int, 256> glyphOfCode;  // the glyph a byte stands for; -1 when not drawn with this face
+    std::set<std::uint16_t> glyphs;
+    int descriptor = 0, encoding = 0, toUnicode = 0;
+};
+
+// A face at one size: a font resource of its own, since its widths (the
+// advances, rounded as Qt rounds them at that size) are its own.
+struct SizedFace {
+    Face* face;
+    double pixelSize;
+    std::map<std::uint16_t, double> widths;  // glyph -> advance in thousandths of the size
+    std::string resource;                    // "/F3"
+    int object = 0;
+};
+
+// What a byte of text is drawn as in a font asked for.
+struct Drawn {
+    SizedFace* font = nullptr;  // null: nothing is drawn for it
+    std::uint16_t glyph = 0;
+    double advance = 0;  // in device units
+};
+
+// A font asked for by name, size and weight, resolved as Qt resolves it on a
+// device of the document's resolution.
+struct AskedFont {
+    QFont font;
+    int ascent = 0;
+    std::array<std::optional<Drawn>, 256> drawn;
+};
+
+}  // namespace
+
+struct PdfCanvas::Document {
+    explicit Document(const std::string& path) : file(path)
+    {
+        pagesObject = file.NewObject();
+        resourcesObject = file.NewObject();
+    }
+
+    // The paint device fonts are resolved on: its dots an inch are the
+    // document's device units.
+    QImage device{1, 1, QImage::Format_Mono};
+    PdfFile file;
+    int pagesObject, resourcesObject;
+    std::vector<int> pages;
+    std::string content;
+    bool pageOpen = false;
+    const SizedFace* pageFont = nullptr;  // the font set on the open page
+
+    std::vector<std::unique_ptr<Face>> faces;
+    std::vector<std::unique_ptr<SizedFace>> sized;
+    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<AskedFont>> asked;
+    AskedFont* current = nullptr;
+
+    Face& FaceOf(const QRawFont& raw)
+    {
+        const QByteArray head = raw.fontTable("head");
+        for (auto& face : faces)
+            if (face->raw.familyName() == raw.familyName() && face->raw.styleName() == raw.styleName() &&
+                face->raw.fontTable("head") == head)
+                return *face;
+        auto face = std::make_unique<Face>();
+        face->raw = raw;
+        face->glyphOfCode.fill(-1);
+        const FontTables tables = [&raw](std::string_view tag) {
+            const QByteArray table = raw.fontTable(std::string(tag).c_str());
+            return std::string(table.constData(), static_cast<std::size_t>(table.size()));
+        };
+        face->name = PdfName(PostScriptNameOf(tables));
+        if (face->name == "Font")
+            face->name = PdfName(raw.familyName().toStdString() + "-" + raw.styleName().toStdString());
+        faces.push_back(std::move(face));
+        return *faces.back();
+    }
+
+    SizedFace& SizedOf(Face& face, double pixelSize)
+    {
+        for (auto& s : sized)
+            if (s->face == &face && s->pixelSize == pixelSize)
+                return *s;
+        auto s = std::make_unique<SizedFace>();
+        s->face = &face;
+        s->pixelSize = pixelSize;
+        s->resource = "/F" + std::to_string(sized.size() + 1);
+        sized.push_back(std::move(s));
+        return *sized.back();
+    }
+
+    // The glyph Qt's text layout draws for the byte's character, from the font
+    // it takes it from (the asked one, or another that has the character).
+    const Drawn& DrawnOf(AskedFont& asked, unsigned char byte)
+    {
+        std::optional<Drawn>& drawn = asked.drawn[byte];
+        if (drawn)
+            return *drawn;
+        drawn.emplace();
+        // The character the QPrinter canvas hands Qt for the byte (a line feed
+        // stays one, which Qt draws as nothing).
+        const char byteChar = static_cast<char>(byte);
+        QTextLayout layout(Cp437ToQString(std::string_view(&byteChar, 1)), asked.font, &device);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty())
+            return *drawn;
+        const QGlyphRun& run = runs.front();
+        const QRawFont raw = run.rawFont();
+        const auto glyph = static_cast<std::uint16_t>(run.glyphIndexes().front());
+        drawn->advance = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).front().x();
+        Face& face = FaceOf(raw);
+        if (face.glyphOfCode[byte] >= 0 && face.glyphOfCode[byte] != glyph)
+            return *drawn;  // a byte stands for one glyph of a face; never the case for one character
+        face.glyphOfCode[byte] = glyph;
+        drawn->font = &SizedOf(face, raw.pixelSize());
+        drawn->glyph = glyph;
+        return *drawn;
+    }
+};
+
+PdfCanvas::PdfCanvas(std::string path, const QPageLayout& layout, int resolution, std::string title)
+    : path_(std::move(path)), layout_(layout), resolution_(resolution), title_(std::move(title))
+{
+}
+
+PdfCanvas::~PdfCanvas()
+{
+    AbortDocument();
+}
+
+void PdfCanvas::UseWholeSheet(const QPageSize& size)
+{
+    layout_.setMode(QPageLayout::FullPageMode);
+    layout_.setPageSize(size);
+}
+
+void PdfCanvas::SetOrientation(PageOrientation orientation)
+{
+    layout_.setOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int PdfCanvas::PageWidth() const
+{
+    return layout_.paintRectPixels(resolution_).width();
+}
+
+int PdfCanvas::PageHeight() const
+{
+    return layout_.paintRectPixels(resolution_).height();
+}
+
+void PdfCanvas::BeginDocument()
+{
+    document_ = std::make_unique<Document>(path_);
+    const int dotsPerMeter = qRound(resolution_ / 0.0254);
+    document_->device.setDotsPerMeterX(dotsPerMeter);
+    document_->device.setDotsPerMeterY(dotsPerMeter);
+    if (fontSet_)
+        SetFont(std::get<0>(fontKey_), std::get<1>(fontKey_), std::get<2>(fontKey_));
+    NewPage();
+}
+
+void PdfCanvas::NewPage()
+{
+    if (!document_)
+        throw std::logic_error("page begun outside a document");
+    Document& d = *document_;
+    if (d.pageOpen) {
+        d.content += "ET\nQ\n";
+        const int contents = d.file.NewObject();
+        d.file.WriteStream(contents, " /Filter /FlateDecode", Deflated(d.content, kContentLevel));
+        const QRect full = layout_.fullRectPoints();
+        const int page = d.file.NewObject();
+        d.file.WriteObject(page, "<< /Type /Page /Parent " + Ref(d.pagesObject) + " /MediaBox [0 0 " +
+                                     std::to_string(full.width()) + " " + std::to_string(full.height()) +
+                                     "] /Contents " + Ref(contents) + " /Resources " + Ref(d.resourcesObject) + " >>");
+        d.pages.push_back(page);
+    }
+    // Device units to points, the origin at the printable area's top left
+    // corner, as Qt's PDF pages have them.
+    const double scale = 72.0 / resolution_;
+    const QRect paint = layout_.paintRectPixels(resolution_);
+    const bool whole = layout_.mode() == QPageLayout::FullPageMode;
+    d.content = "q\n" + Number(scale) + " 0 0 " + Number(-scale) + " " + Number(whole ? 0 : scale * paint.left()) + " " +
+                Number(layout_.fullRectPoints().height() - (whole ? 0 : scale * paint.top())) + " cm\nBT\n";
+    d.pageOpen = true;
+    d.pageFont = nullptr;
+}
+
+void PdfCanvas::SetFont(std::string_view name, int points, bool bold)
+{
+    fontKey_ = {std::string(name), points, bold};
+    fontSet_ = true;
+    if (!document_)
+        return;
+    Document& d = *document_;
+    std::unique_ptr<AskedFont>& asked = d.asked[fontKey_];
+    if (!asked) {
+        asked = std::make_unique<AskedFont>();
+        QFont font(QString::fromStdString(std::string(name)));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setPointSize(points);
+        font.setBold(bold);
+        asked->font = QFont(font, &d.device);
+        asked->ascent = QFontMetrics(asked->font, &d.device).ascent();
+    }
+    d.current = asked.get();
+}
+
+void PdfCanvas::DrawText(int x, int y, std::string_view text)
+{
+    if (!document_)
+        throw std::logic_error("text drawn outside a document");
+    Document& d = *document_;
+    if (text.empty() || !d.current)
+        return;
+    AskedFont& asked = *d.current;
+    const int baseline = y + asked.ascent;
+    double pen = x;
+    for (std::size_t i = 0; i < text.size();) {
+        // A run of the bytes drawn with one font, placed where its first glyph goes.
+        SizedFace* font = d.DrawnOf(asked, static_cast<unsigned char>(text[i])).font;
+        const double runX = pen;
+        std::size_t end = i;
+        for (; end < text.size(); ++end) {
+            const Drawn& drawn = d.DrawnOf(asked, static_cast<unsigned char>(text[end]));
+            if (drawn.font != font)
+                break;
+            pen += drawn.advance;
+            if (font && !font->widths.count(drawn.glyph)) {
+                font->widths.emplace(drawn.glyph, drawn.advance / font->pixelSize * 1000.0);
+                font->face->glyphs.insert(drawn.glyph);
+            }
+        }
+        if (font) {
+            if (d.pageFont != font) {
+                d.content += font->resource + " " + Number(font->pixelSize) + " Tf\n";
+                d.pageFont = font;
+            }
+            d.content += "1 0 0 -1 ";
+            AppendPdfNumber(d.content, runX);
+            d.content.push_back(' ');
+            AppendPdfNumber(d.content, baseline);
+            d.content += " Tm ";
+            AppendPdfString(d.content, text.substr(i, end - i));
+            d.content += " Tj\n";
+        }
+        i = end;
+    }
+}
+
+void PdfCanvas::EndDocument()
+{
+    if (!document_)
+        return;
+    NewPage();  // writes the last page
+    Document& d = *document_;
+
+    // Every font: its program once, its byte-to-glyph map, and one resource
+    // for each size drawn.
+    const std::string systemInfo = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
+    std::string fontResources;
+    for (std::size_t f = 0; f < d.faces.size(); ++f) {
+        Face& face = *d.faces[f];
+        const FontTables tables = [&face](std::string_view tag) {
+            const QByteArray table = face.raw.fontTable(std::string(tag).c_str());
+            return std::string(table.constData(), static_cast<std::size_t>(table.size()));
+        };
+        const std::string program = SubsetTrueType(tables, face.glyphs);
+        const int fontFile = d.file.NewObject();
+        d.file.WriteStream(fontFile, " /Length1 " + std::to_string(program.size()) + " /Filter /FlateDecode",
+                           Deflated(program, kFontLevel));
+        const TrueTypeMetrics m = MetricsOf(tables);
+        auto units = [&m](int value) { return Number(value * 1000.0 / m.unitsPerEm); };
+        face.descriptor = d.file.NewObject();
+        std::string tag = "FVAAAA+";
+        tag[5] = static_cast<char>('A' + f % 26);
+        d.file.WriteObject(face.descriptor,
+                           "<< /Type /FontDescriptor /FontName /" + tag + face.name + " /Flags 4 /FontBBox [" +
+                               units(m.xMin) + " " + units(m.yMin) + " " + units(m.xMax) + " " + units(m.yMax) +
+                               "] /ItalicAngle " + Number(m.italicAngle) + " /Ascent " + units(m.ascender) +
+                               " /Descent " + units(m.descender) + " /CapHeight " + units(m.ascender) + " /StemV " +
+                               units(m.underlineThickness) + " /FontFile2 " + Ref(fontFile) + " >>");
+        // The bytes drawn with the face name its glyphs (whose numbers are the
+        // font's character identifiers).
+        std::string cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo " +
+                           systemInfo + " def\n/CMapName /Furlview-Bytes-" + std::to_string(f + 1) +
+                           " def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+        std::vector<std::pair<int, int>> pairs;
+        for (int code = 0; code < 256; ++code)
+            if (face.glyphOfCode[static_cast<std::size_t>(code)] >= 0)
+                pairs.emplace_back(code, face.glyphOfCode[static_cast<std::size_t>(code)]);
+        for (std::size_t at = 0; at < pairs.size(); at += 100) {
+            const std::size_t n = std::min<std::size_t>(100, pairs.size() - at);
+            cmap += std::to_string(n) + " begincidchar\n";
+            char line[32];
+            for (std::size_t k = at; k < at + n; ++k) {
+                std::snprintf(line, sizeof line, "<%02X> %d\n", pairs[k].first, pairs[k].second);
+                cmap += line;
+            }
+            cmap += "endcidchar\n";
+        }
+        cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        // What every byte drawn with the face means as text: its code page
+        // 437 character; a byte drawn as the missing glyph means nothing.
+        std::string toUnicode = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << "
+                                "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS "
+                                "def\n/CMapType 2 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+        std::vector<int> meaning;
+        for (const auto& [code, glyph] : pairs)
+            if (glyph != 0)
+                meaning.push_back(code);
+        for (std::size_t at = 0; at < meaning.size(); at += 100) {
+            const std::size_t n = std::min<std::size_t>(100, meaning.size() - at);
+            toUnicode += std::to_string(n) + " beginbfchar\n";
+            char line[32];
+            for (std::size_t k = at; k < at + n; ++k) {
+                std::snprintf(line, sizeof line, "<%02X> <%04X>\n", meaning[k],
+                              static_cast<unsigned>(Cp437ToQString(std::string(1, static_cast<char>(meaning[k])))[0].unicode()));
+                toUnicode += line;
+            }
+            toUnicode += "endbfchar\n";
+        }
+        toUnicode += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+        face.toUnicode = d.file.NewObject();
+        d.file.WriteStream(face.toUnicode, "", toUnicode);
+        face.encoding = d.file.NewObject();
+        d.file.WriteStream(face.encoding,
+                           " /Type /CMap /CMapName /Furlview-Bytes-" + std::to_string(f + 1) + " /CIDSystemInfo " + systemInfo,
+                           cmap);
+    }
+    for (const auto& s : d.sized) {
+        // Every glyph drawn with its width, runs of glyphs one after another
+        // of one width as a range; the default is the width rounded, which
+        // some readers take as a whole number only.
+        std::string widths;
+        double common = 0;
+        for (auto at = s->widths.begin(); at != s->widths.end();) {
+            auto last = at;
+            for (auto next = std::next(at); next != s->widths.end() && next->first == last->first + 1 &&
+                                            next->second == at->second;
+                 ++next)
+                last = next;
+            widths += std::to_string(at->first) + " " + std::to_string(last->first) + " ";
+            AppendPdfNumber(widths, at->second);
+            widths += " ";
+            common = at->second;
+            at = std::next(last);
+        }
+        const std::string dw = std::to_string(static_cast<long>(std::lround(common)));
+        const int cidFont = d.file.NewObject();
+        d.file.WriteObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + s->face->name +
+                                        " /CIDSystemInfo " + systemInfo + " /FontDescriptor " +
+                                        Ref(s->face->descriptor) + " /CIDToGIDMap /Identity /DW " + dw + " /W [" +
+                                        widths + "] >>");
+        s->object = d.file.NewObject();
+        d.file.WriteObject(s->object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + s->face->name + " /Encoding " +
+                                          Ref(s->face->encoding) + " /DescendantFonts [" + Ref(cidFont) +
+                                          "] /ToUnicode " + Ref(s->face->toUnicode) + " >>");
+        fontResources += s->resource + " " + Ref(s->object) + " ";
+    }
+
+    d.file.WriteObject(d.resourcesObject, "<< /Font << " + fontResources + ">> /ProcSet [/PDF /Text] >>");
+    std::string kids;
+    for (int page : d.pages)
+        kids += Ref(page) + " ";
+    d.file.WriteObject(d.pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(d.pages.size()) + " >>");
+    const int catalog = d.file.NewObject();
+    d.file.WriteObject(catalog, "<< /Type /Catalog /Pages " + Ref(d.pagesObject) + " >>");
+    const int info = d.file.NewObject();
+    std::string infoText = "<< /Title ";
+    AppendPdfString(infoText, title_);
+    infoText += " /Producer (Furlview) /CreationDate (D:" +
+                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + "Z) >>";
+    d.file.WriteObject(info, infoText);
+    d.file.Finish(catalog, info);
+    document_.reset();
+}
+
+void PdfCanvas::AbortDocument() noexcept
+{
+    if (!document_)
+        return;
+    document_.reset();
+    try {
+        DeleteIfExists(path_);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace fv
