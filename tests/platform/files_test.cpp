@@ -3,7 +3,9 @@
 #include "platform/core/temporary_files.hpp"
 #include "support/temp_profile.hpp"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,9 +38,9 @@ TEST(CaselessNames, FindExistingEntriesWhateverTheirCase)
     EXPECT_EQ(CaselessPath(base, "simodump.lst"), base + "simodump.lst");
 }
 
-// The folder's index answers from change notes after its first listing; every
-// change made after that, by the program's own file steps or by another
-// program, must show in the very next lookup.
+// The folder's index answers from its listing while the folder stays as it
+// was; every change made after that, by the program's own file steps or by
+// another program, must show in the very next lookup.
 TEST(CaselessNames, IndexFollowsEveryChangeToTheFolder)
 {
     TempFolder folder;
@@ -83,6 +85,25 @@ TEST(CaselessNames, IndexFollowsEveryChangeToTheFolder)
     EXPECT_EQ(CaselessPath(base, "TWIN.TXT"), base + "TWIN.TXT");
     std::filesystem::remove(base + "twin.txt");
     EXPECT_EQ(CaselessPath(base, "Twin.Txt"), base + "TWIN.TXT");
+}
+
+// A folder left unchanged for some seconds answers from its one listing; a
+// change by another program moves the folder's times, and the next lookup
+// lists it again.
+TEST(CaselessNames, ASettledFolderIsListedAgainOnceItChanges)
+{
+    TempFolder folder;
+    const std::string base = folder.path();
+    folder.Write("E1-Aqu.RPT", "a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(CaselessPath(base, "e1-aqu.rpt"), base + "E1-Aqu.RPT");  // listed once, now settled
+    EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "a1-bel.rpt");
+    folder.Write("A1-Bel.RPT", "b");
+    EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "A1-Bel.RPT");
+    std::filesystem::rename(base + "E1-Aqu.RPT", base + "e1-AQU.rpt");
+    EXPECT_EQ(CaselessPath(base, "E1-Aqu.rpt"), base + "e1-AQU.rpt");
+    std::filesystem::remove(base + "e1-AQU.rpt");
+    EXPECT_EQ(CaselessPath(base, "E1-Aqu.rpt"), base + "E1-Aqu.rpt");
 }
 
 // A folder that is removed and made again under the same name is listed

@@ -4,13 +4,13 @@
 //
 // An exact name is checked first, with one stat of the path. For any other
 // spelling the folder's names are kept in an index by their case-folded form,
-// filled by one listing of the folder and kept up to date by the kernel's
-// change notes for that folder (inotify), which report every entry made,
-// renamed or deleted there, by this program or by any other, before the next
-// lookup reads them. A lookup therefore costs O(1) however many reports the
-// folder holds. Where the notes cannot be had (a relative folder, a folder
-// that cannot be watched, no watch left), every lookup that misses the exact
-// name lists the folder, as the index itself does after its notes overflowed.
+// filled by one listing of the folder, and listed again whenever the folder's
+// own times tell that an entry was made, renamed or deleted there since, by
+// this program or by any other: a lookup that misses the exact name costs one
+// stat of the folder while it stays as it was, however many reports it holds.
+// A listing taken within a few seconds of the folder's last change is used
+// once only (a change in the same tick of the file system's clock would not
+// move the times); a relative folder is listed at every such lookup.
 #include <string>
 #include <string_view>
 #include <unordered_map>
