@@ -278,6 +278,16 @@ void FindBar::CancelViewPause()
     viewPause_->stop();
 }
 
+void FindBar::showEvent(QShowEvent* event)
+{
+    if (!FindText->isClearButtonEnabled()) {
+        FindText->setClearButtonEnabled(true);
+        for (QToolButton* clear : FindText->findChildren<QToolButton*>())
+            clear->setAccessibleName("Clear the text to find");
+    }
+    QWidget::showEvent(event);
+}
+
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FindText && event->type() == QEvent::KeyPress) {

@@ -63,6 +63,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The text's clear button is made when the bar first shows: it looks up
+    // an icon theme and loads the image readers, which a start need not wait
+    // for while the bar is hidden.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* FindText;
