@@ -136,7 +136,16 @@ TEST(StartUp, ClosingMergesTheDayBackAndRemovesTheReportFiles)
         StartedProgram program;
         first = program.state.ReportNames.at(0);
         EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/" + first));
+        // The window is gone before the merge starts.
+        program.form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.form));
+        bool shownDuringShutDown = true;
+        program.form->SetShutDown([&] {
+            shownDuringShutDown = program.form->isVisible();
+            CleanUp(program.state, program.form);
+        });
         program.form->close();
+        EXPECT_FALSE(shownDuringShutDown);
     }
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + first));
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + first), std::string::npos);

@@ -405,6 +405,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!cleanedUp_) {
         cleanedUp_ = true;
+        // The window is gone before the shut-down starts: the user does not
+        // wait on the merge of the day's text.
+        hide();
+        QGuiApplication::sync();
         if (shutDown_)
             Guarded(this, shutDown_);
     }
