@@ -17,11 +17,21 @@ constexpr unsigned char kLineFeed = 0x0A;
 enum class LineEnd { Stream, Line, Page };
 
 // The first byte from `at` on, before `end`, that ends a line or a page or is
-// a line feed (which is dropped); `end` when there is none. The PCL variant
-// looks for the carriage return twice instead of the driver's page end.
-const char* FindStop(const char* at, const char* end, bool driver)
+// a line feed (which is dropped); `end` when there is none. Every such byte
+// is a control byte, and report lines hold few others: the control bytes are
+// found sixteen at a time and told apart one by one. `controls` is set when
+// another control byte is passed.
+const char* FindStop(const char* at, const char* end, bool driver, bool& controls)
 {
-    return FindFirstOfFour(at, end, {kCarriageReturn, kLineFeed, kFormFeed, driver ? kDriverPageEnd : kCarriageReturn});
+    for (;; ++at) {
+        at = FindFirstBelow(at, end, 0x20);
+        if (at == end)
+            return end;
+        const auto b = static_cast<unsigned char>(*at);
+        if (b == kCarriageReturn || b == kLineFeed || b == kFormFeed || (driver && b == kDriverPageEnd))
+            return at;
+        controls = true;
+    }
 }
 
 // Keeps the run of n bytes at `from` in the line at `line`, which holds
@@ -69,6 +79,7 @@ ReportPage::ReportPage() : text_(kReportPageMax * kReportLineMax), length_(kRepo
 
 void ReportPage::Assign(const std::vector<std::string>& lines)
 {
+    controls_ = true;
     count_ = std::min(lines.size(), kReportPageMax);
     for (std::size_t i = 0; i < count_; ++i) {
         const std::size_t kept = std::min(lines[i].size(), kReportLineMax);
@@ -81,6 +92,7 @@ void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page)
 {
     const bool driver = variant == PageVariant::Driver;
     page.count_ = 0;
+    page.controls_ = false;
     // Lines past the 480th are read into this scratch line and dropped; the
     // piece before a page-ending byte lands in the next slot and is never
     // counted.
@@ -96,7 +108,7 @@ void ReadReportPage(ReportStream& stream, PageVariant variant, ReportPage& page)
         // everything up to the next line feed or the byte that ends the line.
         for (std::string_view ahead = stream.Ahead(); !ahead.empty(); ahead = stream.Ahead()) {
             const char* const from = ahead.data();
-            const char* const stop = FindStop(from, from + ahead.size(), driver);
+            const char* const stop = FindStop(from, from + ahead.size(), driver, page.controls_);
             const auto run = static_cast<std::size_t>(stop - from);
             kept = KeepRun(line, kept, from, run, driver);
             if (run == ahead.size()) {

@@ -92,6 +92,10 @@ public:
     std::size_t LineCount() const { return count_; }
     // Line i, counted from 0.
     std::string_view Line(std::size_t i) const { return {&text_[i * kReportLineMax], length_[i]}; }
+    // Whether any byte read for the page is a control byte (below 0x20) other
+    // than the line and page ends and line feeds; true for a page built by
+    // hand. A page without one needs no look for bytes a printer acts on.
+    bool HoldsControlBytes() const { return controls_; }
 
     // For building a page by hand (tests, tools): stores up to 480 lines,
     // each cut to 80 bytes.
@@ -104,6 +108,7 @@ private:
     // knows to be small has its copies inlined as slow string moves.
     std::vector<std::uint32_t> length_;
     std::size_t count_ = 0;
+    bool controls_ = true;
 };
 
 // Reads the next report page from the stream into `page`. Called while the

@@ -105,8 +105,9 @@ private:
         // A separator row is its position alone. The stream holds no
         // command but the composer's own: report bytes a printer would act
         // on print as blanks.
+        const bool controls = page.HoldsControlBytes();
         PlacePanelRows(page, groups_, split_, p, kFirstRowY, step, [&](std::int32_t y, std::string_view row) {
-            out_.PclRowAt(x, y, PclTextOnly(row, scratch_));
+            out_.PclRowAt(x, y, controls ? PclTextOnly(row, scratch_) : row);
         });
     }
 

@@ -8,6 +8,10 @@
 #include <array>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fv {
 
 // The first byte in [at, end) that equals one of the four stops (a stop may
@@ -28,8 +32,28 @@ std::size_t FindPairStart(const char* at, std::size_t n, std::size_t from, std::
                           const std::array<unsigned char, 4>& first, const std::array<unsigned char, 4>& last);
 
 // The first byte in [at, end) below `limit` (a control byte, for a limit of
-// 0x20); end when there is none.
-const char* FindFirstBelow(const char* at, const char* end, unsigned char limit);
+// 0x20); end when there is none. Inline: it is called for every short line
+// of a print file.
+inline const char* FindFirstBelow(const char* at, const char* end, unsigned char limit)
+{
+    if (limit == 0)
+        return end;
+#if defined(__SSE2__)
+    // A byte is below the limit when it equals its minimum with limit - 1.
+    const __m128i highest = _mm_set1_epi8(static_cast<char>(limit - 1));
+    while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes);
+        if (const int mask = _mm_movemask_epi8(below); mask != 0)
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        at += 16;
+    }
+#endif
+    for (; at < end; ++at)
+        if (static_cast<unsigned char>(*at) < limit)
+            return at;
+    return end;
+}
 
 // How many bytes of [at, at + n) equal `byte`.
 std::size_t CountByte(const char* at, std::size_t n, unsigned char byte);
