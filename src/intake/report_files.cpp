@@ -575,13 +575,18 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
             continue;
         // A report whose file went missing during the run comes back from the
         // other file of its pair (for an E report the shortened one).
-        bool fromOther = !FileExists(source);
+        std::optional<InFile> file = InFile::IfRegular(source);
+        const bool fromOther = !file;
         if (fromOther) {
-            if (!FileExists(other) || gone.count(CaseFolded(other)))
+            if (gone.count(CaseFolded(other)))
                 continue;
+            std::optional<InFile> otherFile = InFile::IfRegular(other);
+            if (!otherFile)
+                continue;
+            file.emplace(std::move(*otherFile));
             std::swap(source, other);
         }
-        LineReader reader(source);
+        LineReader reader(std::move(*file));
         CopyLines(reader, out);
         gone.insert(CaseFolded(source));
         gone.insert(CaseFolded(other));

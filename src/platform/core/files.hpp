@@ -47,7 +47,12 @@ void RenameFile(const std::string& from, const std::string& to);
 class InFile {
 public:
     explicit InFile(const std::string& path);
+    // The file at path when it is a regular file (or a link to one); none
+    // when there is none (nothing there, or a folder). Another failure to
+    // open it throws FileError.
+    static std::optional<InFile> IfRegular(const std::string& path);
     ~InFile();
+    InFile(InFile&& other) noexcept;
     InFile(const InFile&) = delete;
     InFile& operator=(const InFile&) = delete;
 
@@ -59,6 +64,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    InFile(std::string path, int fd);
     std::string path_;
     int fd_ = -1;
 };

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace fv {
 
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kDirectWrite = 8 * 1024;
 constexpr char kEndOfFile = 0x1A;
 
 // The number of bytes before the first LF, CR or 0x1A (all of them when there
@@ -27,6 +29,8 @@ std::size_t LineRunLength(const char* start, std::size_t n)
 }  // namespace
 
 LineReader::LineReader(const std::string& path) : file_(path), buffer_(kChunk) {}
+
+LineReader::LineReader(InFile file) : file_(std::move(file)), buffer_(kChunk) {}
 
 LineReader::LineReader(const std::string& path, std::uint64_t offset) : LineReader(path)
 {
@@ -144,7 +148,9 @@ void LineWriter::WriteLine(std::string_view line)
 
 void LineWriter::WritePart(std::string_view bytes)
 {
-    if (bytes.size() >= kChunk) {
+    // A large piece goes to the file as it is, without a copy into the
+    // pending bytes (which go first).
+    if (bytes.size() >= kDirectWrite) {
         Flush();
         file_.Write(bytes);
         return;

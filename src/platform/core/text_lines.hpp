@@ -18,6 +18,8 @@ public:
     // Reads from `offset` bytes into the file on, which must be where a line
     // starts.
     LineReader(const std::string& path, std::uint64_t offset);
+    // Reads a file already open.
+    explicit LineReader(InFile file);
 
     // True when no further line can be read: the end of the file or a 0x1A.
     bool AtEnd();
