@@ -1,11 +1,14 @@
 // bench-start [--close]
 //
 // Starts the program's windows exactly as the program entry does (the windows
-// made in order, start-up run on them), shows the main window and ends once
-// it is on screen with the first report in the viewer. With --close the main
+// made in order, start-up run on them), shows the main window and, once it is
+// on screen with the first report in the viewer, prints "exposed-ns N" (the
+// CLOCK_MONOTONIC time, in nanoseconds) and ends. With --close the main
 // window is then closed, so that the shut-down (the merge of the day's text)
 // runs as well: that is the whole program's run, and its peak memory (resident
-// set, in KB) is printed as "peak-kb N".
+// set, in KB) is printed as "peak-kb N", and whether the window was gone when
+// the shut-down began as "hidden-at-shut-down yes" (or "no").
+#include "app/startup.hpp"
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
 #include "platform/cups/printers.hpp"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/resource.h>
 
 int main(int argc, char** argv)
@@ -43,8 +47,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-start: no report was shown\n");
         return 1;
     }
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("exposed-ns %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
     if (close) {
+        bool hidden = false;
+        windows.main->SetShutDown([&] {
+            hidden = !windows.main->isVisible();
+            fv::CleanUp(state, windows.main.get());
+        });
         windows.main->close();
+        std::printf("hidden-at-shut-down %s\n", hidden ? "yes" : "no");
         rusage usage {};
         ::getrusage(RUSAGE_SELF, &usage);
         std::printf("peak-kb %ld\n", usage.ru_maxrss);
