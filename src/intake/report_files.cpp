@@ -9,6 +9,7 @@
 #include "state/report_kinds.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <map>
@@ -459,6 +460,34 @@ private:
     std::string part_;
 };
 
+// A report file of the base folder as the merge reads it: the entry of
+// exactly that name (as the split made it), else one that matches it without
+// regard to case; `path` gets the path looked at. None when no regular file
+// is there.
+std::optional<InFile> OpenReportFile(const std::string& baseFolder, const std::string& name, std::string& path)
+{
+    path = baseFolder + name;
+    if (std::optional<InFile> file = InFile::IfRegular(path))
+        return file;
+    path = CaselessPath(baseFolder, name);
+    if (path == baseFolder + name)
+        return std::nullopt;
+    return InFile::IfRegular(path);
+}
+
+// Deletes a report file of the base folder, found as OpenReportFile finds
+// it; one that is not there is an error unless it may be missing.
+void DeleteReportFile(const std::string& baseFolder, const std::string& name, bool mayBeMissing)
+{
+    if (DeleteFileIfThere(baseFolder + name))
+        return;
+    const std::string path = CaselessPath(baseFolder, name);
+    if (path != baseFolder + name && DeleteFileIfThere(path))
+        return;
+    if (!mayBeMissing)
+        throw FileError("delete", path, ENOENT);
+}
+
 }  // namespace
 
 void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
@@ -548,10 +577,12 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     // The files each copied report leaves behind, deleted only once the new
     // day's text is in place. `gone` holds every file that counts as deleted
     // from the moment its report was copied, so a name listed twice (or in
-    // another case) is copied once, at its first place.
+    // another case) is copied once, at its first place. Files are told apart
+    // by their names without regard to case.
     struct CopiedReport {
-        std::string source, other;
-        bool otherWasMissing;
+        std::string source;     // the file copied
+        std::string otherName;  // the other file of its pair
+        bool otherMayBeMissing;
     };
     std::vector<CopiedReport> toDelete;
     std::set<std::string> gone;
@@ -566,31 +597,30 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         const std::string& name = reportNames[index];
         if (!IsUsableReportName(name))
             continue;
-        bool fullFromTwin = MergedFromTwin(name);
-        std::string source = CaselessPath(baseFolder, fullFromTwin ? TwinName(name) : name);
-        std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
-        // (A missing file keeps its name as written, so files are told
-        // apart without regard to case.)
-        if (gone.count(CaseFolded(source)))
+        const bool fullFromTwin = MergedFromTwin(name);
+        std::string sourceName = fullFromTwin ? TwinName(name) : name;
+        std::string otherName = fullFromTwin ? name : TwinName(name);
+        if (gone.count(CaseFolded(sourceName)))
             continue;
         // A report whose file went missing during the run comes back from the
         // other file of its pair (for an E report the shortened one).
-        std::optional<InFile> file = InFile::IfRegular(source);
+        std::string source;
+        std::optional<InFile> file = OpenReportFile(baseFolder, sourceName, source);
         const bool fromOther = !file;
         if (fromOther) {
-            if (gone.count(CaseFolded(other)))
+            if (gone.count(CaseFolded(otherName)))
                 continue;
-            std::optional<InFile> otherFile = InFile::IfRegular(other);
+            std::optional<InFile> otherFile = OpenReportFile(baseFolder, otherName, source);
             if (!otherFile)
                 continue;
             file.emplace(std::move(*otherFile));
-            std::swap(source, other);
+            std::swap(sourceName, otherName);
         }
         LineReader reader(std::move(*file));
         CopyLines(reader, out);
-        gone.insert(CaseFolded(source));
-        gone.insert(CaseFolded(other));
-        toDelete.push_back({source, other, fromOther});
+        gone.insert(CaseFolded(sourceName));
+        gone.insert(CaseFolded(otherName));
+        toDelete.push_back({source, otherName, fromOther});
     }
     unstored.CopyBefore(std::string::npos, out);
     out.Commit();
@@ -598,19 +628,17 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     // Every report file is deleted that can be; the failures are told once,
     // at the end.
     std::vector<FileError> failures;
-    auto tryDelete = [&failures](const std::string& path, bool mayBeMissing) {
+    for (const CopiedReport& copied : toDelete) {
         try {
-            if (mayBeMissing)
-                DeleteIfExists(path);
-            else
-                DeleteFile(path);
+            DeleteFile(copied.source);
         } catch (const FileError& e) {
             failures.push_back(e);
         }
-    };
-    for (const CopiedReport& copied : toDelete) {
-        tryDelete(copied.source, false);
-        tryDelete(copied.other, copied.otherWasMissing);
+        try {
+            DeleteReportFile(baseFolder, copied.otherName, copied.otherMayBeMissing);
+        } catch (const FileError& e) {
+            failures.push_back(e);
+        }
     }
     if (failures.size() == 1)
         throw failures.front();

@@ -75,6 +75,16 @@ void DeleteIfExists(const std::string& path)
     DeleteFile(path);
 }
 
+bool DeleteFileIfThere(const std::string& path)
+{
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR || FolderExists(path))
+        return false;
+    throw FileError("delete", path, err);
+}
+
 void DeleteFile(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)
@@ -108,9 +118,13 @@ InFile::InFile(const std::string& path) : path_(path)
         throw FileError("open", path, errno);
 }
 
-InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+InFile::InFile(std::string path, int fd, bool shortReadEnds)
+    : path_(std::move(path)), fd_(fd), shortReadEnds_(shortReadEnds)
+{
+}
 
-InFile::InFile(InFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_)
+InFile::InFile(InFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), shortReadEnds_(other.shortReadEnds_), ended_(other.ended_)
 {
     other.fd_ = -1;
 }
@@ -128,7 +142,7 @@ std::optional<InFile> InFile::IfRegular(const std::string& path)
         ::close(fd);
         return std::nullopt;
     }
-    return InFile(path, fd);
+    return InFile(path, fd, st.st_size > 0);
 }
 
 InFile::~InFile()
@@ -139,6 +153,8 @@ InFile::~InFile()
 
 std::size_t InFile::Read(void* buffer, std::size_t n)
 {
+    if (ended_)
+        return 0;
     std::size_t got = 0;
     while (got < n) {
         const ssize_t r = ::read(fd_, static_cast<char*>(buffer) + got, n - got);
@@ -149,6 +165,10 @@ std::size_t InFile::Read(void* buffer, std::size_t n)
         if (r == 0)
             break;
         got += static_cast<std::size_t>(r);
+        if (shortReadEnds_ && got < n) {
+            ended_ = true;
+            break;
+        }
     }
     return got;
 }
@@ -157,6 +177,7 @@ void InFile::SeekTo(std::uint64_t offset)
 {
     if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
         throw FileError("read", path_, errno);
+    ended_ = false;
 }
 
 std::string TemporaryNameFor(const std::string& path)

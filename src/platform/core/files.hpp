@@ -40,6 +40,10 @@ bool FolderExists(const std::string& path);  // a directory
 void DeleteIfExists(const std::string& path);
 // Deletes a file that must exist; throws FileError when it cannot.
 void DeleteFile(const std::string& path);
+// Deletes the file at path: true when it was deleted, false when there is no
+// file to delete (nothing there, or a folder); any other failure throws
+// FileError. One call, where a look at the path and a deletion would be two.
+bool DeleteFileIfThere(const std::string& path);
 // Renames from over to (replacing to); throws FileError when it cannot.
 void RenameFile(const std::string& from, const std::string& to);
 
@@ -49,7 +53,9 @@ public:
     explicit InFile(const std::string& path);
     // The file at path when it is a regular file (or a link to one); none
     // when there is none (nothing there, or a folder). Another failure to
-    // open it throws FileError.
+    // open it throws FileError. A read of such a file that comes up short has
+    // reached its end, so no further read looks past it (but for a file that
+    // tells no size, as the system's own pseudo-files do).
     static std::optional<InFile> IfRegular(const std::string& path);
     ~InFile();
     InFile(InFile&& other) noexcept;
@@ -64,9 +70,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    InFile(std::string path, int fd);
+    InFile(std::string path, int fd, bool shortReadEnds);
     std::string path_;
     int fd_ = -1;
+    bool shortReadEnds_ = false;
+    bool ended_ = false;
 };
 
 // A file written as bytes. Create truncates or creates; Close reports a failing

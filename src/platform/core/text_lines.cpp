@@ -28,9 +28,9 @@ std::size_t LineRunLength(const char* start, std::size_t n)
 }
 }  // namespace
 
-LineReader::LineReader(const std::string& path) : file_(path), buffer_(kChunk) {}
+LineReader::LineReader(const std::string& path) : file_(path), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
 
-LineReader::LineReader(InFile file) : file_(std::move(file)), buffer_(kChunk) {}
+LineReader::LineReader(InFile file) : file_(std::move(file)), buffer_(std::make_unique_for_overwrite<char[]>(kChunk)) {}
 
 LineReader::LineReader(const std::string& path, std::uint64_t offset) : LineReader(path)
 {
@@ -46,8 +46,8 @@ bool LineReader::Fill()
         return true;
     blockOffset_ += len_;
     pos_ = 0;
-    len_ = fileEnded_ ? 0 : file_.Read(buffer_.data(), buffer_.size());
-    fileEnded_ = len_ < buffer_.size();
+    len_ = fileEnded_ ? 0 : file_.Read(buffer_.get(), kChunk);
+    fileEnded_ = len_ < kChunk;
     if (len_ == 0)
         ended_ = true;
     return !ended_;
@@ -55,12 +55,12 @@ bool LineReader::Fill()
 
 void LineReader::Refill()
 {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, len_ - pos_);
+    std::memmove(buffer_.get(), buffer_.get() + pos_, len_ - pos_);
     blockOffset_ += pos_;
     len_ -= pos_;
     pos_ = 0;
-    const std::size_t room = buffer_.size() - len_;
-    const std::size_t got = file_.Read(buffer_.data() + len_, room);
+    const std::size_t room = kChunk - len_;
+    const std::size_t got = file_.Read(buffer_.get() + len_, room);
     fileEnded_ = got < room;
     len_ += got;
 }
@@ -69,13 +69,13 @@ std::string_view LineReader::TakeWrittenLines()
 {
     if (inLine_ || !Fill())
         return {};
-    std::size_t n = WrittenLinesLength(buffer_.data() + pos_, len_ - pos_);
+    std::size_t n = WrittenLinesLength(buffer_.get() + pos_, len_ - pos_);
     if (n == 0 && pos_ > 0 && !fileEnded_) {
         // The next line may go on past the block: read on behind it.
         Refill();
-        n = WrittenLinesLength(buffer_.data() + pos_, len_ - pos_);
+        n = WrittenLinesLength(buffer_.get() + pos_, len_ - pos_);
     }
-    const std::string_view lines(buffer_.data() + pos_, n);
+    const std::string_view lines(buffer_.get() + pos_, n);
     pos_ += n;
     return lines;
 }
@@ -105,7 +105,7 @@ bool LineReader::ReadLinePart(std::string& part, bool& lineEnds, std::size_t lim
         return false;
     inLine_ = true;
     while (Fill()) {
-        const char* start = buffer_.data() + pos_;
+        const char* start = buffer_.get() + pos_;
         std::size_t avail = len_ - pos_;
         std::size_t room = limit - part.size();
         std::size_t i = LineRunLength(start, std::min(avail, room));

@@ -6,6 +6,7 @@
 #include "platform/core/files.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,9 @@ private:
     // Moves the unread bytes to the block's start and reads on behind them.
     void Refill();
     InFile file_;
-    std::vector<char> buffer_;
+    // The block, left uninitialised: a reader of a small file (a report) must
+    // not pay for clearing a block it never fills.
+    std::unique_ptr<char[]> buffer_;
     std::uint64_t blockOffset_ = 0;  // of buffer_[0] in the file
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
