@@ -54,8 +54,9 @@ void DirtyUp(RunState& state, TMainForm& form)
     else
         WriteOptions(optionsPath, state.settings);
 
-    // 6. Desktop launcher of the installed program.
-    MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
+    // 6. Desktop launcher: of the installed program when this one runs
+    // installed, else of the program file in the folder tree.
+    MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
     state.PrintMode = PrintModeOf(state.settings.PrintFlags);

@@ -1,5 +1,6 @@
 #include "browser/main_form.hpp"
 
+#include "browser/about_box.hpp"
 #include "browser/day_listing.hpp"
 #include "state/folder_tree.hpp"
 #include "browser/options_form.hpp"
@@ -202,6 +203,10 @@ void TMainForm::BuildMenu()
     QAction* eReport = help->addAction("E-Report");
     eReport->setObjectName("EReport");
     connect(eReport, &QAction::triggered, this, [this] { Guarded(this, [this] { WTFClickE(); }); });
+    help->addSeparator();
+    QAction* about = help->addAction("&About Furlview");
+    about->setObjectName("AboutMenu");
+    connect(about, &QAction::triggered, this, [this] { Guarded(this, [this] { ShowAboutBox(this, AboutFactsOf(state_)); }); });
     spacers(12);
 
     Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
