@@ -1,7 +1,7 @@
 // Links the Qt-free libraries alone: this program builds only while the
 // intake, printing, schedule and archive code need nothing of Qt. Run with a
 // base folder, it composes that folder's print file in every PCL layout.
-#include "browser/day_listing.hpp"
+#include "intake/day_intake.hpp"
 #include "intake/report_files.hpp"
 #include "printing/pcl_composer.hpp"
 #include "schedule/schedule_fit.hpp"

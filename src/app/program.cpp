@@ -2,7 +2,7 @@
 
 #include "app/splash.hpp"
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -83,7 +83,8 @@ int RunFurlview(QApplication& app)
     app.processEvents();
 
     RunState state;
-    ProgramWindows windows = MakeWindows(state, PrinterList::Instance());
+    CupsPrinterList printers;
+    ProgramWindows windows = MakeWindows(state, printers);
     // Before start-up, whose messages may wait in a box for the user.
     CloseOnStopRequest(*windows.main);
     StartRun(state, windows);

@@ -1,36 +1,25 @@
 #include "app/startup.hpp"
 
-#include "state/run_state.hpp"
-#include "state/settings.hpp"
 #include "app/support_files.hpp"
-#include "state/folder_tree.hpp"
-#include "browser/main_form.hpp"
-#include "browser/report_list.hpp"
-#include "intake/catalogue.hpp"
-#include "intake/performance_limiter.hpp"
-#include "intake/race_data.hpp"
+#include "intake/day_intake.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/environment.hpp"
-#include "platform/widgets/event_guard.hpp"
-#include "platform/core/launcher.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/launcher.hpp"
 #include "platform/core/temporary_files.hpp"
-#include "printing/print_modes.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "state/folder_tree.hpp"
+#include "state/run_state.hpp"
+#include "state/settings.hpp"
 
 #include <QCoreApplication>
 
 namespace fv {
 
-std::string MainCaption(const std::string& programPath)
-{
-    return programPath + std::string(8, ' ') + "Build :  " + kBuildIdentifier;
-}
-
-void DirtyUp(RunState& state, TMainForm& form)
+Catalogue DirtyUp(RunState& state)
 {
     // 1. Caption.
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
-    form.setWindowTitle(QString::fromStdString(MainCaption(state.ProgramPath)));
 
     // 2. Folders.
     state.HomeFolder = ProfileFolder() + "/";
@@ -42,7 +31,6 @@ void DirtyUp(RunState& state, TMainForm& form)
 
     // 3. User ID.
     state.UserID = ReadUserId(state.BaseFolder);
-    form.SetIdLabel("  " + state.UserID + "  ");
 
     // 4. Obsolete files.
     DeleteObsoleteFiles(state.HomeFolder);
@@ -59,42 +47,23 @@ void DirtyUp(RunState& state, TMainForm& form)
     MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
-    state.PrintMode = PrintModeOf(state.settings.PrintFlags);
-    state.settings.LegalFlag = LegalOf(state.settings.PrintFlags);
-    state.settings.DuplexFlag = DuplexOf(state.settings.PrintFlags);
-    form.SetPrintButtonEnabled(true);
-    form.ShowPrintMode();
+    const PrintChoice choice = PrintChoiceOf(state.settings.PrintFlags);
+    state.PrintMode = choice.mode;
+    state.settings.Paper = choice.paper;
 
     // 8. Help pages and the sample schedule.
     WriteSupportTexts(state.BaseFolder);
 
-    // 9. Decoding the day's race data.
-    if (FileExists(state.Path(kRaceDataFile)))
-        DecodeRaceData(state.BaseFolder, state.UserID, [&form](const std::string& date) { form.SetRaceDate(date); });
-
-    // 10. Splitting and listing.
-    if (FileExists(state.Path(kDayText))) {
-        state.DaySplit = false;
-        SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
-        state.DaySplit = true;
-        state.settings.RelimitPending = true;
-        form.RebuildReportList();
-    }
-
-    // 11. Default check marks.
-    form.ApplyDefaultChecks();
-
-    // 12. The first report.
-    if (form.reportList().itemCount() > 0)
-        form.ShowInViewer(form.reportList().itemText(0));
+    // 9, 10. The day: decoded, split and listed.
+    return TakeInDay(state);
 }
 
-void CleanUp(RunState& state, TMainForm& form)
+void CleanUp(RunState& state, QWidget* parent)
 {
     // A split that failed part way holds only some of the reports: rebuilding
     // the day's text from them would lose the rest, so the text stays as it is.
     if (state.DaySplit)
-        Guarded(&form, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
+        Guarded(parent, [&] { MergeDayText(state.BaseFolder, state.ReportNames); });
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 

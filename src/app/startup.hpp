@@ -1,22 +1,22 @@
 #pragma once
 // Start-up and shut-down of a run: what the program entry does once the
 // windows exist, and when the main window closes.
-#include <string>
+#include "intake/catalogue.hpp"
+
+class QWidget;
 
 namespace fv {
 
 struct RunState;
-class TMainForm;
 
-// The start-up sequence, step by step; a failing step throws and the steps
-// after it are skipped.
-void DirtyUp(RunState& state, TMainForm& form);
+// The start-up sequence, step by step, on the run state: folders, user ID,
+// options, support files, and the day taken in. Returns the day's report
+// list. A failing step throws, the steps after it are skipped, and the run
+// state holds what was reached; the main window then shows that.
+Catalogue DirtyUp(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written
-// even when the merge fails.
-void CleanUp(RunState& state, TMainForm& form);
-
-// The main window's caption for a program file.
-std::string MainCaption(const std::string& programPath);
+// even when the merge fails, whose error is shown over `parent`.
+void CleanUp(RunState& state, QWidget* parent);
 
 }  // namespace fv

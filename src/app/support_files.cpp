@@ -1,6 +1,7 @@
 #include "app/support_files.hpp"
 
 #include "state/folder_tree.hpp"
+#include "state/report_kinds.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/resources.hpp"
 #include "platform/core/text_lines.hpp"
@@ -15,10 +16,11 @@ void DeleteObsoleteFiles(const std::string& homeFolder)
 
 void WriteSupportTexts(const std::string& baseFolder)
 {
-    const std::pair<const char*, const char*> texts[] = {
-        {"A", kHelpPageA}, {"X", kHelpPageX}, {"E", kHelpPageE}, {"B", kHelpPageB}, {"Z", kScheduleList}};
-    for (const auto& [name, file] : texts)
-        CopyEmbeddedText(name, CaselessPath(baseFolder, file));
+    // Each kind's help page from the text named by its letter, then the
+    // sample schedule from "Z".
+    for (const ReportKind& kind : kReportKinds)
+        CopyEmbeddedText(std::string(1, kind.letter), CaselessPath(baseFolder, kind.helpPage));
+    CopyEmbeddedText("Z", CaselessPath(baseFolder, kScheduleList));
 }
 
 std::string ReadUserId(const std::string& baseFolder)

@@ -1,12 +1,12 @@
 #include "app/windows.hpp"
 
 #include "app/startup.hpp"
-#include "browser/edit_form.hpp"
-#include "browser/main_form.hpp"
-#include "browser/options_form.hpp"
+#include "browser/forms/edit_form.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/options_form.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "printing/printer_x_form.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/run_state.hpp"
 
 namespace fv {
@@ -19,7 +19,7 @@ ProgramWindows::~ProgramWindows() = default;
 ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
 {
     ProgramWindows w;
-    w.main = std::make_unique<TMainForm>(state);
+    w.main = std::make_unique<TMainForm>(state, printers);
     w.options = new TOptionsForm(state, w.main.get());
     w.edit = new TEditForm(w.main.get());
     w.printerX = new TPrinterXForm(printers, w.main.get());
@@ -31,8 +31,10 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
 void StartRun(RunState& state, ProgramWindows& windows)
 {
     TMainForm& form = *windows.main;
-    Guarded(&form, [&] { DirtyUp(state, form); });
-    form.SetShutDown([&state, &form] { CleanUp(state, form); });
+    Catalogue listing;
+    Guarded(&form, [&] { listing = DirtyUp(state); });
+    form.ShowStart(listing);
+    form.SetShutDown([&state, &form] { CleanUp(state, &form); });
 }
 
 }  // namespace fv

@@ -29,12 +29,13 @@ struct ProgramWindows {
     ~ProgramWindows();
 };
 
-// Makes the five windows; the PCL printer dialog chooses among `printers`.
+// Makes the five windows; every print path prints on the current printer of
+// `printers`, which the PCL printer dialog chooses among.
 ProgramWindows MakeWindows(RunState& state, PrinterList& printers);
 
-// Runs start-up on the made windows (a failing step is shown through the
-// event guard and the window still opens) and gives the main window the
-// shut-down to run when it closes.
+// Runs start-up (a failing step is shown through the event guard), shows
+// what it reached in the main window, and gives the main window the shut-down
+// to run when it closes.
 void StartRun(RunState& state, ProgramWindows& windows);
 
 }  // namespace fv

@@ -1,6 +1,6 @@
 #include "browser/archive.hpp"
 
-#include "browser/day_listing.hpp"
+#include "intake/day_intake.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
@@ -53,13 +53,11 @@ std::string ArchivePath(const std::string& baseFolder, const std::string& name)
 }
 
 void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
-                         const std::vector<CatalogueItem>& items)
+                         const std::vector<ReportRow>& items)
 {
     LineWriter out(path, OutFile::Replace::Atomically);
-    for (const CatalogueItem& item : items) {
-        if (!item.checked || item.text.empty())
-            continue;
-        std::string report = CaselessPath(baseFolder, item.text);
+    for (const std::string& name : CheckedNames(items)) {
+        std::string report = CaselessPath(baseFolder, name);
         if (!FileExists(report))
             continue;
         LineReader in(report);
@@ -68,7 +66,7 @@ void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
     out.Commit();
 }
 
-void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<CatalogueItem>& items)
+void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<ReportRow>& items)
 {
     std::string folder = CaselessPath(baseFolder, kArchiveFolder);
     if (!FolderExists(folder)) {
@@ -100,10 +98,7 @@ std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name)
     // report files until the new ones are all made.
     state.DaySplit = false;
     DeleteReportFiles(state);
-
-    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
-    state.DaySplit = true;
-    state.settings.RelimitPending = true;
+    SplitDay(state);
     return ListDay(state);
 }
 

@@ -30,11 +30,11 @@ std::string ArchivePath(const std::string& baseFolder, const std::string& name);
 // not there are skipped; with nothing to copy the file is empty. The file is
 // replaced atomically: a failure leaves any old file of that name as it was.
 void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
-                         const std::vector<CatalogueItem>& items);
+                         const std::vector<ReportRow>& items);
 
 // Saves the checked reports as the archive `name` (which must be valid). A
 // missing Archive folder is made first.
-void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<CatalogueItem>& items);
+void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<ReportRow>& items);
 
 // Takes the archive `name` back as the day: the archive becomes the day's text
 // (replaced atomically), the old day's report files are deleted, the new text

@@ -1,5 +1,7 @@
 #include "intake/catalogue.hpp"
 
+#include "state/report_kinds.hpp"
+
 #include <algorithm>
 
 namespace fv {
@@ -56,7 +58,7 @@ public:
     }
     void FillColumn()
     {
-        while (items_.size() % kCatalogueColumnRows != 0 && items_.size() < kMaxCatalogueItems)
+        while (items_.size() % kListColumnRows != 0 && items_.size() < kMaxCatalogueItems)
             items_.emplace_back();
     }
     // A sorted B or E list: every track starts a new column.
@@ -91,29 +93,30 @@ Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::strin
                          std::string_view trackLetters, bool relimitPending,
                          const std::function<void(const std::string&)>& limitE)
 {
-    std::vector<std::string> aList, xList, eList, bList;
-    auto keep = [](std::vector<std::string>& list, std::size_t room, const std::string& name) {
-        if (list.size() >= room)
-            return false;
-        list.push_back(name.substr(0, 15));
-        return true;
-    };
+    // The names kept of each kind, in the order of the kinds' table.
+    std::array<std::vector<std::string>, kReportKinds.size()> kept;
     for (const std::string& name : reportNames) {
         if (name.empty() || reportKinds.find(name[0]) == std::string_view::npos)
             continue;
         if (!InSelectedGroup(TrackCode(name), trackLetters))
             continue;
-        switch (name[0]) {
-        case 'A': keep(aList, kMaxCatalogueA, name); break;
-        case 'X': keep(xList, kMaxCatalogueX, name); break;
-        case 'B': keep(bList, kMaxCatalogueB, name); break;
-        case 'E':
-            if (keep(eList, kMaxCatalogueE, name) && relimitPending && limitE)
-                limitE(name);
-            break;
-        default: break;  // a kind the list does not show
-        }
+        const ReportKind* kind = KindOf(name);
+        if (!kind)
+            continue;  // a kind the list does not show
+        std::vector<std::string>& list = kept[static_cast<std::size_t>(kind - kReportKinds.data())];
+        if (list.size() >= kind->listRoom)
+            continue;
+        list.push_back(name.substr(0, 15));
+        if (kind->limited && relimitPending && limitE)
+            limitE(name);
     }
+    auto keptOf = [&kept](char letter) -> std::vector<std::string>& {
+        return kept[static_cast<std::size_t>(KindOfLetter(letter) - kReportKinds.data())];
+    };
+    std::vector<std::string>& aList = keptOf('A');
+    const std::vector<std::string>& xList = keptOf('X');
+    std::vector<std::string>& eList = keptOf('E');
+    std::vector<std::string>& bList = keptOf('B');
     std::sort(bList.begin(), bList.end());
     std::sort(eList.begin(), eList.end());
     std::sort(aList.begin(), aList.end());
@@ -124,11 +127,11 @@ Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::strin
 
     // A reports in columns of 15, each with its X column beside it: the X
     // report of the same track on the same row (the last such X wins).
-    while (aList.size() % kCatalogueColumnRows != 0)
+    while (aList.size() % kListColumnRows != 0)
         aList.emplace_back();
-    for (std::size_t start = 0; start < aList.size(); start += kCatalogueColumnRows) {
-        std::array<std::string, kCatalogueColumnRows> xColumn;
-        for (std::size_t row = 0; row < kCatalogueColumnRows; ++row) {
+    for (std::size_t start = 0; start < aList.size(); start += kListColumnRows) {
+        std::array<std::string, kListColumnRows> xColumn;
+        for (std::size_t row = 0; row < kListColumnRows; ++row) {
             const std::string& a = aList[start + row];
             if (a.empty())
                 continue;
@@ -136,19 +139,19 @@ Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::strin
                 if (TrackCode(x) == TrackCode(a))
                     xColumn[row] = x;
         }
-        for (std::size_t row = 0; row < kCatalogueColumnRows; ++row)
+        for (std::size_t row = 0; row < kListColumnRows; ++row)
             layout.Add(aList[start + row]);
         for (const std::string& x : xColumn)
             layout.Add(x);
     }
 
     Catalogue catalogue;
-    for (std::string& text : layout.items()) {
-        bool checked = !text.empty() && text[0] != 'X';
-        catalogue.items.push_back({std::move(text), checked});
+    for (std::string& name : layout.items()) {
+        const bool checked = CheckedByDefault(name);
+        catalogue.items.push_back({std::move(name), checked});
     }
     for (std::size_t i = 0; i < catalogue.items.size(); ++i) {
-        if (!catalogue.items[i].text.empty()) {
+        if (!catalogue.items[i].name.empty()) {
             catalogue.selected = static_cast<int>(i);
             break;
         }

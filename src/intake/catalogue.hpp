@@ -5,6 +5,8 @@
 // reports one column per track, then E reports the same way, then A reports in
 // columns of 15, each followed by a column with the X report of the same track
 // on the same row.
+#include "state/report_row.hpp"
+
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -18,30 +20,22 @@ namespace fv {
 // three-letter track codes each followed by a blank, padded to 24 characters.
 extern const std::array<std::string_view, 25> TrackGroups;
 
-inline constexpr std::size_t kCatalogueColumnRows = 15;
-inline constexpr std::size_t kMaxCatalogueA = 30;
-inline constexpr std::size_t kMaxCatalogueX = 31;
-inline constexpr std::size_t kMaxCatalogueE = 511;
-inline constexpr std::size_t kMaxCatalogueB = 511;
 inline constexpr std::size_t kMaxCatalogueItems = 1023;
 
-// One row of the report list: a report file name, or empty for a spacer row.
-struct CatalogueItem {
-    std::string text;
-    bool checked = false;
-};
-
+// The report list's rows, each with its default check mark, and the row
+// selected at first.
 struct Catalogue {
-    std::vector<CatalogueItem> items;
+    std::vector<ReportRow> items;
     int selected = -1;  // the first non-blank item; -1 for an empty list
 };
 
 // A report name's track code: its characters 4 to 6 (fewer when it is shorter).
 std::string_view TrackCode(std::string_view name);
 
-// Lays out the report list. Every listed E report is passed to limitE when
-// relimitPending is true, in the order of reportNames. Names past a working
-// list's room (30 A, 31 X, 511 E, 511 B) and rows past the 1023rd are left out.
+// Lays out the report list. Every listed report of a limited kind (E) is
+// passed to limitE when relimitPending is true, in the order of reportNames.
+// Names past their kind's room in the list (30 A, 31 X, 511 E, 511 B) and rows
+// past the 1023rd are left out.
 Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::string_view reportKinds,
                          std::string_view trackLetters, bool relimitPending,
                          const std::function<void(const std::string&)>& limitE);

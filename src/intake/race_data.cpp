@@ -143,7 +143,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     Record* current = &first;
     Record* spare = &second;
     if (!records.Read(*current))
-        throw FileError(in.path(), "Read beyond end of file", true);
+        throw FileError::WithText(in.path(), "Read beyond end of file");
     unsigned count = current->at(0) | (unsigned(current->at(1)) << 8);
     auto day = static_cast<std::uint16_t>(current->at(2) | (unsigned(current->at(3)) << 8));
     if (showRaceDate)

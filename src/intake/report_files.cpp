@@ -4,6 +4,7 @@
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
+#include "state/report_kinds.hpp"
 
 #include <array>
 #include <map>
@@ -252,17 +253,6 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         pair->Close();
 }
 
-void CopyLines(LineReader& from, LineWriter& to)
-{
-    std::string part;
-    bool lineEnds = true;
-    while (from.ReadLinePart(part, lineEnds, kLinePart)) {
-        to.WritePart(part);
-        if (lineEnds)
-            to.EndLine();
-    }
-}
-
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
     std::string dayText = CaselessPath(baseFolder, kDayText);
@@ -284,7 +274,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     for (const std::string& name : reportNames) {
         if (!IsUsableReportName(name))
             continue;
-        bool fullFromTwin = name[0] == 'E';
+        bool fullFromTwin = MergedFromTwin(name);
         std::string source = CaselessPath(baseFolder, fullFromTwin ? TwinName(name) : name);
         std::string other = CaselessPath(baseFolder, fullFromTwin ? name : TwinName(name));
         // (A missing file keeps its name as written, so files are told
@@ -329,7 +319,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     if (!failures.empty()) {
         std::string text = failures.front().what();
         text += "\n(" + std::to_string(failures.size() - 1) + " more report files could not be deleted.)";
-        throw FileError(text, failures.front().path());
+        throw FileError::WithMessage(text, failures.front().path());
     }
 }
 

@@ -40,10 +40,6 @@ std::string MarkerName(std::string_view line);
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines);
 
-// Copies every line still to be read from `from` onto `to`, a line of any
-// length passed on piece by piece.
-void CopyLines(LineReader& from, LineWriter& to);
-
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. Does nothing when
 // the day's text is not there. The new text replaces the old one only once

@@ -1,11 +1,9 @@
 #include "printing/page_reader.hpp"
 
+#include "platform/core/byte_scan.hpp"
+
 #include <algorithm>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace fv {
 
@@ -18,35 +16,12 @@ constexpr unsigned char kLineFeed = 0x0A;
 
 enum class LineEnd { Stream, Line, Page };
 
-bool IsStop(unsigned char b, bool driver)
-{
-    return b == kCarriageReturn || b == kLineFeed || b == kFormFeed || (driver && b == kDriverPageEnd);
-}
-
 // The first byte from `at` on, before `end`, that ends a line or a page or is
-// a line feed (which is dropped); `end` when there is none. Sixteen bytes are
-// looked at a time: report lines are long and these bytes are rare in them.
+// a line feed (which is dropped); `end` when there is none. The PCL variant
+// looks for the carriage return twice instead of the driver's page end.
 const char* FindStop(const char* at, const char* end, bool driver)
 {
-#if defined(__SSE2__)
-    const __m128i carriageReturn = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
-    const __m128i lineFeed = _mm_set1_epi8(static_cast<char>(kLineFeed));
-    const __m128i formFeed = _mm_set1_epi8(static_cast<char>(kFormFeed));
-    // The PCL variant looks for the carriage return twice instead.
-    const __m128i pageEnd = _mm_set1_epi8(static_cast<char>(driver ? kDriverPageEnd : kCarriageReturn));
-    while (end - at >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn), _mm_cmpeq_epi8(bytes, lineFeed)),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, formFeed), _mm_cmpeq_epi8(bytes, pageEnd)));
-        if (const int mask = _mm_movemask_epi8(hits); mask != 0)
-            return at + __builtin_ctz(static_cast<unsigned>(mask));
-        at += 16;
-    }
-#endif
-    while (at < end && !IsStop(static_cast<unsigned char>(*at), driver))
-        ++at;
-    return at;
+    return FindFirstOfFour(at, end, {kCarriageReturn, kLineFeed, kFormFeed, driver ? kDriverPageEnd : kCarriageReturn});
 }
 
 // Keeps the run of n bytes at `from` in the line at `line`, which holds

@@ -3,11 +3,6 @@
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <cstring>
 #include <cstdio>
 #include <utility>
@@ -139,85 +134,6 @@ char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoint
     return at;
 }
 
-// Writes one buffer at a time to the file on a thread of its own. Handing a
-// buffer waits for the one handed before; a write that failed is reported
-// (rethrown) by the next Hand or Wait.
-class PclChannel::BackgroundWriter {
-public:
-    explicit BackgroundWriter(OutFile& file) : file_(file), thread_([this] { Run(); }) {}
-
-    // Waits for the write under way and ends the thread; a failure nobody
-    // asked for is dropped.
-    ~BackgroundWriter()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    // Writes n bytes at data once the buffer handed before is written. The
-    // bytes must stay as they are until the next Hand or Wait returns.
-    void Hand(const char* data, std::size_t n)
-    {
-        std::unique_lock lock(mutex_);
-        WaitIdle(lock);
-        data_ = data;
-        size_ = n;
-        busy_ = true;
-        lock.unlock();
-        changed_.notify_all();
-    }
-
-    // Waits until every handed buffer is written.
-    void Wait()
-    {
-        std::unique_lock lock(mutex_);
-        WaitIdle(lock);
-    }
-
-private:
-    void WaitIdle(std::unique_lock<std::mutex>& lock)
-    {
-        changed_.wait(lock, [this] { return !busy_; });
-        if (failure_)
-            std::rethrow_exception(std::exchange(failure_, nullptr));
-    }
-
-    void Run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return busy_ || stop_; });
-            if (!busy_)
-                return;
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                file_.Write(data_, size_);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            failure_ = failure;
-            busy_ = false;
-            changed_.notify_all();
-        }
-    }
-
-    OutFile& file_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;  // last: started once everything above is made
-};
-
 PclChannel::PclChannel() = default;
 
 PclChannel::~PclChannel()
@@ -227,12 +143,9 @@ PclChannel::~PclChannel()
     if (file_) {
         try {
             Flush();
-            if (writer_)
-                writer_->Wait();
         } catch (...) {
         }
     }
-    writer_.reset();  // before the file closes
 }
 
 void PclChannel::PclOpen(const std::string& path)
@@ -240,11 +153,9 @@ void PclChannel::PclOpen(const std::string& path)
     PclClose();
     path_ = path;
     file_ = std::make_unique<OutFile>(path);
-    for (auto& buffer : buffers_)
-        if (!buffer)
-            buffer = std::make_unique<char[]>(kBufferSize);
-    filling_ = 0;
-    at_ = buffers_[0].get();
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
+    at_ = buffer_.get();
     room_ = kBufferSize;
 }
 
@@ -252,19 +163,11 @@ void PclChannel::PclClose()
 {
     if (!file_)
         return;
-    // Declared in this order, the writer ends before the file closes, also
-    // when a write fails.
     std::unique_ptr<OutFile> file = std::move(file_);
-    std::unique_ptr<BackgroundWriter> writer = std::move(writer_);
     const std::size_t pending = kBufferSize - room_;
-    char* const last = buffers_[filling_].get();
-    at_ = buffers_[0].get();
-    filling_ = 0;
+    at_ = buffer_.get();
     room_ = 0;
-    if (writer)
-        writer->Wait();
-    writer.reset();
-    file->Write(last, pending);
+    file->Write(buffer_.get(), pending);
     file->Commit();
 }
 
@@ -303,23 +206,11 @@ void PclChannel::Flush()
     if (!file_)
         return;
     const std::size_t pending = kBufferSize - room_;
-    char* const full = buffers_[filling_].get();
-    // The other buffer fills next; the handing waits until it is written.
-    // It is free before the write, so that a failing write leaves nothing to
-    // write twice.
-    filling_ = 1 - filling_;
-    at_ = buffers_[filling_].get();
+    // The buffer is free before the write, so that a failing write leaves
+    // nothing to write twice.
+    at_ = buffer_.get();
     room_ = kBufferSize;
-    if (!writer_) {
-        try {
-            writer_ = std::make_unique<BackgroundWriter>(*file_);
-        } catch (const std::system_error&) {
-            // No thread to be had: the buffer is written here.
-            file_->Write(full, pending);
-            return;
-        }
-    }
-    writer_->Hand(full, pending);
+    file_->Write(buffer_.get(), pending);
 }
 
 }  // namespace fv

@@ -46,11 +46,9 @@ inline constexpr std::size_t kPclCursorMax = 48;
 char* PutPclCursorBytes(char* at, std::int32_t h, std::int32_t v, bool decipoints, bool relative);
 
 // The PCL output file of one composition. Writes are gathered in one large
-// buffer and passed to the file a whole buffer at a time; a long output is
-// written on a thread of its own while the next buffer fills. A failing create
-// or write throws FileError (a failed background write from the next write
-// that needs the buffer, or from PclClose). A channel destroyed while open
-// closes its file without reporting.
+// buffer and passed to the file a whole buffer at a time. A failing create or
+// write throws FileError. A channel destroyed while open closes its file
+// without reporting.
 class PclChannel {
 public:
     PclChannel();
@@ -139,14 +137,8 @@ private:
     char rowTail_[16] = {};
     std::size_t rowTailLength_ = 0;
     std::unique_ptr<OutFile> file_;
-    // Writes the full buffers of file_; made at the first full buffer and
-    // ended before file_ is closed.
-    class BackgroundWriter;
-    std::unique_ptr<BackgroundWriter> writer_;
-    // Two buffers: one fills while the other is written.
-    std::unique_ptr<char[]> buffers_[2];
-    int filling_ = 0;
-    char* at_ = nullptr;     // the next free byte of the filling buffer
+    std::unique_ptr<char[]> buffer_;
+    char* at_ = nullptr;     // the next free byte of the buffer
     std::size_t room_ = 0;   // free bytes from at_ on; 0 while closed
     std::string path_;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace fv {
 
@@ -23,16 +24,6 @@ std::string TwoDigits(int value)
     char text[4];
     std::snprintf(text, sizeof text, "%02d", value % 100);
     return text;
-}
-
-// Copies every line of the file at path to the writer, through `rewrite`.
-template <class Rewrite>
-void CopyLines(const std::string& path, LineWriter& out, Rewrite rewrite)
-{
-    LineReader in(path);
-    std::string line;
-    while (in.ReadLine(line))
-        out.WriteLine(rewrite(line));
 }
 
 // The combined print file and the PCL output made from it.
@@ -62,24 +53,17 @@ std::string StampIdLine(std::string_view line, const PrintStamp& stamp)
     return stamped;
 }
 
-bool AnyChecked(const std::vector<ReportItem>& items)
-{
-    for (const ReportItem& item : items)
-        if (item.checked && !item.name.empty())
-            return true;
-    return false;
-}
-
-void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>& items, const PrintStamp& stamp)
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp)
 {
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    for (const ReportItem& item : items) {
-        if (!item.checked || item.name.empty())
-            continue;
-        const std::string path = CaselessPath(baseFolder, item.name);
+    for (const std::string& name : CheckedNames(items)) {
+        const std::string path = CaselessPath(baseFolder, name);
         if (!FileExists(path))
             continue;
-        CopyLines(path, out, [&stamp](const std::string& line) { return StampIdLine(line, stamp); });
+        LineReader in(path);
+        std::string line;
+        while (in.ReadLine(line))
+            out.WriteLine(StampIdLine(line, stamp));
     }
     out.Commit();
 }
@@ -87,29 +71,28 @@ void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath)
 {
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    if (!viewPath.empty() && FileExists(viewPath))
-        CopyLines(viewPath, out, [](const std::string& line) -> const std::string& { return line; });
+    if (!viewPath.empty() && FileExists(viewPath)) {
+        LineReader in(viewPath);
+        CopyLines(in, out);
+    }
     out.Commit();
 }
 
-std::string ComposePclForMode(const std::string& baseFolder, int mode, bool legal, bool duplex)
+ModeJob::ModeJob(std::string baseFolder, int mode, PaperOptions paper)
+    : baseFolder_(std::move(baseFolder)), mode_(PrintModeAt(mode))
 {
-    ComposePCL(baseFolder, kPrintFile, LayoutLetter(mode), legal, duplex);
-    return CaselessPath(baseFolder, kPclOutputFile);
+    if (mode_.family != PrintFamily::Pcl)
+        return;
+    ComposePCL(baseFolder_, kPrintFile, mode_.letter, paper.LegalFlag, paper.DuplexFlag);
+    pclStream_ = CaselessPath(baseFolder_, kPclOutputFile);
 }
 
-void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets)
+void ModeJob::SendTo(SheetOutput& output) const
 {
-    if (!IsPclMode(mode)) {
-        if (!targets.driver)
-            throw std::logic_error("no printer page for a driver print mode");
-        ComposeWIN(baseFolder, kPrintFile, LayoutLetter(mode), *targets.driver);
-        return;
-    }
-    const std::string pclPath = ComposePclForMode(baseFolder, mode, legal, duplex);
-    if (!targets.spoolRaw)
-        throw std::logic_error("no raw spooler for a PCL print mode");
-    targets.spoolRaw(pclPath);
+    if (mode_.family == PrintFamily::Pcl)
+        output.TakePclStream(pclStream_);
+    else
+        ComposeWIN(baseFolder_, kPrintFile, mode_.letter, output.DriverCanvas());
 }
 
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)

@@ -5,6 +5,9 @@
 // both work files deleted again.
 #include "platform/core/clock.hpp"
 #include "printing/canvas.hpp"
+#include "printing/print_modes.hpp"
+#include "state/report_row.hpp"
+#include "state/settings.hpp"
 
 #include <functional>
 #include <string>
@@ -27,39 +30,45 @@ PrintStamp MakePrintStamp(const LocalTime& now);
 // as they are.
 std::string StampIdLine(std::string_view line, const PrintStamp& stamp);
 
-// An item of the report list: a report file name relative to the base folder
-// (empty for a spacer row) and its check mark.
-struct ReportItem {
-    std::string name;
-    bool checked = false;
-};
-bool AnyChecked(const std::vector<ReportItem>& items);
-
 // Writes baseFolder + "Furlview.PRN" from the checked items' files, in list
 // order, every line stamped; a checked item whose file does not exist is
 // skipped. A file that cannot be written or read throws FileError.
-void WritePrintFile(const std::string& baseFolder, const std::vector<ReportItem>& items, const PrintStamp& stamp);
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp);
 // Writes baseFolder + "Furlview.PRN" from the file at viewPath, unchanged;
 // empty when that file does not exist.
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath);
 
-// Where a job's pages go.
-struct PrintTargets {
-    // The printer driver's page, for modes 0..3.
-    Canvas* driver = nullptr;
-    // The raw spooler, for modes 4..7: sends the file at the path.
-    std::function<void(const std::string& path)> spoolRaw;
+// Where a job's sheets go: a printer's queue, a preview, a PDF file.
+class SheetOutput {
+public:
+    virtual ~SheetOutput() = default;
+    // The canvas a driver-family mode draws its sheets on.
+    virtual Canvas& DriverCanvas() = 0;
+    // Takes the PCL stream file that a PCL-family mode composed.
+    virtual void TakePclStream(const std::string& path) = 0;
 };
 
-// Composes the print file as PCL for the PCL mode (with the mode's layout
-// letter and the legal and duplex flags) and returns the path of the PCL
-// output it wrote.
-std::string ComposePclForMode(const std::string& baseFolder, int mode, bool legal, bool duplex);
+// The combined print file composed for a print mode: the one place that
+// picks a mode's composer, for PRINT, the preview and the PDF file alike. A
+// PCL-family mode composes "Furlview.PCL" (its layout letter, legal paper and
+// duplex) when the job is made; a driver-family mode draws its sheets (its
+// layout letter) each time they are sent. Composer errors go on.
+class ModeJob {
+public:
+    ModeJob(std::string baseFolder, int mode, PaperOptions paper);
 
-// Composes the print file for the mode: modes 0..3 on the driver canvas
-// (with the mode's layout letter), 4..7 as PCL (with the legal and duplex
-// flags) that the raw spooler then sends. Composer and spooler errors go on.
-void ComposeForMode(const std::string& baseFolder, int mode, bool legal, bool duplex, const PrintTargets& targets);
+    const PrintModeRow& mode() const { return mode_; }
+    // The composed PCL stream file; empty for a driver-family mode.
+    const std::string& PclStream() const { return pclStream_; }
+    // Draws the sheets on output.DriverCanvas(), or hands the stream to
+    // output.TakePclStream().
+    void SendTo(SheetOutput& output) const;
+
+private:
+    std::string baseFolder_;
+    const PrintModeRow& mode_;
+    std::string pclStream_;
+};
 
 // Runs a job's steps, then deletes both work files in every case: when a step
 // throws, the work files are deleted all the same and the step's error goes

@@ -2,32 +2,10 @@
 
 namespace fv {
 
-namespace {
-constexpr std::string_view kModeTexts[kPrintModeCount] = {
-    "     WIN Portrait 9pt        ",
-    "     WIN  *reserved*         ",
-    "     WIN Portrait 7pt        ",
-    "     WIN Landscape 7pt       ",
-    "     PCL Portrait 10pt       ",
-    "     PCL  *reserved*         ",
-    "     PCL Portrait 6pt        ",
-    "     PCL Landscape 6pt       ",
-};
-}  // namespace
-
-std::string_view PrintModeText(int mode)
+const PrintModeRow& PrintModeAt(int mode)
 {
-    return kModeTexts[static_cast<unsigned>(mode) & 7u];
-}
-
-char LayoutLetter(int mode)
-{
-    return static_cast<char>('J' - (mode & 3));
-}
-
-bool IsPclMode(int mode)
-{
-    return (mode & 7) >= 4;
+    static_assert(kPrintModes.size() == 8, "a mode is three bits of the settings word");
+    return kPrintModes[static_cast<unsigned>(mode) & 7u];
 }
 
 std::optional<std::size_t> LayoutRow(char letter)

@@ -1,35 +1,44 @@
 #pragma once
-// The eight print modes: 0..3 print through the printer driver, 4..7 as raw
-// PCL. Each mode has a display text of 29 characters and hands its composer a
-// layout letter, "J", "I", "H" or "G" in mode order within each family.
+// The eight print modes, one row each: what the print-mode label shows, the
+// family that prints it (through the printer driver, or as raw PCL), the
+// layout letter its composer is handed, and the orientation and font size the
+// layout prints in. Everything that depends on the mode reads this table.
+#include "printing/canvas.hpp"
+
+#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace fv {
 
-inline constexpr int kPrintModeCount = 8;
+enum class PrintFamily { Driver, Pcl };
 
-// The settings word PrintFlags: bits 0..2 the print mode, bit 3 legal paper,
-// bit 4 duplex; all other bits zero.
-inline constexpr std::uint16_t kPrintModeMask = 0x07;
-inline constexpr std::uint16_t kLegalBit = 0x08;
-inline constexpr std::uint16_t kDuplexBit = 0x10;
+struct PrintModeRow {
+    std::string_view label;  // the display text, 29 characters
+    PrintFamily family;
+    char letter;             // 'J', 'I', 'H' or 'G'
+    PageOrientation orientation;
+    double points;
+};
 
-constexpr int PrintModeOf(std::uint16_t flags) { return flags & kPrintModeMask; }
-constexpr bool LegalOf(std::uint16_t flags) { return (flags & kLegalBit) != 0; }
-constexpr bool DuplexOf(std::uint16_t flags) { return (flags & kDuplexBit) != 0; }
-constexpr std::uint16_t PrintFlagsFor(int mode, bool legal, bool duplex)
-{
-    return static_cast<std::uint16_t>((mode & kPrintModeMask) | (legal ? kLegalBit : 0) | (duplex ? kDuplexBit : 0));
-}
+// Within each family the letters run J, I, H, G in mode order; the reserved
+// rows (letter I) print exactly as letter J.
+inline constexpr std::array<PrintModeRow, 8> kPrintModes = {{
+    {"     WIN Portrait 9pt        ", PrintFamily::Driver, 'J', PageOrientation::Portrait, 9},
+    {"     WIN  *reserved*         ", PrintFamily::Driver, 'I', PageOrientation::Portrait, 9},
+    {"     WIN Portrait 7pt        ", PrintFamily::Driver, 'H', PageOrientation::Portrait, 7},
+    {"     WIN Landscape 7pt       ", PrintFamily::Driver, 'G', PageOrientation::Landscape, 7},
+    {"     PCL Portrait 10pt       ", PrintFamily::Pcl, 'J', PageOrientation::Portrait, 10},
+    {"     PCL  *reserved*         ", PrintFamily::Pcl, 'I', PageOrientation::Portrait, 10},
+    {"     PCL Portrait 6pt        ", PrintFamily::Pcl, 'H', PageOrientation::Portrait, 8.5},
+    {"     PCL Landscape 6pt       ", PrintFamily::Pcl, 'G', PageOrientation::Landscape, 8.5},
+}};
+inline constexpr int kPrintModeCount = static_cast<int>(kPrintModes.size());
 
-std::string_view PrintModeText(int mode);
-// The layout letter of a mode: the letter (mode mod 4) places before 'J'.
-char LayoutLetter(int mode);
-// True for the raw PCL modes 4..7.
-bool IsPclMode(int mode);
+// The row of a print mode; a number outside the table counts by its three
+// low bits, as the settings word holds it.
+const PrintModeRow& PrintModeAt(int mode);
 
 // The row of a layout letter in either composer's table of layouts: 'G' 0,
 // 'H' 1, 'J' 2. The reserved letter 'I' prints exactly as 'J' (same font,

@@ -11,6 +11,11 @@
 namespace fv {
 
 inline constexpr const char* kBuildIdentifier = "1519872491";
+// What the race-date label shows before a race date is known.
+inline constexpr const char* kNoRaceDateText = "Race Date";
+
+// The main window's caption for a program file.
+std::string MainCaption(const std::string& programPath);
 
 struct RunState {
     std::string ProgramPath;
@@ -19,6 +24,9 @@ struct RunState {
     std::string UserID = "0000";
     Settings settings;
 
+    // The race date of the decoded race-data file ("Thu 26-Nov-2015"); empty
+    // when no race-data file was decoded in this run.
+    std::string RaceDate;
     std::vector<std::string> ReportNames;     // in the order of the day's text
     std::vector<std::string> ScheduleLines;   // element i is line i + 1 of the list
 
@@ -37,6 +45,8 @@ struct RunState {
 
     // BaseFolder + name, matched without regard to case.
     std::string Path(const std::string& name) const;
+    // The race date as the window and the schedule's heading show it.
+    std::string RaceDateText() const { return RaceDate.empty() ? kNoRaceDateText : RaceDate; }
 };
 
 }  // namespace fv

@@ -13,7 +13,22 @@ std::string Cut(std::string text)
         text.resize(kSettingsTextLength);
     return text;
 }
+
+constexpr std::uint16_t kPrintModeBits = 0x07;
+constexpr std::uint16_t kLegalBit = 0x08;
+constexpr std::uint16_t kDuplexBit = 0x10;
 }  // namespace
+
+PrintChoice PrintChoiceOf(std::uint16_t printFlags)
+{
+    return {printFlags & kPrintModeBits, {(printFlags & kLegalBit) != 0, (printFlags & kDuplexBit) != 0}};
+}
+
+std::uint16_t PrintFlagsFor(const PrintChoice& choice)
+{
+    return static_cast<std::uint16_t>((choice.mode & kPrintModeBits) | (choice.paper.LegalFlag ? kLegalBit : 0) |
+                                      (choice.paper.DuplexFlag ? kDuplexBit : 0));
+}
 
 std::string HexText(std::uint32_t value, unsigned width)
 {

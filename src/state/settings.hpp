@@ -3,22 +3,42 @@
 // the reserved line, the report kinds, the track letters and the flags line
 // (one hexadecimal digit for the print flags, one for the performance-line
 // maximum).
+#include "state/report_kinds.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace fv {
 
-struct Settings {
-    std::string ReservedLine = "0000";
-    std::string ReportKinds = "AXE";
-    std::string TrackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string FlagsLine = "27";
-    std::uint16_t PrintFlags = 2;  // bits 0-2 print mode, bit 3 legal, bit 4 duplex
-    std::uint16_t EMax = 7;
-    bool RelimitPending = true;
+// The paper options of the PCL jobs: legal paper, and long-edge duplex.
+struct PaperOptions {
     bool LegalFlag = false;
     bool DuplexFlag = false;
+    bool operator==(const PaperOptions&) const = default;
+};
+
+// What the settings word PrintFlags holds: bits 0-2 the print mode, bit 3
+// legal paper, bit 4 duplex; every other bit is zero. These two are the only
+// readers and writers of the word's bits.
+struct PrintChoice {
+    int mode = 0;
+    PaperOptions paper;
+};
+PrintChoice PrintChoiceOf(std::uint16_t printFlags);
+std::uint16_t PrintFlagsFor(const PrintChoice& choice);
+
+struct Settings {
+    std::string ReservedLine = "0000";
+    std::string ReportKinds = DefaultReportKinds();
+    std::string TrackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string FlagsLine = "27";
+    std::uint16_t PrintFlags = 2;  // see PrintChoiceOf
+    std::uint16_t EMax = 7;
+    bool RelimitPending = true;
+    // Legal paper and duplex as the PCL jobs use them: restored from PrintFlags
+    // at start-up, copied from the PCL printer options by PRINT and a mode change.
+    PaperOptions Paper;
 };
 
 inline constexpr std::size_t kSettingsTextLength = 31;

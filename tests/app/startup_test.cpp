@@ -106,8 +106,8 @@ TEST(StartUp, SecondStartReadsOptionsAndAppendsG)
     StartedProgram program;
     EXPECT_EQ(program.state.settings.TrackLetters, "KYG");
     EXPECT_EQ(program.state.PrintMode, 6);
-    EXPECT_TRUE(program.state.settings.LegalFlag);
-    EXPECT_FALSE(program.state.settings.DuplexFlag);
+    EXPECT_TRUE(program.state.settings.Paper.LegalFlag);
+    EXPECT_FALSE(program.state.settings.Paper.DuplexFlag);
     EXPECT_EQ(program.state.settings.EMax, 5);
     EXPECT_EQ(Label(*program.form, "SpinFont"), "     PCL Portrait 6pt        ");
 }

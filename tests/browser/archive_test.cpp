@@ -108,7 +108,7 @@ TEST_F(ArchivedDay, SavesTheCheckedReportsInListOrderSkippingSpacersAndMissingFi
 {
     const std::string a = Name('A'), e = Name('E'), x = Name('X'), gone = Name('B');
     fs::remove(profile.Base(gone));
-    std::vector<CatalogueItem> items{{e, true}, {"", true}, {x, false}, {gone, true}, {a, true}};
+    std::vector<ReportRow> items{{e, true}, {"", true}, {x, false}, {gone, true}, {a, true}};
     SaveArchive(state.BaseFolder, "DAY1.ARC", items);
     EXPECT_EQ(Archive("DAY1.ARC"), Get(e) + Get(a));
 
@@ -129,7 +129,7 @@ TEST_F(ArchivedDay, SavingReplacesAnArchiveOfTheSameNameWhateverItsCase)
 TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)
 {
     profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
-    std::vector<CatalogueItem> everything;
+    std::vector<ReportRow> everything;
     for (const std::string& n : state.ReportNames)
         everything.push_back({n, true});
     {
@@ -169,15 +169,15 @@ TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
     EXPECT_FALSE(profile.Exists(Rel(old)));  // the old day's reports are gone
     EXPECT_FALSE(profile.Exists(Rel(TwinName(old))));
     std::vector<std::string> texts;
-    for (const CatalogueItem& item : listed->items)
-        if (!item.text.empty())
-            texts.push_back(item.text);
+    for (const ReportRow& item : listed->items)
+        if (!item.name.empty())
+            texts.push_back(item.name);
     EXPECT_EQ(texts, (std::vector<std::string>{a, x}));
 }
 
 TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
 {
-    std::vector<CatalogueItem> everything;
+    std::vector<ReportRow> everything;
     for (const std::string& n : state.ReportNames)
         everything.push_back({n, true});
     SaveArchive(state.BaseFolder, "ALL", everything);

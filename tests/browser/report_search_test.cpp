@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct SearchCase {
     std::string needle;
     Hits hits;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 
 class TextSearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -75,6 +77,7 @@ struct StepCase {
     int index;
     bool wrapped;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class Stepping : public ::testing::TestWithParam<StepCase> {};
 

@@ -1,5 +1,7 @@
 #include "e2e/cups_test_support.hpp"
 
+#include "platform/cups/printers.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,12 @@ std::string Env(const char* name)
     return v ? v : "";
 }
 }  // namespace
+
+PrinterList& SchedulerPrinters()
+{
+    static CupsPrinterList printers;
+    return printers;
+}
 
 std::optional<std::string> SchedulerMissing()
 {

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace fv {
+class PrinterList;
+}
+
 namespace fv::e2e {
 
 // Why the printing tests cannot run (no scheduler), or nothing when they can.
@@ -20,6 +24,10 @@ std::optional<std::string> SchedulerMissing();
         if (auto why = ::fv::e2e::SchedulerMissing())           \
             GTEST_SKIP() << *why;                               \
     } while (0)
+
+// The private scheduler's destinations as the program sees them: the one
+// printer list of this test program, handed to every print path under test.
+PrinterList& SchedulerPrinters();
 
 std::string DefaultQueue();  // FV_TEST_DEFAULT_QUEUE
 std::string OtherQueue();    // a test queue that is not the default

@@ -38,29 +38,14 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class PrintJobs : public ::testing::Test {
+class PrintJobs : public e2e::ProgramOnScheduler {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-        SetFixedNow(e2e::Thursday());
-    }
-    void TearDown() override
-    {
-        program.reset();
-        SetFixedNow(std::nullopt);
-        PrinterList::Instance().Reread();
-    }
-
-    void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
 
     // Runs a command and returns what the printer received from the one job
     // it made.
     std::string Received(const std::function<void()>& command)
     {
-        const std::string queue = PrinterList::Instance().CurrentDeviceName();
+        const std::string queue = e2e::SchedulerPrinters().CurrentDeviceName();
         const auto filesBefore = e2e::ReceivedFiles(queue);
         const int before = e2e::LastJobId();
         command();
@@ -78,7 +63,6 @@ protected:
     void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
     void PrintCurrentView() { program->form->findChild<QAction*>("test1")->trigger(); }
 
-    std::vector<ReportItem> Items() { return e2e::ListedReportItems(*program); }
     // The combined print file of a job, written apart from the program's folder.
     std::string StampedPrintFile()
     {
@@ -113,9 +97,7 @@ protected:
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
     }
 
-    TempProfile profile;
     TempFolder apart;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(PrintJobs, PrintInPclLandscapeDeliversTheComposedStampedReports)
@@ -134,7 +116,7 @@ TEST_F(PrintJobs, CurrentViewInPclPortraitDeliversThatReportAloneUnstamped)
 {
     Start('4');
     // Another report than the first one on view.
-    const std::vector<ReportItem> items = Items();
+    const std::vector<ReportRow> items = Items();
     std::string name;
     for (auto it = items.rbegin(); it != items.rend() && name.empty(); ++it)
         if (!it->name.empty() && it->name[0] == 'E')
@@ -163,7 +145,7 @@ TEST_F(PrintJobs, RestoredLegalFlagServesTheCurrentViewButNotPrint)
 
     const std::string print = Received([this] { ClickPrint(); });
     EXPECT_TRUE(print == ComposedPcl(StampedPrintFile(), 'G', false)) << "PRINT not on the box's letter paper";
-    EXPECT_FALSE(program->state.settings.LegalFlag);
+    EXPECT_FALSE(program->state.settings.Paper.LegalFlag);
     EXPECT_EQ(program->state.settings.PrintFlags, 0xF);  // only a mode change rewrites the flags
     ExpectJobEndedCleanly("-OK-");
 }
@@ -234,7 +216,7 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
     const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
     SetNextPrinterSetupAnswer(PrinterSetup{other, "Legal", false});
     QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton);
-    ASSERT_EQ(PrinterList::Instance().CurrentDeviceName(), other);
+    ASSERT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), other);
 
     const std::string pdf = Received([this] { ClickPrint(); });
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
@@ -259,10 +241,10 @@ TEST_F(PrintJobs, DriverJobOnAPrinterThatIsGoneIsReported)
     const std::string gone = "FurlGone";
     ASSERT_TRUE(e2e::RunClient("lpadmin -p " + gone + " -E -v socket://127.0.0.1:9 -m raw"));
     Start('2');
-    PrinterList::Instance().Reread();
-    const int index = PrinterList::Instance().IndexOf(gone);
+    e2e::SchedulerPrinters().Reread();
+    const int index = e2e::SchedulerPrinters().IndexOf(gone);
     ASSERT_GE(index, 0);
-    PrinterList::Instance().SetCurrent(index);
+    e2e::SchedulerPrinters().SetCurrent(index);
     ASSERT_TRUE(e2e::RunClient("lpadmin -x " + gone));
 
     const int before = e2e::LastJobId();

@@ -1,8 +1,9 @@
 // The "PCL Printer Options" dialog over the private scheduler's printers,
 // driven like a user would: shown, clicked, closed, shown again.
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/cups/printers.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,17 +19,12 @@
 namespace fv {
 namespace {
 
-class PrinterXForm : public ::testing::Test {
+class PrinterXForm : public e2e::SchedulerTest {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        PrinterList::Instance().Reread();
-    }
     void TearDown() override
     {
         ::unsetenv("LPDEST");
-        PrinterList::Instance().Reread();
+        SchedulerTest::TearDown();
     }
 
     static QList<QRadioButton*> Items(QWidget& form, const char* group)
@@ -72,14 +68,14 @@ protected:
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
-    static int IndexOf(const std::string& queue) { return PrinterList::Instance().IndexOf(queue); }
+    static int IndexOf(const std::string& queue) { return e2e::SchedulerPrinters().IndexOf(queue); }
 };
 
 TEST_F(PrinterXForm, CreationListsThePrintersAndSelectsTheCurrentOne)
 {
-    auto& list = PrinterList::Instance();
+    auto& list = e2e::SchedulerPrinters();
     {
-        TPrinterXForm form;
+        TPrinterXForm form(e2e::SchedulerPrinters());
         EXPECT_EQ(form.windowTitle(), "PCL Printer Options");
         EXPECT_EQ(form.size(), QSize(500, 300));
         auto* box = form.findChild<QGroupBox*>("PrinterList");
@@ -110,25 +106,25 @@ TEST_F(PrinterXForm, CreationListsThePrintersAndSelectsTheCurrentOne)
     }
     // A printer chosen before the dialog is made is the one it shows.
     list.SetCurrent(IndexOf(e2e::OtherQueue()));
-    TPrinterXForm form;
+    TPrinterXForm form(e2e::SchedulerPrinters());
     EXPECT_EQ(Checked(form, "PrinterList"), IndexOf(e2e::OtherQueue()));
     EXPECT_EQ(form.SavedPrinterIndex(), IndexOf(e2e::OtherQueue()));
 }
 
 TEST_F(PrinterXForm, OkMakesTheSelectedPrinterCurrentAndIsRememberedNextTime)
 {
-    TPrinterXForm form;
+    TPrinterXForm form(e2e::SchedulerPrinters());
     ShowNow(form);
     const int other = IndexOf(e2e::OtherQueue());
     ClickItem(form, "PrinterList", other);
-    EXPECT_EQ(PrinterList::Instance().Current(), -1) << "the choice counts only after OK";
+    EXPECT_EQ(e2e::SchedulerPrinters().Current(), -1) << "the choice counts only after OK";
     ClickOK(form);
 
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.SavedPrinterIndex(), other);
-    EXPECT_EQ(PrinterList::Instance().Current(), other);
-    EXPECT_EQ(PrinterList::Instance().CurrentDeviceName(), e2e::OtherQueue());
+    EXPECT_EQ(e2e::SchedulerPrinters().Current(), other);
+    EXPECT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), e2e::OtherQueue());
     ShowNow(form);
     EXPECT_EQ(Checked(form, "PrinterList"), other);
 }
@@ -138,19 +134,19 @@ TEST_F(PrinterXForm, OkMakesTheSelectedPrinterCurrentAndIsRememberedNextTime)
 TEST_F(PrinterXForm, OkWithNoItemSelectedMakesTheDefaultCurrent)
 {
     ::setenv("LPDEST", "NoSuchPrinter", 1);
-    PrinterList::Instance().Reread();
-    ASSERT_EQ(PrinterList::Instance().DefaultIndex(), -1);
-    TPrinterXForm form;
+    e2e::SchedulerPrinters().Reread();
+    ASSERT_EQ(e2e::SchedulerPrinters().DefaultIndex(), -1);
+    TPrinterXForm form(e2e::SchedulerPrinters());
     EXPECT_EQ(Checked(form, "PrinterList"), -1);
     EXPECT_EQ(form.SavedPrinterIndex(), -1);
     // Chosen elsewhere meanwhile (the printer set-up of the driver path).
-    PrinterList::Instance().SetCurrent(IndexOf(e2e::OtherQueue()));
+    e2e::SchedulerPrinters().SetCurrent(IndexOf(e2e::OtherQueue()));
 
     ShowNow(form);
     ClickOK(form);
 
     EXPECT_EQ(form.SavedPrinterIndex(), -1);
-    EXPECT_EQ(PrinterList::Instance().Current(), -1);
+    EXPECT_EQ(e2e::SchedulerPrinters().Current(), -1);
     ShowNow(form);
     EXPECT_EQ(Checked(form, "PrinterList"), -1);
 }
@@ -169,7 +165,7 @@ TEST_F(PrinterXForm, ClosingWithoutOkForgetsTheChangedSelection)
     };
     const int defaultIndex = IndexOf(e2e::DefaultQueue());
     const int other = IndexOf(e2e::OtherQueue());
-    TPrinterXForm form;
+    TPrinterXForm form(e2e::SchedulerPrinters());
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
         ShowNow(form);
@@ -180,8 +176,8 @@ TEST_F(PrinterXForm, ClosingWithoutOkForgetsTheChangedSelection)
         way.close(form);
 
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(PrinterList::Instance().Current(), -1);
-        EXPECT_EQ(PrinterList::Instance().CurrentDeviceName(), e2e::DefaultQueue());
+        EXPECT_EQ(e2e::SchedulerPrinters().Current(), -1);
+        EXPECT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), e2e::DefaultQueue());
         EXPECT_EQ(form.SavedPrinterIndex(), defaultIndex);
         ShowNow(form);
         EXPECT_EQ(Checked(form, "PrinterList"), defaultIndex);
@@ -191,13 +187,13 @@ TEST_F(PrinterXForm, ClosingWithoutOkForgetsTheChangedSelection)
 
 TEST_F(PrinterXForm, OptionsKeepTheirStatesWhileHidden)
 {
-    TPrinterXForm form;
+    TPrinterXForm form(e2e::SchedulerPrinters());
     ShowNow(form);
     ClickMark(form.findChild<QCheckBox*>("DuplexBox"));
     ClickItem(form, "Darkness", 2);
     form.close();
-    EXPECT_TRUE(form.Duplex());
-    EXPECT_FALSE(form.Legal());
+    EXPECT_TRUE(form.Paper().DuplexFlag);
+    EXPECT_FALSE(form.Paper().LegalFlag);
 
     ShowNow(form);
     EXPECT_TRUE(form.findChild<QCheckBox*>("DuplexBox")->isChecked());
@@ -205,8 +201,8 @@ TEST_F(PrinterXForm, OptionsKeepTheirStatesWhileHidden)
     ClickMark(form.findChild<QCheckBox*>("LegalBox"));
     ClickMark(form.findChild<QCheckBox*>("DuplexBox"));
     ClickOK(form);
-    EXPECT_TRUE(form.Legal());
-    EXPECT_FALSE(form.Duplex());
+    EXPECT_TRUE(form.Paper().LegalFlag);
+    EXPECT_FALSE(form.Paper().DuplexFlag);
     EXPECT_EQ(Checked(form, "Darkness"), 2);
 }
 

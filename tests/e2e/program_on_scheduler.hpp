@@ -1,18 +1,18 @@
 #pragma once
-// What the printing tests of the main window share: the moment they fix the
-// clock at, the program started on the sample day printing on the private
-// scheduler's queues, and the report list as a print job sees it.
-#include "printing/print_job.hpp"
-#include "sampleday/sample_day.hpp"
+// What the printing tests share: the private scheduler (the test is skipped
+// without one) with its printer list read afresh around each test, the
+// moment they fix the clock at, and the program started on the sample day
+// printing on the scheduler's queues.
+#include "e2e/cups_test_support.hpp"
+#include "platform/core/clock.hpp"
+#include "platform/cups/printers.hpp"
 #include "support/local_time.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <optional>
 
 namespace fv::e2e {
 
@@ -22,26 +22,51 @@ inline LocalTime Thursday()
     return MakeLocalTime(2015, 11, 26, 9, 3, 7, 4);
 }
 
-// Starts the program on the sample day with the print flags given in the
-// options file (one hexadecimal digit), printing on the scheduler's queues.
-inline void StartOnSampleDay(TempProfile& profile, char printFlags, std::unique_ptr<StartedProgram>& program)
+// Skips the calling test when there is no private scheduler; otherwise reads
+// its printers afresh, the default queue among them. The caller returns when
+// the test is skipped or has failed.
+inline void UseScheduler()
 {
-    sampleday::WriteSampleDay(profile.base(), {});
-    profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
-                  std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-    program = std::make_unique<StartedProgram>(PrinterList::Instance());
-    program->form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
-    ASSERT_GT(program->list().itemCount(), 10);
+    if (auto why = SchedulerMissing())
+        GTEST_SKIP() << *why;
+    SchedulerPrinters().Reread();
+    ASSERT_GE(SchedulerPrinters().IndexOf(DefaultQueue()), 0);
 }
 
-// The report list as a print job sees it.
-inline std::vector<ReportItem> ListedReportItems(StartedProgram& program)
-{
-    std::vector<ReportItem> items;
-    for (int row = 0; row < program.list().itemCount(); ++row)
-        items.push_back({program.list().itemText(row), program.list().isChecked(row)});
-    return items;
-}
+// The printing tests without the program's windows.
+class SchedulerTest : public ::testing::Test {
+protected:
+    void SetUp() override { UseScheduler(); }
+    void TearDown() override { SchedulerPrinters().Reread(); }
+};
+
+// The printing tests of the main window: the clock fixed at Thursday() and
+// the program printing on the scheduler's printers.
+class ProgramOnScheduler : public ShownProgram {
+protected:
+    void SetUp() override
+    {
+        UseScheduler();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetFixedNow(Thursday());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        SetFixedNow(std::nullopt);
+        SchedulerPrinters().Reread();
+    }
+
+    // Starts the program on the sample day with the print flags given in the
+    // options file (one hexadecimal digit; none: no options file) and waits
+    // until its window is shown.
+    void Start(std::optional<char> printFlags = std::nullopt)
+    {
+        StartShown(printFlags, SchedulerPrinters());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+        ASSERT_GT(program->list().itemCount(), 10);
+    }
+};
 
 }  // namespace fv::e2e

@@ -1,6 +1,7 @@
 // Raw printing through the private scheduler: what the loopback printer
 // receives must be the file's bytes, unchanged, as one job named "Furlview".
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
@@ -31,18 +32,12 @@ std::string EveryByteValue(std::size_t size)
     return bytes;
 }
 
-class RawSpool : public ::testing::Test {
+class RawSpool : public e2e::SchedulerTest {
 protected:
-    void SetUp() override
-    {
-        FV_REQUIRE_SCHEDULER();
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-    }
     void TearDown() override
     {
         cupsSetServer(nullptr);
-        PrinterList::Instance().Reread();
+        SchedulerTest::TearDown();
     }
 
     // Spools a file to the current printer and returns the jobs it made, once
@@ -50,7 +45,7 @@ protected:
     std::vector<Job> Spool(const std::string& path)
     {
         const int before = e2e::LastJobId();
-        SpoolRawFile(path);
+        SpoolRawFile(path, e2e::SchedulerPrinters());
         return e2e::WaitForJobsAfter(before);
     }
 
@@ -104,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(, RawSpoolSizes,
 TEST_F(RawSpool, GoesToTheChosenPrinter)
 {
     const std::string other = e2e::OtherQueue();
-    PrinterList::Instance().SetCurrent(PrinterList::Instance().IndexOf(other));
+    e2e::SchedulerPrinters().SetCurrent(e2e::SchedulerPrinters().IndexOf(other));
     const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
     const auto otherBefore = e2e::ReceivedFiles(other);
     const std::string bytes = EveryByteValue(5000);
@@ -156,7 +151,7 @@ TEST_F(RawSpool, UnreadableFileThrowsAndPrintsNothing)
         const int descriptors = e2e::OpenDescriptorCount();
 
         try {
-            SpoolRawFile(path);
+            SpoolRawFile(path, e2e::SchedulerPrinters());
             ADD_FAILURE() << "no FileError";
         } catch (const FileError& e) {
             EXPECT_EQ(e.path(), path);
@@ -176,16 +171,16 @@ TEST_F(RawSpool, PrinterThatIsGoneEndsSilently)
     const std::string gone = "FurlGone";
     ASSERT_TRUE(e2e::RunClient("lpadmin -p " + gone + " -E -v socket://127.0.0.1:9 -m raw"));
     // The list is read once: a queue added since does not appear until it is read again.
-    EXPECT_EQ(PrinterList::Instance().IndexOf(gone), -1);
-    PrinterList::Instance().Reread();
-    const int index = PrinterList::Instance().IndexOf(gone);
+    EXPECT_EQ(e2e::SchedulerPrinters().IndexOf(gone), -1);
+    e2e::SchedulerPrinters().Reread();
+    const int index = e2e::SchedulerPrinters().IndexOf(gone);
     ASSERT_GE(index, 0);
-    PrinterList::Instance().SetCurrent(index);
+    e2e::SchedulerPrinters().SetCurrent(index);
     ASSERT_TRUE(e2e::RunClient("lpadmin -x " + gone));
 
     const std::string path = temp_.Write("Furlview.PCL", "lost");
     const int before = e2e::LastJobId();
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
     EXPECT_EQ(e2e::LastJobId(), before);
 }
 
@@ -197,24 +192,24 @@ TEST_F(RawSpool, AbsentSchedulerEndsSilently)
     const std::string nowhere = temp_.path() + "no-scheduler.sock";
 
     // Chosen while the scheduler was there, then the scheduler is gone.
-    PrinterList::Instance().SetCurrent(PrinterList::Instance().IndexOf(e2e::OtherQueue()));
+    e2e::SchedulerPrinters().SetCurrent(e2e::SchedulerPrinters().IndexOf(e2e::OtherQueue()));
     cupsSetServer(nowhere.c_str());
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
 
     // Read while there is no scheduler: no printers, no current printer.
-    PrinterList::Instance().Reread();
-    EXPECT_EQ(PrinterList::Instance().Count(), 0);
-    EXPECT_EQ(PrinterList::Instance().CurrentDeviceName(), "");
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path); });
+    e2e::SchedulerPrinters().Reread();
+    EXPECT_EQ(e2e::SchedulerPrinters().Count(), 0);
+    EXPECT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), "");
+    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
 
     // With no printer to take the job the call ends before the file is
     // opened, so not even a missing file is reported.
-    EXPECT_NO_THROW(SpoolRawFile(temp_.path() + "Missing.PCL"));
+    EXPECT_NO_THROW(SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()));
 }
 
 TEST_F(RawSpool, PrinterListOrderDefaultAndChoice)
 {
-    auto& list = PrinterList::Instance();
+    auto& list = e2e::SchedulerPrinters();
     ASSERT_GE(list.Count(), 2);
     EXPECT_TRUE(std::is_sorted(list.Names().begin(), list.Names().end()));
     EXPECT_EQ(list.Current(), -1);

@@ -3,10 +3,11 @@
 // text must hold the schedule lines of the checked tracks, in order, under
 // the race date on every page.
 #include "e2e/cups_test_support.hpp"
+#include "e2e/program_on_scheduler.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "sampleday/sample_day.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
@@ -56,18 +57,14 @@ std::vector<std::vector<std::string>> PdfPages(const std::string& pdfPath)
     return pages;
 }
 
-class SchedulePrint : public ::testing::Test {
+class SchedulePrint : public e2e::ProgramOnScheduler {
 protected:
     void SetUp() override
     {
-        FV_REQUIRE_SCHEDULER();
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>(PrinterList::Instance());
-        program->form->show();
+        ProgramOnScheduler::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            Start();
     }
-    void TearDown() override { PrinterList::Instance().Reread(); }
 
     // Prints with "Print Simo Schedule" and returns the pages of the one PDF
     // the default queue received.
@@ -94,9 +91,6 @@ protected:
     }
     static std::string PrintedPart(const std::string& line) { return Squeezed(line.substr(8, 32)); }
     const std::string date = sampleday::DateText(sampleday::Options{}.dayNumber);
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(SchedulePrint, TheCheckedTracksLinesArriveInOrderOnTheQueue)

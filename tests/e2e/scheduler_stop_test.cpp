@@ -64,36 +64,30 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
     return files;
 }
 
-class SchedulerStops : public ::testing::Test {
+class SchedulerStops : public e2e::ProgramOnScheduler {
 protected:
     void SetUp() override
     {
-        FV_REQUIRE_SCHEDULER();
+        ProgramOnScheduler::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!e2e::SchedulerControl("pid"))
             GTEST_SKIP() << "the wrapper offers no scheduler control helper";
-        PrinterList::Instance().Reread();
-        ASSERT_GE(PrinterList::Instance().IndexOf(e2e::DefaultQueue()), 0);
-        SetFixedNow(e2e::Thursday());
     }
     void TearDown() override
     {
         program.reset();
-        SetFixedNow(std::nullopt);
         if (e2e::SchedulerControl("pid")) {
             EXPECT_TRUE(e2e::SchedulerControl("start")) << "the scheduler did not start again";
         }
-        PrinterList::Instance().Reread();
+        ProgramOnScheduler::TearDown();
     }
-
-    void Start(char printFlags) { e2e::StartOnSampleDay(profile, printFlags, program); }
-
-    std::vector<ReportItem> Items() { return e2e::ListedReportItems(*program); }
 
     // Makes the job large: the first checked report repeated until the print
     // file holds about the given number of bytes.
     void GrowFirstCheckedReport(std::size_t bytes)
     {
-        for (const ReportItem& item : Items()) {
+        for (const ReportRow& item : Items()) {
             if (item.name.empty() || !item.checked)
                 continue;
             const std::string path = CaselessPath(profile.base(), item.name);
@@ -132,9 +126,7 @@ protected:
         EXPECT_TRUE(Snapshot(profile.base()) == before) << "the day's files changed";
     }
 
-    TempProfile profile;
     TempFolder apart;
-    std::unique_ptr<StartedProgram> program;
 };
 
 // The scheduler is frozen as soon as the job's document starts to arrive,

@@ -1,5 +1,5 @@
 // The Archive menu and the scratch editor, driven from the main window's menus.
-#include "browser/edit_form.hpp"
+#include "browser/forms/edit_form.hpp"
 #include "browser/odds_rescaler.hpp"
 #include "intake/report_files.hpp"
 #include "platform/widgets/qt_text.hpp"
@@ -40,26 +40,7 @@ protected:
         ASSERT_GT(list().itemCount(), 30);
     }
 
-    RunState& state() { return program->state; }
-    std::string Viewer() { return program->form->ViewerText(); }
     std::string File(const std::string& name) { return ReadBytes(state().Path(name)); }
-    void Trigger(const char* name) { program->form->findChild<QAction*>(name)->trigger(); }
-    int RowOf(char kind, int k = 0)
-    {
-        for (int row = 0; row < list().itemCount(); ++row) {
-            std::string text = list().itemText(row);
-            if (!text.empty() && text[0] == kind && k-- == 0)
-                return row;
-        }
-        return -1;
-    }
-    int FirstSpacer()
-    {
-        for (int row = 0; row < list().itemCount(); ++row)
-            if (list().itemText(row).empty())
-                return row;
-        return -1;
-    }
     std::map<int, bool> Marks()
     {
         std::map<int, bool> marks;
@@ -94,10 +75,10 @@ protected:
 TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedReports)
 {
     QTest::mouseClick(program->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
-    int first = RowOf('E'), spacer = FirstSpacer(), x = RowOf('X'), a = RowOf('A', 3);
-    std::string gone = list().itemText(RowOf('A', 1));
+    int first = RowOfKind('E'), spacer = FirstSpacer(), x = RowOfKind('X'), a = RowOfKind('A', 3);
+    std::string gone = list().itemText(RowOfKind('A', 1));
     std::remove(state().Path(gone).c_str());
-    for (int row : {first, spacer, x, a, RowOf('A', 1)})
+    for (int row : {first, spacer, x, a, RowOfKind('A', 1)})
         list().setChecked(row, true);
     SetNextTextAnswer("NOV 26");
     SetNextTextAnswer("NOVEMBER.2015");
@@ -123,17 +104,17 @@ TEST_F(ArchiveAndEditor, LoadTakesTheArchiveBackWithDefaultMarksAndTheFirstRepor
     QTest::mouseClick(program->form->findChild<QPushButton*>("clearALL"), Qt::LeftButton);
     std::vector<std::string> archived;
     // An X report is listed beside the A report of its track.
-    std::string a = list().itemText(RowOf('A', 2));
+    std::string a = list().itemText(RowOfKind('A', 2));
     int x = -1;
     for (int row = 0; row < list().itemCount(); ++row)
         if (list().itemText(row) == "X" + a.substr(1))
             x = row;
     ASSERT_GE(x, 0);
-    for (int row : {RowOf('E', 2), RowOf('A', 2), x}) {
+    for (int row : {RowOfKind('E', 2), RowOfKind('A', 2), x}) {
         list().setChecked(row, true);
         archived.push_back(list().itemText(row));
     }
-    std::string old = list().itemText(RowOf('A', 0));
+    std::string old = list().itemText(RowOfKind('A', 0));
     SetNextTextAnswer("SUB");
     Trigger("FileMenuSave");
 
@@ -167,8 +148,8 @@ TEST_F(ArchiveAndEditor, LoadTakesTheArchiveBackWithDefaultMarksAndTheFirstRepor
 
 TEST_F(ArchiveAndEditor, LoadOfANameThatIsNotThereChangesNothing)
 {
-    list().setChecked(RowOf('X'), true);
-    list().selectFromCode(RowOf('A', 2));
+    list().setChecked(RowOfKind('X'), true);
+    list().selectFromCode(RowOfKind('A', 2));
     std::vector<std::string> items = program->Items();
     std::map<int, bool> marks = Marks();
     std::string view = Viewer(), current = state().CurrentViewFile, day = File(kDayText);
@@ -176,7 +157,7 @@ TEST_F(ArchiveAndEditor, LoadOfANameThatIsNotThereChangesNothing)
     Trigger("FileMenuLoad");
     EXPECT_EQ(program->Items(), items);
     EXPECT_EQ(Marks(), marks);
-    EXPECT_EQ(list().selectedRow(), RowOf('A', 2));
+    EXPECT_EQ(list().selectedRow(), RowOfKind('A', 2));
     EXPECT_EQ(Viewer(), view);
     EXPECT_EQ(state().CurrentViewFile, current);
     EXPECT_EQ(File(kDayText), day);
@@ -185,7 +166,7 @@ TEST_F(ArchiveAndEditor, LoadOfANameThatIsNotThereChangesNothing)
 
 TEST_F(ArchiveAndEditor, EditorClosedByItsCloseBoxChangesNothing)
 {
-    int row = RowOf('A', 1);
+    int row = RowOfKind('A', 1);
     list().selectFromCode(row);
     std::string name = list().itemText(row), before = File(name), view = Viewer();
     EXPECT_TRUE(Edit([this] {
@@ -200,7 +181,7 @@ TEST_F(ArchiveAndEditor, EditorClosedByItsCloseBoxChangesNothing)
 
 TEST_F(ArchiveAndEditor, OkStrikesTheMarkedRowAndShowsTheRewrittenReportEvenAfterAHelpPage)
 {
-    int row = RowOf('A', 1);
+    int row = RowOfKind('A', 1);
     list().selectFromCode(row);
     std::string name = list().itemText(row), twin = File(TwinName(name));
     Trigger("AReport");
@@ -238,7 +219,7 @@ TEST_F(ArchiveAndEditor, OkStrikesTheMarkedRowAndShowsTheRewrittenReportEvenAfte
 
 TEST_F(ArchiveAndEditor, EditorGivesEveryByteBack)
 {
-    int row = RowOf('E', 1);
+    int row = RowOfKind('E', 1);
     ASSERT_GE(row, 0);
     list().selectFromCode(row);
     std::string name = list().itemText(row);
@@ -259,7 +240,7 @@ TEST_F(ArchiveAndEditor, SpacerNoSelectionOrAMissingReportIsReportedBeforeTheEdi
     EXPECT_FALSE(Edit([] {}));
     list().selectFromCode(-1);
     EXPECT_FALSE(Edit([] {}));
-    int row = RowOf('A', 1);
+    int row = RowOfKind('A', 1);
     std::string name = list().itemText(row);
     std::remove(state().Path(name).c_str());
     list().selectFromCode(row);

@@ -1,6 +1,6 @@
 // Find in the report on view and in every listed report, driven from the keyboard
 // and the mouse in the real main window.
-#include "browser/find_bar.hpp"
+#include "browser/forms/find_bar.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QLabel>
@@ -56,20 +56,7 @@ protected:
     }
 
     TMainForm* form() { return program->form; }
-    std::string Viewer() { return form()->ViewerText(); }
-    std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
-    int RowOf(const std::string& name)
-    {
-        for (int row = 0; row < list().itemCount(); ++row)
-            if (list().itemText(row) == name)
-                return row;
-        return -1;
-    }
-    void Click(int row)
-    {
-        list().scrollToItem(list().item(row));
-        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(list().item(row)).center());
-    }
+    void Click(int row) { ClickRow(row); }
     // Every named control of the window's client area and the window's own size.
     std::map<std::string, QRect> Geometry()
     {

@@ -28,15 +28,7 @@ protected:
     // must close it (OK or the close box).
     void Open(const std::function<void(TOptionsForm&)>& act)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            act(*dialog);
-        });
-        program->Trigger("OptionsMenu");
-        EXPECT_TRUE(ran);
+        WhileOpen<TOptionsForm>([this] { Trigger("OptionsMenu"); }, act);
     }
     static QListWidget& Tracks(TOptionsForm& d) { return *d.findChild<QListWidget*>("TrackOptions"); }
     static QListWidget& Kinds(TOptionsForm& d) { return *d.findChild<QListWidget*>("ReportOptions"); }
@@ -46,13 +38,6 @@ protected:
     static void SetKind(TOptionsForm& d, int row, bool on)
     {
         Kinds(d).item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
-    int RowOf(const std::string& text)
-    {
-        for (int row = 0; row < program->list().itemCount(); ++row)
-            if (program->list().itemText(row) == text)
-                return row;
-        return -1;
     }
 };
 

@@ -4,7 +4,7 @@
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/up_down.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
@@ -25,22 +25,16 @@
 namespace fv {
 namespace {
 
-class PrintControls : public ::testing::Test {
+class PrintControls : public ShownProgram {
 protected:
     // Starts the program on the sample day with the print flags given in
     // the options file (one hexadecimal digit).
     void Start(char printFlags = '2')
     {
-        sampleday::WriteSampleDay(profile.base(), {});
-        profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
-                      std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + printFlags + "7\r\n");
-        program = std::make_unique<StartedProgram>(printers);
-        program->form->show();
+        StartShown(printFlags, printers);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
     }
 
-    TMainForm& form() { return *program->form; }
-    RunState& state() { return program->state; }
     TPrinterXForm& pcl() { return *program->windows.printerX; }
     UpDown& fontSelect() { return *form().findChild<UpDown*>("FontSelect"); }
     QLabel& spinFont() { return *form().findChild<QLabel*>("SpinFont"); }
@@ -53,10 +47,10 @@ protected:
         return profile.Exists("QuillmarshData/Furlview/" + std::string(kPrintFile)) ||
                std::filesystem::is_regular_file(profile.Base(kPclOutputFile));
     }
+    // The program goes before the printers it prints on.
+    void TearDown() override { program.reset(); }
 
-    TempProfile profile;
     FixedPrinterList printers{{"FurlA", "FurlB"}, "FurlA"};
-    std::unique_ptr<StartedProgram> program;
 };
 
 TEST_F(PrintControls, UpArrowWrapsFromModeZeroToSevenAndBack)
@@ -86,20 +80,20 @@ TEST_F(PrintControls, ModeChangesCopyTheLegalAndDuplexBoxesIntoTheFlags)
 {
     Start('F');  // mode 7 on legal paper, as the last run left it
     ASSERT_EQ(state().PrintMode, 7);
-    EXPECT_TRUE(state().settings.LegalFlag);
+    EXPECT_TRUE(state().settings.Paper.LegalFlag);
 
     SetPclBox("LegalBox", true);
     fontSelect().stepUp();  // to mode 6
     EXPECT_EQ(state().settings.PrintFlags, 6 | 8);
-    EXPECT_TRUE(state().settings.LegalFlag);
-    EXPECT_FALSE(state().settings.DuplexFlag);
+    EXPECT_TRUE(state().settings.Paper.LegalFlag);
+    EXPECT_FALSE(state().settings.Paper.DuplexFlag);
 
     SetPclBox("LegalBox", false);
     SetPclBox("DuplexBox", true);
     fontSelect().stepUp();  // to mode 5
     EXPECT_EQ(state().settings.PrintFlags, 5 | 16);
-    EXPECT_FALSE(state().settings.LegalFlag);
-    EXPECT_TRUE(state().settings.DuplexFlag);
+    EXPECT_FALSE(state().settings.Paper.LegalFlag);
+    EXPECT_TRUE(state().settings.Paper.DuplexFlag);
 }
 
 TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPrinter)

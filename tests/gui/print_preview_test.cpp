@@ -7,7 +7,7 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/print_preview.hpp"
+#include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
@@ -32,13 +32,12 @@
 namespace fv {
 namespace {
 
-class PrintPreview : public ::testing::Test {
+class PrintPreview : public ShownProgram {
 protected:
     void SetUp() override
     {
         SetFixedNow(LocalTime{2015, 11, 26, 14, 5, 33, 4});
-        sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
+        StartShown();
         ASSERT_GT(program->list().itemCount(), 30);
     }
     void TearDown() override
@@ -61,10 +60,6 @@ protected:
         return name;
     }
 
-    void Trigger(const char* action) { program->form->findChild<QAction*>(action)->trigger(); }
-
-    TempProfile profile;
-    std::unique_ptr<StartedProgram> program;
 };
 
 // What the preview shows, and how many sheets the same print file makes when
@@ -84,11 +79,11 @@ Opened OpenPreview(StartedProgram& program, int mode)
         opened.pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
         for (QAction* action : dialog.findChild<QToolBar*>()->actions())
             opened.previewOffersPdf |= action->objectName() == "PreviewSavePdf";
-        if (IsPclMode(mode)) {
+        if (PrintModeAt(mode).family == PrintFamily::Pcl) {
             opened.sheets = static_cast<int>(ReadPclFile(CaselessPath(base, kPclOutputFile)).sheets.size());
         } else {
             RecordingCanvas canvas;
-            ComposeWIN(base, kPrintFile, LayoutLetter(mode), canvas);
+            ComposeWIN(base, kPrintFile, PrintModeAt(mode).letter, canvas);
             opened.sheets = static_cast<int>(canvas.Sheets().size());
         }
     });
@@ -222,7 +217,7 @@ TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
     TempFolder folder;
     folder.Write(report, ReadBytes(profile.Base(report)));
     WritePrintFile(folder.path(), {{report, true}}, MakePrintStamp(Now()));
-    const bool pcl = IsPclMode(GetParam().mode);
+    const bool pcl = PrintModeAt(GetParam().mode).family == PrintFamily::Pcl;
     std::vector<std::string> expected;
     ReportStream input(folder.path() + kPrintFile);
     ReportPage page;

@@ -1,6 +1,6 @@
 // The QPrinter canvas for real: the driver composer prints a small print file
 // into a PDF file, which is read back with the poppler tools.
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/printer_canvas.hpp"
 #include "printing/win_composer.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/temp_profile.hpp"

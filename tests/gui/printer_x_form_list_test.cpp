@@ -1,7 +1,7 @@
 // The "PCL Printer Options" dialog over a fixed list of printers: the dialog
 // shows whatever list it is handed, so its window behaviour needs no scheduler.
 #include "platform/cups/printers.hpp"
-#include "printing/printer_x_form.hpp"
+#include "printing/forms/printer_x_form.hpp"
 
 #include <QGroupBox>
 #include <QPushButton>

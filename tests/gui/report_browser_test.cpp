@@ -24,30 +24,9 @@ protected:
         ASSERT_GT(list().itemCount(), 30);
     }
 
-    std::string Viewer() { return program->form->ViewerText(); }
-    std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
     QPoint Centre(int row) { return list().visualItemRect(list().item(row)).center(); }
-    void Click(int row)
-    {
-        list().scrollToItem(list().item(row));
-        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, Centre(row));
-    }
+    void Click(int row) { ClickRow(row); }
     void Key(Qt::Key key) { QTest::keyClick(&list(), key, Qt::NoModifier); }
-    // The row of the k-th report of the list (spacers not counted).
-    int Report(int k)
-    {
-        for (int row = 0; row < list().itemCount(); ++row)
-            if (!list().itemText(row).empty() && k-- == 0)
-                return row;
-        return -1;
-    }
-    int FirstSpacer()
-    {
-        for (int row = 0; row < list().itemCount(); ++row)
-            if (list().itemText(row).empty())
-                return row;
-        return -1;
-    }
     void ClickButton(const char* name)
     {
         QTest::mouseClick(program->form->findChild<QPushButton*>(name), Qt::LeftButton);

@@ -1,7 +1,7 @@
 // The schedule's line-spacing dialog, opened with "line spacing options" and
 // answered while it is modal; and a schedule print with nothing to print.
 #include "platform/widgets/up_down.hpp"
-#include "schedule/simo_opts_form.hpp"
+#include "schedule/forms/simo_opts_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -30,19 +30,8 @@ protected:
     // is open and must close it.
     void Open(const std::function<void(TSimoOpts&)>& act)
     {
-        bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<TSimoOpts*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            ran = true;
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog was left open";
-                dialog->reject();
-            }
-        });
-        QTest::mouseClick(program->form->findChild<QPushButton*>("options"), Qt::LeftButton);
-        EXPECT_TRUE(ran);
+        WhileOpen<TSimoOpts>(
+            [this] { QTest::mouseClick(program->form->findChild<QPushButton*>("options"), Qt::LeftButton); }, act);
         EXPECT_TRUE(program->messages.texts.empty());
     }
     // Clicks an arrow of an up-down `times` times, as the user does.
@@ -64,7 +53,6 @@ protected:
         EXPECT_EQ(Position(d, "MaximumLines"), maximum);
         EXPECT_EQ(Panel(d, "MaximumPanel"), QString::number(maximum));
     }
-    RunState& state() { return program->state; }
 };
 
 TEST_F(ScheduleOptions, OpensWithTheDefaultsAndItsControls)

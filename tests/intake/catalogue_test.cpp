@@ -47,7 +47,7 @@ TEST_P(CatalogueLayout, PlacesEveryReportInItsColumn)
     ASSERT_EQ(cat.items.size(), c.size);
     for (std::size_t i = 0; i < cat.items.size(); ++i) {
         auto it = c.placed.find(i);
-        EXPECT_EQ(cat.items[i].text, it == c.placed.end() ? "" : it->second) << "row " << i;
+        EXPECT_EQ(cat.items[i].name, it == c.placed.end() ? "" : it->second) << "row " << i;
     }
     EXPECT_EQ(cat.selected, c.placed.empty() ? -1 : int(c.placed.begin()->first));
 }
@@ -115,9 +115,9 @@ TEST(Catalogue, ChecksAllButXAndLimitsEveryListedEReport)
     // Listed E reports in the order of the day, none outside the chosen groups.
     EXPECT_EQ(limited, (std::vector<std::string>{"E02Kee", "E01Sar"}));
     ASSERT_EQ(cat.items.size(), 75u);
-    for (const CatalogueItem& item : cat.items)
-        EXPECT_EQ(item.checked, !item.text.empty() && item.text[0] != 'X') << item.text;
-    EXPECT_EQ(cat.items[60].text, "X01Kee");
+    for (const ReportRow& item : cat.items)
+        EXPECT_EQ(item.checked, !item.name.empty() && item.name[0] != 'X') << item.name;
+    EXPECT_EQ(cat.items[60].name, "X01Kee");
     EXPECT_EQ(cat.selected, 0);
 
     limited.clear();
@@ -138,7 +138,7 @@ TEST(Catalogue, NeverGrowsPastTheListsRoom)
     ASSERT_GT(names.size() * 15, kMaxCatalogueItems);
     Catalogue cat = BuildCatalogue(names, "BE", kAllGroups, false, nullptr);
     EXPECT_EQ(cat.items.size(), kMaxCatalogueItems);
-    EXPECT_EQ(cat.items[15].text.substr(0, 3), "B01");
+    EXPECT_EQ(cat.items[15].name.substr(0, 3), "B01");
 }
 
 }  // namespace

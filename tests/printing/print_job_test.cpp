@@ -6,15 +6,18 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "printing/pcl_composer.hpp"
+#include "printing/pcl_painter.hpp"
 #include "printing/print_modes.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 #include "support/local_time.hpp"
+#include "support/print_file_text.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <stdexcept>
@@ -95,24 +98,24 @@ const std::vector<std::string> kReportA = {"A report BEL race 1", Blanks(40) + "
 const std::vector<std::string> kReportB = {"B report AQU", Blanks(20) + "ID: 0042 AQU", "\x0C" "B page 2"};
 const std::vector<std::string> kReportC = {"C report SAR", "  ID: 0042 early mark", Blanks(15) + "ID: 0042 SAR x"};
 
-std::string Crlf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-struct Sent {
+// What a job sent on: the pages drawn, or the PCL stream the raw spooler got.
+struct Sent : SheetOutput {
     std::string printFile;  // the combined print file as the composer read it
     std::string pcl;        // what the raw spooler was given
     int spoolCalls = 0;
     RecordingCanvas page;
+
+    Canvas& DriverCanvas() override { return page; }
+    void TakePclStream(const std::string& path) override
+    {
+        pcl = ReadBytes(path);
+        ++spoolCalls;
+    }
 };
 
 struct JobCase {
     const char* name;
-    std::vector<ReportItem> items;  // a PRINT job; with none, a current-view job
+    std::vector<ReportRow> items;  // a PRINT job; with none, a current-view job
     std::string viewFile;           // the current view, relative to the base folder
     int mode;
     bool legal = false, duplex = false;
@@ -125,9 +128,9 @@ protected:
     void SetUp() override
     {
         SetFixedNow(Wednesday());
-        folder.Write("AXBEL01", Crlf(kReportA));
-        folder.Write("EXAQU01", Crlf(kReportB));
-        folder.Write("BXSAR01", Crlf(kReportC));
+        folder.Write("AXBEL01", Lines(kReportA));
+        folder.Write("EXAQU01", Lines(kReportB));
+        folder.Write("BXSAR01", Lines(kReportC));
     }
     void TearDown() override { SetFixedNow(std::nullopt); }
 
@@ -135,12 +138,6 @@ protected:
     Sent Run(const JobCase& c)
     {
         Sent sent;
-        PrintTargets targets;
-        targets.driver = &sent.page;
-        targets.spoolRaw = [&sent](const std::string& path) {
-            sent.pcl = ReadBytes(path);
-            ++sent.spoolCalls;
-        };
         const std::string base = folder.path();
         RunPrintJob(base, [&] {
             if (c.items.empty())
@@ -148,9 +145,18 @@ protected:
             else
                 WritePrintFile(base, c.items, MakePrintStamp(Now()));
             sent.printFile = ReadBytes(CaselessPath(base, kPrintFile));
-            ComposeForMode(base, c.mode, c.legal, c.duplex, targets);
+            ModeJob(base, c.mode, {c.legal, c.duplex}).SendTo(sent);
         });
         return sent;
+    }
+    // PRINT of one checked report in a mode, sent to `output`.
+    void PrintOneReport(int mode, SheetOutput& output)
+    {
+        const std::string base = folder.path();
+        RunPrintJob(base, [&] {
+            WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
+            ModeJob(base, mode, {}).SendTo(output);
+        });
     }
     void ExpectNoWorkFiles()
     {
@@ -171,22 +177,23 @@ TEST_P(Jobs, SendTheComposedPrintFileAndLeaveNoWorkFile)
     // What the composer makes of the expected print file, composed apart.
     TempFolder apart;
     apart.Write(kPrintFile, c.expectedPrintFile);
-    if (IsPclMode(c.mode)) {
-        ComposePCL(apart.path(), kPrintFile, LayoutLetter(c.mode), c.legal, c.duplex);
+    const PrintModeRow& mode = PrintModeAt(c.mode);
+    if (mode.family == PrintFamily::Pcl) {
+        ComposePCL(apart.path(), kPrintFile, mode.letter, c.legal, c.duplex);
         EXPECT_EQ(sent.spoolCalls, 1);
         EXPECT_EQ(sent.pcl, apart.Read(kPclOutputFile));
         EXPECT_TRUE(sent.page.calls.empty());
     } else {
         RecordingCanvas expected;
-        ComposeWIN(apart.path(), kPrintFile, LayoutLetter(c.mode), expected);
+        ComposeWIN(apart.path(), kPrintFile, mode.letter, expected);
         EXPECT_EQ(sent.spoolCalls, 0);
         EXPECT_EQ(sent.page.calls, expected.calls);
     }
 }
 
-const std::string kStampedA = Crlf({kReportA[0], Blanks(40) + "ID: 0042    3 14:05:33", kReportA[2]});
-const std::string kStampedB = Crlf({kReportB[0], Blanks(20) + "ID: 0042    3 14:05:33", kReportB[2]});
-const std::string kUnchangedC = Crlf(kReportC);
+const std::string kStampedA = Lines({kReportA[0], Blanks(40) + "ID: 0042    3 14:05:33", kReportA[2]});
+const std::string kStampedB = Lines({kReportB[0], Blanks(20) + "ID: 0042    3 14:05:33", kReportB[2]});
+const std::string kUnchangedC = Lines(kReportC);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Jobs,
@@ -203,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                 kStampedA + kStampedB},
         JobCase{"driver landscape", {{"AXBEL01", true}, {"BXSAR01", true}}, "", 3, false, false,
                 kStampedA + kUnchangedC},
-        JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Crlf(kReportB)},
-        JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Crlf(kReportA)},
+        JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Lines(kReportB)},
+        JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Lines(kReportA)},
         JobCase{"missing current view gives an empty print file", {}, "AXGONE1", 4, false, false, ""},
         JobCase{"no current view gives an empty print file", {}, "", 0, false, false, ""}),
     [](const auto& info) {
@@ -217,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
 {
-    const std::vector<ReportItem> items = {{"AXBEL01", true}, {"EXAQU01", true}, {"BXSAR01", true}};
+    const std::vector<ReportRow> items = {{"AXBEL01", true}, {"EXAQU01", true}, {"BXSAR01", true}};
     Sent mode0 = Run({"mode 0", items, "", 0, false, false, ""});
     Sent mode1 = Run({"mode 1", items, "", 1, false, false, ""});
     EXPECT_FALSE(mode0.page.Sheets().empty());
@@ -226,7 +233,7 @@ TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
 
 TEST_F(Jobs, LegalAndDuplexReachOnlyThePclOutput)
 {
-    const std::vector<ReportItem> items = {{"AXBEL01", true}};
+    const std::vector<ReportRow> items = {{"AXBEL01", true}};
     Sent plain = Run({"plain", items, "", 4, false, false, ""});
     Sent legal = Run({"legal", items, "", 4, true, false, ""});
     EXPECT_NE(legal.pcl, plain.pcl);
@@ -241,31 +248,18 @@ TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
 {
     // The PCL output name taken by a folder: the composer cannot create it.
     std::filesystem::create_directory(folder.path() + kPclOutputFile);
-    bool spooled = false;
-    PrintTargets targets;
-    targets.spoolRaw = [&spooled](const std::string&) { spooled = true; };
-    const std::string base = folder.path();
-    EXPECT_THROW(RunPrintJob(base,
-                             [&] {
-                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ComposeForMode(base, 7, false, false, targets);
-                             }),
-                 FileError);
-    EXPECT_FALSE(spooled);
+    Sent sent;
+    EXPECT_THROW(PrintOneReport(7, sent), FileError);
+    EXPECT_EQ(sent.spoolCalls, 0);
     EXPECT_FALSE(folder.Exists(kPrintFile));
 }
 
 TEST_F(Jobs, AFailingSpoolerStillRemovesBothWorkFilesAndItsErrorGoesOn)
 {
-    PrintTargets targets;
-    targets.spoolRaw = [](const std::string& path) { throw FileError("open", path, EIO); };
-    const std::string base = folder.path();
-    EXPECT_THROW(RunPrintJob(base,
-                             [&] {
-                                 WritePrintFile(base, {{"AXBEL01", true}}, MakePrintStamp(Now()));
-                                 ComposeForMode(base, 6, false, false, targets);
-                             }),
-                 FileError);
+    struct FailingSpooler : Sent {
+        void TakePclStream(const std::string& path) override { throw FileError("open", path, EIO); }
+    } failing;
+    EXPECT_THROW(PrintOneReport(6, failing), FileError);
     ExpectNoWorkFiles();
 }
 
@@ -278,6 +272,38 @@ TEST_F(Jobs, LeftOverWorkFilesOfAnyCaseAreReplacedAndRemoved)
     ExpectNoWorkFiles();
     EXPECT_FALSE(folder.Exists("furlview.prn"));
     EXPECT_FALSE(folder.Exists("FURLVIEW.PCL"));
+}
+
+// ---- The mode table and the composers agree.
+
+// Every row of the mode table prints in the orientation and the font size
+// the row names, through the composer of its family.
+TEST(PrintModes, EveryModePrintsAsItsRowSays)
+{
+    for (int m = 0; m < kPrintModeCount; ++m) {
+        const PrintModeRow& row = PrintModeAt(m);
+        SCOPED_TRACE(std::string(row.label));
+        TempFolder folder;
+        folder.Write(kPrintFile, Lines({"first row", "second row", "third row"}));
+        Sent sent;
+        ModeJob(folder.path(), m, {}).SendTo(sent);
+        if (row.family == PrintFamily::Pcl) {
+            const PclJob job = ReadPclJob(sent.pcl);
+            EXPECT_EQ(job.landscape, row.orientation == PageOrientation::Landscape);
+            ASSERT_FALSE(job.sheets.empty());
+            ASSERT_FALSE(job.sheets[0].runs.empty());
+            EXPECT_EQ(job.sheets[0].runs[0].height, row.points);
+        } else {
+            EXPECT_TRUE(sent.pcl.empty());
+            ASSERT_FALSE(sent.page.calls.empty());
+            EXPECT_EQ(sent.page.calls.front().kind, CanvasCall::Orientation);
+            EXPECT_EQ(sent.page.calls.front().orientation, row.orientation);
+            const auto font = std::find_if(sent.page.calls.begin(), sent.page.calls.end(),
+                                           [](const CanvasCall& c) { return c.kind == CanvasCall::Font; });
+            ASSERT_NE(font, sent.page.calls.end());
+            EXPECT_EQ(font->points, row.points);
+        }
+    }
 }
 
 TEST(AnyChecked, SpacerRowsDoNotCount)

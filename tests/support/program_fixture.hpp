@@ -4,9 +4,9 @@
 // would have been shown. Header-only: only the test programs that link the
 // windows include it.
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
-#include "browser/options_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/options_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -15,9 +15,14 @@
 #include "support/temp_profile.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,16 +82,78 @@ struct StartedProgram {
 };
 
 // The window tests' fixture: the program started on the sample day in a
-// temporary profile, its main window shown (not yet waited for).
+// temporary profile, its main window shown, and what the tests ask of it.
 class ShownProgram : public ::testing::Test {
 protected:
-    void StartShown()
+    // Starts the program on the sample day and shows its main window (not
+    // yet waited for). With printFlags, the options file holds that print
+    // flags digit, as the last run left it, and the default other lines.
+    void StartShown(std::optional<char> printFlags = std::nullopt, PrinterList& printers = NoPrinters())
     {
         sampleday::WriteSampleDay(profile.base(), {});
-        program = std::make_unique<StartedProgram>();
+        if (printFlags)
+            profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
+                          std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + *printFlags + "7\r\n");
+        program = std::make_unique<StartedProgram>(printers);
         program->form->show();
     }
+
+    TMainForm& form() { return *program->form; }
+    RunState& state() { return program->state; }
     ReportList& list() { return program->list(); }
+    std::string Viewer() { return program->form->ViewerText(); }
+    // A row's report file as the viewer shows it.
+    std::string FileView(int row) { return ReadLinesJoined(profile.Base(list().itemText(row))); }
+    void Trigger(const char* actionName) { program->Trigger(actionName); }
+
+    int RowOf(const std::string& name) { return list().RowOf(name); }
+    // The row of the k-th report of a kind (its name's first letter).
+    int RowOfKind(char kind, int k = 0)
+    {
+        for (int row = 0; row < list().itemCount(); ++row) {
+            const std::string text = list().itemText(row);
+            if (!text.empty() && text[0] == kind && k-- == 0)
+                return row;
+        }
+        return -1;
+    }
+    // The row of the k-th report of the list (spacers not counted).
+    int Report(int k)
+    {
+        for (int row = 0; row < list().itemCount(); ++row)
+            if (!list().itemText(row).empty() && k-- == 0)
+                return row;
+        return -1;
+    }
+    int FirstSpacer() { return RowOf(""); }
+    // A click on a row, scrolled into view first, as a user makes it.
+    void ClickRow(int row)
+    {
+        list().scrollToItem(list().item(row));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().visualItemRect(list().item(row)).center());
+    }
+    // The rows as a print job takes them.
+    std::vector<ReportRow> Items() { return list().Items(); }
+
+    // Runs `open`, which shows a modal dialog of type Dialog, and `act` on
+    // that dialog while it is open; act must close it.
+    template <class Dialog>
+    void WhileOpen(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog was left open";
+                dialog->reject();
+            }
+        });
+        open();
+        EXPECT_TRUE(ran);
+    }
 
     TempProfile profile;
     std::unique_ptr<StartedProgram> program;

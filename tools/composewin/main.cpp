@@ -5,7 +5,7 @@
 // canvas as a driver print job: letter paper (legal paper with "legal"), and
 // device units of the driver printer's high resolution unless dpi=N sets
 // another (the row spacing limit is in device units).
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/printer_canvas.hpp"
 #include "printing/win_composer.hpp"
 
 #include <QGuiApplication>

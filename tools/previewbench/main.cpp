@@ -12,15 +12,15 @@
 // unless told) on the same kind of job and saves a picture of the window to
 // PNG, showing the first sheet with a panel in each column (PCL modes).
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
-#include "browser/report_list.hpp"
+#include "browser/forms/main_form.hpp"
+#include "browser/forms/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/print_preview.hpp"
+#include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "printing/pcl_composer.hpp"
 #include "sampleday/sample_day.hpp"
@@ -64,19 +64,24 @@ private:
     bool landscape_ = false;
 };
 
+// A job's sheets counted, whichever family prints them.
+class CountingOutput : public fv::SheetOutput {
+public:
+    fv::Canvas& DriverCanvas() override { return canvas; }
+    void TakePclStream(const std::string& path) override
+    {
+        canvas.sheets = static_cast<int>(fv::ReadPclFile(path).sheets.size());
+    }
+    CountingCanvas canvas;
+};
+
 // The sheets the mode makes of these report items.
-int SheetsOf(const std::string& base, int mode, const std::vector<fv::ReportItem>& items)
+int SheetsOf(const std::string& base, int mode, const std::vector<fv::ReportRow>& items)
 {
     fv::WritePrintFile(base, items, fv::MakePrintStamp(fv::Now()));
-    int sheets = 0;
-    if (fv::IsPclMode(mode)) {
-        fv::ComposePCL(base, fv::kPrintFile, fv::LayoutLetter(mode), false, false);
-        sheets = static_cast<int>(fv::ReadPclFile(base + fv::kPclOutputFile).sheets.size());
-    } else {
-        CountingCanvas canvas;
-        fv::ComposeWIN(base, fv::kPrintFile, fv::LayoutLetter(mode), canvas);
-        sheets = canvas.sheets;
-    }
+    CountingOutput counted;
+    fv::ModeJob(base, mode, {}).SendTo(counted);
+    const int sheets = counted.canvas.sheets;
     fs::remove(base + fv::kPrintFile);
     fs::remove(base + fv::kPclOutputFile);
     return sheets;
@@ -86,7 +91,7 @@ int SheetsOf(const std::string& base, int mode, const std::vector<fv::ReportItem
 // `target` sheets; returns the sheets of the job checked.
 int CheckReportsFor(fv::ReportList& list, const std::string& base, int mode, int target)
 {
-    std::vector<fv::ReportItem> items;
+    std::vector<fv::ReportRow> items;
     for (int row = 0; row < list.itemCount(); ++row) {
         list.setChecked(row, false);
         items.push_back({list.itemText(row), false});
@@ -173,7 +178,7 @@ int main(int argc, char** argv)
                 // The first sheet with a panel in each column, whole in view.
                 auto* view = dialog.findChild<QPrintPreviewWidget*>();
                 const fv::PclJob job =
-                    fv::IsPclMode(grabMode) ? fv::ReadPclFile(state.BaseFolder + fv::kPclOutputFile) : fv::PclJob{};
+                    fv::PrintModeAt(grabMode).family == fv::PrintFamily::Pcl ? fv::ReadPclFile(state.BaseFolder + fv::kPclOutputFile) : fv::PclJob{};
                 for (std::size_t i = 0; i < job.sheets.size(); ++i)
                     if (std::any_of(job.sheets[i].runs.begin(), job.sheets[i].runs.end(),
                                     [](const fv::PclTextRun& run) { return run.x > 3000; })) {
@@ -217,7 +222,7 @@ int main(int argc, char** argv)
             std::sort(times.begin(), times.end());
             const double median = times[times.size() / 2];
             std::fprintf(stderr, "mode %d %s: %d sheets, preview pages %d, opens in %.1f ms\n", mode,
-                         std::string(fv::PrintModeText(mode)).c_str(), sheets, pages, median);
+                         std::string(fv::PrintModeAt(mode).label).c_str(), sheets, pages, median);
             slowest = std::max(slowest, median);
             if (pages != sheets)
                 result = 1;

@@ -5,7 +5,7 @@
 // counts (32 and 64 unless given) exactly as "Print Simo Schedule" prints the
 // lines it selects; "2up" puts the second half of a two-page schedule beside
 // the first. The heading is the date text given, "Race Date" otherwise.
-#include "printing/printer_canvas.hpp"
+#include "printing/forms/printer_canvas.hpp"
 #include "schedule/schedule_printer.hpp"
 
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 // runs as well: that is the whole program's run, and its peak memory (resident
 // set, in KB) is printed as "peak-kb N".
 #include "app/windows.hpp"
-#include "browser/main_form.hpp"
+#include "browser/forms/main_form.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "state/run_state.hpp"
@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         std::_Exit(1);
     });
     fv::RunState state;
-    fv::ProgramWindows windows = fv::MakeWindows(state, fv::PrinterList::Instance());
+    fv::CupsPrinterList printers;
+    fv::ProgramWindows windows = fv::MakeWindows(state, printers);
     fv::StartRun(state, windows);
     windows.main->show();
     if (!QTest::qWaitForWindowExposed(windows.main.get(), 10000)) {

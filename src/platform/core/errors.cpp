@@ -1,29 +1,28 @@
 #include "platform/core/errors.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace fv {
 
-namespace {
-std::string Describe(const std::string& action, const std::string& path, int err)
-{
-    return "Cannot " + action + " file \"" + path + "\".\n" + std::strerror(err);
-}
-}  // namespace
-
 FileError::FileError(const std::string& action, const std::string& path, int err)
-    : std::runtime_error(Describe(action, path, err)), path_(path)
+    : FileError("Cannot " + action + " file \"" + path + "\".\n" + std::strerror(err), path)
 {
 }
 
-FileError::FileError(const std::string& path, const std::string& osText, bool)
-    : std::runtime_error("\"" + path + "\".\n" + osText), path_(path)
+FileError::FileError(std::string message, std::string path)
+    : std::runtime_error(std::move(message)), path_(std::move(path))
 {
 }
 
-FileError::FileError(const std::string& message, const std::string& path)
-    : std::runtime_error(message), path_(path)
+FileError FileError::WithText(const std::string& path, const std::string& osText)
 {
+    return FileError("\"" + path + "\".\n" + osText, path);
+}
+
+FileError FileError::WithMessage(const std::string& message, const std::string& path)
+{
+    return FileError(message, path);
 }
 
 }  // namespace fv

@@ -12,12 +12,14 @@ public:
     // action: what was being done ("open", "create", "read", ...); err: errno.
     FileError(const std::string& action, const std::string& path, int err);
     // A failure described by a text of its own (a library's error text).
-    FileError(const std::string& path, const std::string& osText, bool);
+    static FileError WithText(const std::string& path, const std::string& osText);
     // A failure whose whole message is already written (several failures told at once).
-    FileError(const std::string& message, const std::string& path);
+    static FileError WithMessage(const std::string& message, const std::string& path);
+
     const std::string& path() const { return path_; }
 
 private:
+    FileError(std::string message, std::string path);
     std::string path_;
 };
 

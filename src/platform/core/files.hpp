@@ -2,6 +2,8 @@
 // Files of the folder tree. Every name the program uses is relative to a folder
 // (normally BaseFolder) and is matched there without regard to ASCII case:
 // CaselessPath is the one place that turns folder + name into a real path.
+#include "platform/core/folder_listing.hpp"
+
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -17,17 +19,8 @@ namespace fv {
 // written.
 std::string CaselessPath(const std::string& folder, std::string_view name);
 
-// A name as names are compared without regard to case: ASCII letters in lower
-// case, every other byte as it is.
-std::string CaseFolded(std::string_view name);
-
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
-
-// Calls visit with the name of each entry of folder ("." and ".." left out;
-// an empty folder is the current one) until visit returns false. Returns
-// false when the folder cannot be listed.
-bool ListFolder(const std::string& folder, const std::function<bool(const char*)>& visit);
 
 // Deletes the file if one exists; a file that exists but cannot be deleted
 // throws FileError.

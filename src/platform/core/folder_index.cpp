@@ -1,6 +1,6 @@
 #include "platform/core/folder_index.hpp"
 
-#include "platform/core/files.hpp"
+#include "platform/core/folder_listing.hpp"
 
 #include <algorithm>
 #include <cstring>

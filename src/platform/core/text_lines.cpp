@@ -134,6 +134,19 @@ void LineWriter::Commit()
     file_.Commit();
 }
 
+void CopyLines(LineReader& from, LineWriter& to)
+{
+    // Parts of the reader's own block size: memory stays bounded whatever the
+    // length of a line.
+    std::string part;
+    bool lineEnds = true;
+    while (from.ReadLinePart(part, lineEnds, kChunk)) {
+        to.WritePart(part);
+        if (lineEnds)
+            to.EndLine();
+    }
+}
+
 std::vector<std::string> ReadAllLines(const std::string& path)
 {
     std::vector<std::string> lines;

@@ -54,6 +54,10 @@ private:
     std::string pending_;
 };
 
+// Copies every line still to be read from `from` onto `to`, a line of any
+// length passed on piece by piece.
+void CopyLines(LineReader& from, LineWriter& to);
+
 // Every line of a file, read by the rules above.
 std::vector<std::string> ReadAllLines(const std::string& path);
 // The lines of a file joined by LF, as a text view holds them.

@@ -51,12 +51,6 @@ std::vector<Destination> ReadDestinations()
 
 }  // namespace
 
-PrinterList& PrinterList::Instance()
-{
-    static CupsPrinterList list;
-    return list;
-}
-
 void PrinterList::Assign(std::vector<std::string> names, std::string defaultName)
 {
     names_ = std::move(names);

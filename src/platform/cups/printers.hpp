@@ -27,13 +27,10 @@ struct PageSettings {
 
 // The list and the current position. Where the names come from is the
 // subclass's business: the print scheduler for the program, a fixed list for a
-// window test that needs no scheduler.
+// window test that needs no scheduler. The program entry makes the one list of
+// a run and hands it down to every print path.
 class PrinterList {
 public:
-    // The process-wide list of the scheduler's destinations; the first call
-    // reads it.
-    static PrinterList& Instance();
-
     virtual ~PrinterList() = default;
     PrinterList(const PrinterList&) = delete;
     PrinterList& operator=(const PrinterList&) = delete;

@@ -67,12 +67,12 @@ bool Succeeded(ipp_status_t status)
 
 }  // namespace
 
-void SpoolRawFile(const std::string& path)
+void SpoolRawFile(const std::string& path, const PrinterList& printers)
 {
     PipeSignalHeld pipeSignalHeld;
 
     // The current printer, as "queue" or "queue/instance".
-    const std::string device = PrinterList::Instance().CurrentDeviceName();
+    const std::string device = printers.CurrentDeviceName();
     if (device.empty())
         return;
     const std::size_t slash = device.find('/');

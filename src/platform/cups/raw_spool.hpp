@@ -6,12 +6,14 @@
 
 namespace fv {
 
-// Sends the file at path to the current printer (PrinterList) as one raw job.
+class PrinterList;
+
+// Sends the file at path to the current printer of `printers` as one raw job.
 // The printer side fails silently: no current printer, a printer that cannot
 // be found or reached, a job or document the scheduler refuses, a transfer
 // that breaks off - the call just ends, and a job already made is cancelled.
 // A file that cannot be opened or read throws FileError, after its job has
 // been cancelled, so nothing half sent is printed.
-void SpoolRawFile(const std::string& path);
+void SpoolRawFile(const std::string& path, const PrinterList& printers);
 
 }  // namespace fv

@@ -3,8 +3,13 @@
 // in a message box, the rest of that event is skipped, and the program goes on.
 #include "platform/widgets/dialogs.hpp"
 
+#include <QObject>
+#include <QWidget>
+
 #include <exception>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace fv {
 
@@ -21,6 +26,22 @@ bool Guarded(QWidget* parent, Body&& body)
         ShowMessage(parent, e.what());
     }
     return false;
+}
+
+// Connects a signal to an event handler that runs through the guard of
+// `window` (which also owns the connection). The handler takes the signal's
+// arguments, or none.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* window, Handler handler)
+{
+    return QObject::connect(sender, signal, window, [window, handler](auto&&... args) {
+        Guarded(window, [&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    });
 }
 
 }  // namespace fv

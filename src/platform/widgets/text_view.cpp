@@ -1,6 +1,7 @@
 #include "platform/widgets/text_view.hpp"
 
-#include <QPlainTextEdit>
+#include "platform/core/view_text.hpp"
+#include "platform/widgets/qt_text.hpp"
 
 namespace fv {
 
@@ -15,6 +16,21 @@ void StyleReportTextView(QPlainTextEdit* view, const QColor& text, const QColor&
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, text);
     view->setPalette(palette);
+}
+
+ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+}
+
+void ReportView::ShowFile(const std::string& path)
+{
+    setPlainText(Cp437ToQString(ReadViewText(path)));
+}
+
+std::string ReportView::Bytes() const
+{
+    return QStringToCp437(toPlainText());
 }
 
 }  // namespace fv

@@ -1,0 +1,21 @@
+#pragma once
+// The "Archive" menu: Save asks for a name and saves the checked reports
+// under it; Load asks for a name and takes that archive back as the day.
+// Both ask again on a name that is not valid and end on an empty answer.
+#include "intake/catalogue.hpp"
+#include "state/report_row.hpp"
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace fv {
+
+struct RunState;
+
+void SaveArchiveCommand(QWidget* parent, const RunState& state, const std::vector<ReportRow>& rows);
+// The new day's report list, or nothing when no archive was loaded.
+std::optional<Catalogue> LoadArchiveCommand(QWidget* parent, RunState& state);
+
+}  // namespace fv

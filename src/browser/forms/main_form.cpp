@@ -1,0 +1,419 @@
+#include "browser/forms/main_form.hpp"
+
+#include "browser/forms/about_box.hpp"
+#include "browser/forms/archive_commands.hpp"
+#include "browser/forms/edit_form.hpp"
+#include "browser/forms/find_bar.hpp"
+#include "browser/forms/find_controller.hpp"
+#include "browser/forms/options_form.hpp"
+#include "browser/forms/report_list.hpp"
+#include "intake/day_intake.hpp"
+#include "platform/core/files.hpp"
+#include "platform/core/launcher.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/text_view.hpp"
+#include "platform/widgets/up_down.hpp"
+#include "printing/forms/print_controller.hpp"
+#include "printing/print_modes.hpp"
+#include "schedule/forms/schedule_controller.hpp"
+#include "state/folder_tree.hpp"
+#include "state/report_kinds.hpp"
+#include "state/run_state.hpp"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include <optional>
+#include <stdexcept>
+
+namespace fv {
+
+namespace {
+
+constexpr int kClientWidth = 984;
+constexpr int kClientHeight = 542;
+const char* const kRuler =
+    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
+
+// Forwards a mouse press on the shortcut box to the main window.
+class ShortcutBox : public QListWidget {
+public:
+    ShortcutBox(QWidget* parent, TMainForm* form) : QListWidget(parent), form_(form) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QListWidget::mousePressEvent(event);
+        form_->ListBox1MouseDown();
+    }
+
+private:
+    TMainForm* form_;
+};
+
+// A label that runs an action when clicked or double-clicked.
+class ClickLabel : public QLabel {
+public:
+    ClickLabel(QWidget* parent, std::function<void()> action) : QLabel(parent), action_(std::move(action)) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            action_();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton)
+            action_();
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+template <class W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QFont BoldFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(RunState& state, PrinterList& printers, QWidget* parent)
+    : QMainWindow(parent), state_(state), printers_(printers)
+{
+    setObjectName("MainForm");
+    BuildControls();
+    BuildMenu();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    setCentralWidget(client);
+
+    MainMemo = Place(new ReportView(client), "MainMemo", 270, 0, 666, 545);
+    MainMemo->setFocusPolicy(Qt::ClickFocus);
+    MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StyleReportTextView(MainMemo, Qt::black, MainMemo->palette().color(QPalette::Window));
+    MainMemo->setPlainText(kRuler);
+
+    RaceDate = Place(new QLabel(kNoRaceDateText, client), "RaceDate", 0, 0, 270, 30);
+    RaceDate->setAlignment(Qt::AlignCenter);
+    RaceDate->setFont(BoldFont(RaceDate->font()));
+
+    ReportListBox = Place(new ReportList(client), "ReportListBox", 0, 30, 270, 300);
+    ConnectGuarded(ReportListBox, &ReportList::userSelected, this, [this] { ReportBoxClick(); });
+    ConnectGuarded(ReportListBox, &ReportList::backspacePressed, this, [this] { ReportListBoxKeyPress(); });
+
+    checkALL = Place(new QPushButton("Chec&k ALL", client), "checkALL", 0, 332, 90, 30);
+    clearALL = Place(new QPushButton("Clea&r ALL", client), "clearALL", 90, 332, 90, 30);
+    ConnectGuarded(checkALL, &QPushButton::clicked, this, [this] { CheckAllClick(); });
+    ConnectGuarded(clearALL, &QPushButton::clicked, this, [this] { ClearAllClick(); });
+
+    ListBox1 = Place(new ShortcutBox(client, this), "ListBox1", 181, 332, 90, 90);
+
+    PrintButton = Place(new QPushButton("&PRINT", client), "PrintButton", 0, 364, 180, 62);
+    PrintButton->setFont(BoldFont(PrintButton->font()));
+    ConnectGuarded(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
+
+    PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
+    QFont small("Small Fonts");
+    small.setPixelSize(9);
+    small.setBold(true);
+    PrintStatus->setFont(small);
+    PrintStatus->setAlignment(Qt::AlignCenter);
+    PrintStatus->setStyleSheet("color: grey; background: transparent;");
+    PrintStatus->raise();
+
+    SpinFont = Place(new ClickLabel(client, [this] { Guarded(this, [this] { SpinFontDblClick(); }); }), "SpinFont", 0,
+                     429, 169, 18);
+    SpinFont->setFont(BoldFont(SpinFont->font()));
+    SpinFont->setToolTip("CLICK for  More Options");
+    FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
+    FontSelect->setRange(0, kPrintModeCount - 1);
+    FontSelect->setWrap(true);
+    ConnectGuarded(FontSelect, &UpDown::clicked, this, [this] { FontSelectClick(); });
+
+    IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
+    IDlabel->setAlignment(Qt::AlignCenter);
+
+    auto* bevel = Place(new QFrame(client), "PrintBevel", 0, 449, 272, 1);
+    bevel->setFrameShape(QFrame::HLine);
+
+    PrintSimo = Place(new QPushButton("Print Simo Schedule", client), "PrintSimo", 30, 485, 210, 30);
+    options = Place(new QPushButton("line spacing options", client), "options", 30, 515, 210, 20);
+    ConnectGuarded(PrintSimo, &QPushButton::clicked, this, [this] { PrintSimoClick(); });
+    ConnectGuarded(options, &QPushButton::clicked, this, [this] { optionsClick(); });
+
+    FindPanel = new FindBar(client);
+}
+
+QAction* TMainForm::Command(QAction* action, const char* name, void (TMainForm::*handler)())
+{
+    action->setObjectName(name);
+    ConnectGuarded(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return action;
+}
+
+void TMainForm::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu");
+    auto spacers = [bar](int n) {
+        for (int i = 0; i < n; ++i) {
+            QAction* spacer = bar->addAction(QString());
+            spacer->setEnabled(false);
+        }
+    };
+
+    QMenu* fileMenu = bar->addMenu("&Archive");
+    fileMenu->setObjectName("FileMenu");
+    Command(fileMenu->addAction("&Save"), "FileMenuSave", &TMainForm::SaveButtonClick);
+    Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
+
+    Command(bar->addAction("&ScratchX"), "MenuEdit", &TMainForm::MenuEditClick);
+    Command(bar->addAction("&Options"), "OptionsMenu", &TMainForm::OptionsMenuClick);
+    spacers(12);
+
+    QMenu* help = bar->addMenu("?");
+    help->setObjectName("N1");
+    ConnectGuarded(help, &QMenu::aboutToShow, this, [this] { WTFClick(); });
+    for (const ReportKind& kind : kReportKinds) {
+        if (!kind.inHelpMenu)
+            continue;
+        QAction* page = help->addAction(QString("%1-Report").arg(QChar(kind.letter)));
+        page->setObjectName(QString("%1Report").arg(QChar(kind.letter)));
+        ConnectGuarded(page, &QAction::triggered, this, [this, &kind] { WTFClickKind(kind); });
+    }
+    help->addSeparator();
+    QAction* about = help->addAction("&About Furlview");
+    about->setObjectName("AboutMenu");
+    ConnectGuarded(about, &QAction::triggered, this, [this] { ShowAboutBox(this, AboutFactsOf(state_)); });
+    spacers(12);
+
+    Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
+    Command(bar->addAction("Pre&view"), "PreviewMenu", &TMainForm::PreviewClick);
+    Command(bar->addAction("Save as P&DF..."), "SavePdfMenu", &TMainForm::SaveAsPdfClick);
+    spacers(4);
+}
+
+void TMainForm::SetDialogs(const Dialogs& dialogs)
+{
+    dialogs_ = dialogs;
+    print_ = std::make_unique<PrintController>(state_, printers_, dialogs_.printerX,
+                                               PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect},
+                                               this);
+    schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
+    find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
+        ReportListBox->selectFromCode(row);
+        ReportBoxClick();
+    });
+}
+
+void TMainForm::ShowStart(const Catalogue& listing)
+{
+    setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
+    IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
+    const std::string date = state_.RaceDateText();
+    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
+    PrintButton->setEnabled(true);
+    print_->ShowPrintMode();
+    ShowDay(listing);
+}
+
+void TMainForm::FillReportList(const Catalogue& catalogue)
+{
+    ReportListBox->Fill(catalogue);
+}
+
+void TMainForm::ShowDay(const Catalogue& listing)
+{
+    FillReportList(listing);
+    if (ReportListBox->itemCount() > 0)
+        ShowInViewer(ReportListBox->itemText(0));
+}
+
+void TMainForm::ShowInViewer(const std::string& name)
+{
+    std::string path = state_.Path(name);
+    if (name.empty() || !FileExists(path))
+        return;
+    state_.CurrentViewFile = path;
+    MainMemo->ShowFile(state_.CurrentViewFile);
+}
+
+std::string TMainForm::ViewerText() const
+{
+    return MainMemo->Bytes();
+}
+
+void TMainForm::ReportBoxClick()
+{
+    int row = ReportListBox->selectedRow();
+    if (row < 0)
+        return;
+    ShowInViewer(ReportListBox->itemText(row));
+}
+
+void TMainForm::ReportListBoxKeyPress()
+{
+    PrevMark = LastMark;
+    LastMark = ReportListBox->selectedRow();
+    if (PrevMark < 0)
+        return;
+    // After a rebuild the marked position may no longer be in the list.
+    if (PrevMark >= ReportListBox->itemCount())
+        return;
+    ReportListBox->selectFromCode(PrevMark);
+    ShowInViewer(ReportListBox->itemText(PrevMark));
+}
+
+void TMainForm::CheckAllClick()
+{
+    for (int row = 0; row < ReportListBox->itemCount(); ++row)
+        ReportListBox->setChecked(row, !ReportListBox->itemText(row).empty());
+}
+
+void TMainForm::ClearAllClick()
+{
+    for (int row = 0; row < ReportListBox->itemCount(); ++row)
+        ReportListBox->setChecked(row, false);
+}
+
+void TMainForm::ListBox1MouseDown()
+{
+    Guarded(this, [this] { MakeDesktopShortcut(state_.ProgramPath, kShortcutCaption); });
+}
+
+void TMainForm::WTFClick()
+{
+    ShowInViewer(kHelpPageAt);
+}
+
+void TMainForm::WTFClickKind(const ReportKind& kind)
+{
+    ShowInViewer(kind.helpPage);
+}
+
+void TMainForm::OptionsMenuClick()
+{
+    if (!dialogs_.options)
+        return;
+    const std::optional<OptionsChoice> choice = dialogs_.options->Ask();
+    if (!choice)
+        return;
+    Settings& settings = state_.settings;
+    settings.ReportKinds = choice->reportKinds;
+    settings.TrackLetters = choice->trackLetters;
+    settings.EMax = choice->eMax;
+    settings.RelimitPending = choice->eMax != choice->openedWithEMax;
+    // The user's marks and selection stay where the same reports are listed again.
+    ReportListBox->Refill(ListDay(state_));
+    const int now = ReportListBox->selectedRow();
+    ShowInViewer(now >= 0 ? ReportListBox->itemText(now) : std::string());
+    ReportListBox->setFocus();
+}
+
+void TMainForm::PrintButtonClick()
+{
+    print_->PrintChecked(ReportListBox->Items());
+}
+
+void TMainForm::Quickie()
+{
+    print_->PrintCurrentView();
+}
+
+void TMainForm::FontSelectClick()
+{
+    print_->ModeStepped();
+}
+
+void TMainForm::SpinFontDblClick()
+{
+    print_->OpenPrinterOptions();
+}
+
+void TMainForm::PreviewClick()
+{
+    print_->Preview(ReportListBox->Items());
+}
+
+void TMainForm::SaveAsPdfClick()
+{
+    print_->SaveAsPdf(ReportListBox->Items());
+}
+
+void TMainForm::PrintSimoClick()
+{
+    schedule_->PrintSchedule(ReportListBox->Items());
+}
+
+void TMainForm::optionsClick()
+{
+    schedule_->OpenOptions();
+}
+
+void TMainForm::SaveButtonClick()
+{
+    SaveArchiveCommand(this, state_, ReportListBox->Items());
+}
+
+void TMainForm::LoadButtonClick()
+{
+    if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_))
+        ShowDay(*listed);
+}
+
+void TMainForm::MenuEditClick()
+{
+    const int row = ReportListBox->selectedRow();
+    const std::string name = row < 0 ? std::string() : ReportListBox->itemText(row);
+    if (name.empty())
+        throw std::runtime_error("No report is selected: choose a report in the list to edit it.");
+    if (!dialogs_.edit || !dialogs_.edit->EditReport(state_.BaseFolder, name))
+        return;
+    // The rewritten report is shown; the file on view stays what it was.
+    MainMemo->ShowFile(state_.Path(name));
+    ReportListBox->setFocus();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!cleanedUp_) {
+        cleanedUp_ = true;
+        if (shutDown_)
+            Guarded(this, shutDown_);
+    }
+    event->accept();
+}
+
+}  // namespace fv

@@ -1,0 +1,227 @@
+#include "printing/forms/print_controller.hpp"
+
+#include "platform/core/clock.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/cups/raw_spool.hpp"
+#include "platform/widgets/busy_cursor.hpp"
+#include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/up_down.hpp"
+#include "printing/forms/driver_printer.hpp"
+#include "printing/forms/print_preview.hpp"
+#include "printing/forms/printer_canvas.hpp"
+#include "printing/forms/printer_x_form.hpp"
+#include "printing/print_job.hpp"
+#include "printing/print_modes.hpp"
+#include "state/run_state.hpp"
+
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace fv {
+
+namespace {
+
+// A job under way: the PRINT button disabled and a busy cursor, both undone
+// when the job ends, however it ends.
+class JobUnderWay {
+public:
+    explicit JobUnderWay(QPushButton* button) : button_(button)
+    {
+        button_->setEnabled(false);
+        button_->repaint();
+    }
+    ~JobUnderWay() { button_->setEnabled(true); }
+    JobUnderWay(const JobUnderWay&) = delete;
+    JobUnderWay& operator=(const JobUnderWay&) = delete;
+
+private:
+    BusyCursor busy_;
+    QPushButton* button_;
+};
+
+// Shown at once: composing and spooling keep the event loop waiting.
+void ShowPrintStatus(QLabel* cell, const char* text)
+{
+    cell->setText(QString::fromLatin1(text));
+    cell->repaint();
+}
+
+// The current printer as a job's sheets reach it: a driver-family job draws
+// on its queue (opened when the first sheet is drawn), a PCL stream goes to
+// it raw.
+class CurrentPrinterOutput : public SheetOutput {
+public:
+    explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
+
+    Canvas& DriverCanvas() override
+    {
+        printer_ = OpenCurrentPrinter(printers_);
+        canvas_.emplace(*printer_);
+        return *canvas_;
+    }
+    void TakePclStream(const std::string& path) override { SpoolRawFile(path, printers_); }
+
+private:
+    const PrinterList& printers_;
+    std::unique_ptr<QPrinter> printer_;
+    std::optional<PrinterCanvas> canvas_;
+};
+
+// A name without an extension gets ".pdf".
+std::string WithPdfExtension(std::string path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        path += ".pdf";
+    return path;
+}
+
+// The file to write, from the file prompt; empty when cancelled.
+std::string AskPdfName(QWidget* parent, const RunState& state)
+{
+    const std::string name =
+        AskSaveFileName(parent, "Save as PDF", state.HomeFolder + "Furlview.pdf", "PDF files (*.pdf)");
+    return name.empty() ? name : WithPdfExtension(name);
+}
+
+
+// Builds the combined print file exactly as PRINT does (the checked reports in
+// list order, the print stamp on the "ID: " lines, the PCL options of the PCL
+// printer dialog) and runs `show` on the current mode's sheets; the work files
+// are deleted afterwards, as after a print job. The caller has made sure that
+// a report is checked.
+template <class Show>
+void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows, Show show)
+{
+    const PrintStamp stamp = MakePrintStamp(Now());
+    // A look at the job changes no setting: the paper PRINT would copy from
+    // the dialog is used here without being stored.
+    const PaperOptions paper = pcl ? pcl->Paper() : PaperOptions{};
+    RunPrintJob(state.BaseFolder, [&] {
+        WritePrintFile(state.BaseFolder, rows, stamp);
+        std::unique_ptr<ModeSheets> sheets;
+        {
+            BusyCursor busy;
+            sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, paper);
+        }
+        show(*sheets);
+    });
+}
+
+}  // namespace
+
+PrintController::PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions,
+                                 Controls controls, QWidget* window)
+    : state_(state), printers_(printers), pclOptions_(pclOptions), controls_(controls), window_(window)
+{
+}
+
+void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
+{
+    JobUnderWay job(controls_.printButton);
+    if (!AnyChecked(rows))
+        return;
+
+    const PrintStamp stamp = MakePrintStamp(Now());
+    RunPrintJob(state_.BaseFolder, [&] {
+        WritePrintFile(state_.BaseFolder, rows, stamp);
+        ShowPrintStatus(controls_.statusCell, "----");
+        state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+        CurrentPrinterOutput printer(printers_);
+        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+    });
+    ShowPrintStatus(controls_.statusCell, "-OK-");
+}
+
+void PrintController::PrintCurrentView()
+{
+    JobUnderWay job(controls_.printButton);
+    RunPrintJob(state_.BaseFolder, [&] {
+        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
+        CurrentPrinterOutput printer(printers_);
+        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+    });
+}
+
+// With nothing checked, nothing happens, as with PRINT.
+void PrintController::Preview(const std::vector<ReportRow>& rows)
+{
+    if (!AnyChecked(rows))
+        return;
+    WithModeSheets(state_, pclOptions_, rows, [this](const ModeSheets& sheets) {
+        // The preview's print button prints on the current printer; without
+        // one it writes a PDF file.
+        std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
+        if (!PrintsOnCurrentPrinter(*printer, printers_))
+            printer->setOutputFormat(QPrinter::PdfFormat);
+        ShowPrintPreview(window_, sheets, *printer, [this, &sheets] {
+            Guarded(window_, [&] {
+                const std::string path = AskPdfName(window_, state_);
+                if (!path.empty())
+                    SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
+            });
+        });
+    });
+}
+
+void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows)
+{
+    if (!AnyChecked(rows))
+        return;
+    const std::string path = AskPdfName(window_, state_);
+    if (path.empty())
+        return;
+    WithModeSheets(state_, pclOptions_, rows, [&](const ModeSheets& sheets) {
+        SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
+    });
+}
+
+void PrintController::ShowPrintMode()
+{
+    const std::string_view text = PrintModeAt(state_.PrintMode).label;
+    controls_.modeLabel->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    controls_.modeUpDown->setPosition(kPrintModeCount - 1 - state_.PrintMode);
+}
+
+void PrintController::ModeStepped()
+{
+    state_.PrintMode = kPrintModeCount - 1 - controls_.modeUpDown->position();
+    ShowPrintMode();
+    controls_.printButton->setEnabled(true);
+    Settings& settings = state_.settings;
+    settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+    settings.PrintFlags = PrintFlagsFor({state_.PrintMode, settings.Paper});
+}
+
+void PrintController::OpenPrinterOptions()
+{
+    if (PrintModeAt(state_.PrintMode).family == PrintFamily::Pcl) {
+        if (pclOptions_)
+            pclOptions_->exec();
+        return;
+    }
+
+    // The printer set-up of the driver modes: the printer and page settings
+    // confirmed there become the current printer's.
+    PrinterSetup current;
+    current.printerName = printers_.CurrentDeviceName();
+    current.paperName = printers_.Page().paperName;
+    current.landscape = printers_.Page().orientation == PaperOrientation::Landscape;
+    std::optional<PrinterSetup> chosen = AskPrinterSetup(window_, current);
+    if (!chosen)
+        return;
+    const int index = printers_.IndexOf(chosen->printerName);
+    if (index < 0)
+        throw std::out_of_range("Printer selected is not valid");
+    printers_.ChoosePrinter(index, {chosen->paperName,
+                                    chosen->landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait});
+}
+
+}  // namespace fv

@@ -1,0 +1,128 @@
+#include "printing/forms/print_preview.hpp"
+
+#include "platform/core/files.hpp"
+#include "printing/forms/printer_canvas.hpp"
+#include "state/folder_tree.hpp"
+
+#include <QAction>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+
+#include <stdexcept>
+#include <utility>
+
+namespace fv {
+
+namespace {
+std::function<void(QPrintPreviewDialog&)>& Inspector()
+{
+    static std::function<void(QPrintPreviewDialog&)> inspector;
+    return inspector;
+}
+}  // namespace
+
+void SetPreviewInspector(std::function<void(QPrintPreviewDialog&)> inspector)
+{
+    Inspector() = std::move(inspector);
+}
+
+namespace {
+
+// The sheets painted on a QPrinter: a driver-family mode draws on it through
+// the canvas, a PCL-family mode's stream is painted as the printer would put
+// it on paper, the whole sheet as the page.
+class PaintedSheets : public SheetOutput {
+public:
+    PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
+
+    Canvas& DriverCanvas() override { return canvas_; }
+    void TakePclStream(const std::string&) override
+    {
+        printer_.setFullPage(true);
+        printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
+        PaintPclJob(*pcl_, canvas_);
+    }
+
+private:
+    QPrinter& printer_;
+    PrinterCanvas canvas_;
+    const std::optional<PclJob>& pcl_;
+};
+
+}  // namespace
+
+ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper) : job_(std::move(baseFolder), mode, paper)
+{
+    if (!job_.PclStream().empty())
+        pcl_ = ReadPclFile(job_.PclStream());
+}
+
+void ModeSheets::Paint(QPrinter& printer) const
+{
+    PaintedSheets sheets(printer, pcl_);
+    job_.SendTo(sheets);
+}
+
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, std::function<void()> savePdf)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName("PrintPreview");
+    dialog.setWindowTitle("Furlview Print Preview");
+    std::optional<std::string> failure;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        try {
+            sheets.Paint(*target);
+        } catch (const std::exception& e) {
+            // Nothing may be thrown through the preview's own code: the error
+            // closes the preview and goes on from here once it has closed.
+            if (!failure)
+                failure = e.what();
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+        }
+    });
+    if (savePdf) {
+        if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+            bar->addSeparator();
+            QAction* save = bar->addAction("Save as P&DF...");
+            save->setObjectName("PreviewSavePdf");
+            QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
+        }
+    }
+    if (Inspector()) {
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+            view->updatePreview();
+        if (!failure)
+            Inspector()(dialog);
+    } else {
+        dialog.exec();
+    }
+    if (failure)
+        throw std::runtime_error(*failure);
+}
+
+void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)
+{
+    const std::string partial = TemporaryNameFor(path);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageLayout(pageLayout);
+        printer.setOutputFileName(QString::fromStdString(partial));
+        printer.setDocName("Furlview");
+        try {
+            sheets.Paint(printer);
+        } catch (...) {
+            DeleteIfExists(partial);
+            throw;
+        }
+    }
+    if (!FileExists(partial))
+        throw std::runtime_error("Nothing to print: no PDF file was written.");
+    RenameFile(partial, path);
+}
+
+}  // namespace fv

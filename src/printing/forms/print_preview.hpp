@@ -1,0 +1,64 @@
+#pragma once
+// The print preview and the PDF file of a print job: every sheet the current
+// print mode would print, drawn on a QPrinter by the same code that prints it.
+// Driver modes run the driver composer on the QPrinter canvas; PCL modes
+// compose the PCL stream and draw it with the PCL page painter.
+#include "printing/pcl_painter.hpp"
+#include "printing/print_job.hpp"
+
+#include <QPageLayout>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+namespace fv {
+
+// What one print mode makes of the combined print file "Furlview.PRN" in
+// baseFolder, ready to paint on any QPrinter: a preview's, a PDF file's or the
+// current printer's.
+class ModeSheets {
+public:
+    // A PCL-family mode composes the print file into "Furlview.PCL" now and
+    // reads its sheets (FileError, PclStreamError); a driver-family mode reads
+    // the print file each time it paints.
+    ModeSheets(std::string baseFolder, int mode, PaperOptions paper);
+
+    // Paints every sheet on printer as one document. PCL modes set the
+    // printer to the stream's paper and orientation, the whole sheet as the
+    // page; driver modes lay out on the printer's printable area as a print
+    // does. Throws the composer's, the painter's or the printer's error.
+    void Paint(QPrinter& printer) const;
+
+    const ModeJob& job() const { return job_; }
+    // The sheets of a PCL mode (nothing for a driver mode).
+    const std::optional<PclJob>& pclJob() const { return pcl_; }
+
+private:
+    ModeJob job_;
+    std::optional<PclJob> pcl_;
+};
+
+// Qt's print preview of the sheets, modal: page navigation, zoom, one or two
+// pages side by side; its print button prints them on `printer` (the current
+// printer). savePdf, when given, is offered as "Save as PDF..." in the
+// preview's tool bar. A failure while painting closes the preview and is
+// thrown once it has closed.
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer,
+                      std::function<void()> savePdf = {});
+
+// Paints the sheets into a PDF file at path, with pageLayout (the current
+// printer's paper) for the driver modes. The file appears only when complete:
+// it is written beside and renamed over path. An error leaves any earlier
+// file at path as it was.
+void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout);
+
+// Test seam: while set, ShowPrintPreview makes the preview, lets it draw its
+// pages and hands the dialog to the inspector instead of running it modally.
+void SetPreviewInspector(std::function<void(QPrintPreviewDialog&)> inspector);
+
+}  // namespace fv

@@ -1,0 +1,116 @@
+#include "printing/forms/printer_canvas.hpp"
+
+#include "platform/widgets/qt_text.hpp"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPointF>
+#include <QPrinter>
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace fv {
+
+PrinterCanvas::PrinterCanvas(QPrinter& printer) : printer_(printer) {}
+
+PrinterCanvas::~PrinterCanvas()
+{
+    // A document left open by a caller that never ended it is not printed
+    // half made.
+    AbortDocument();
+}
+
+void PrinterCanvas::SetOrientation(PageOrientation orientation)
+{
+    printer_.setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+}
+
+int PrinterCanvas::PageWidth() const
+{
+    return printer_.pageLayout().paintRectPixels(printer_.resolution()).width();
+}
+
+int PrinterCanvas::PageHeight() const
+{
+    return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
+}
+
+std::string PrinterCanvas::PrinterLabel() const
+{
+    QString name = printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName();
+    if (name.isEmpty())
+        name = QStringLiteral("the default printer");
+    return name.toStdString();
+}
+
+void PrinterCanvas::BeginDocument()
+{
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer_))
+        throw std::runtime_error("Cannot print on " + PrinterLabel());
+    painter_ = std::move(painter);
+    ApplyFont();
+}
+
+void PrinterCanvas::NewPage()
+{
+    if (!painter_ || !printer_.newPage())
+        throw std::runtime_error("Cannot start a new page on " + PrinterLabel());
+}
+
+void PrinterCanvas::EndDocument()
+{
+    if (!painter_)
+        return;
+    std::unique_ptr<QPainter> painter = std::move(painter_);
+    if (!painter->end())
+        throw std::runtime_error("Cannot print on " + PrinterLabel());
+}
+
+void PrinterCanvas::AbortDocument() noexcept
+{
+    if (!painter_)
+        return;
+    printer_.abort();
+    painter_->end();
+    painter_.reset();
+}
+
+void PrinterCanvas::SetFont(std::string_view name, int points, bool bold)
+{
+    fontName_ = std::string(name);
+    fontPoints_ = points;
+    fontBold_ = bold;
+    ApplyFont();
+}
+
+// The painter resolves the font against the printer, so its size in points
+// becomes device pixels at the printer's resolution and the metrics used for
+// placing text are the printer's.
+void PrinterCanvas::ApplyFont()
+{
+    if (!painter_ || fontName_.empty())
+        return;
+    QFont font(QString::fromStdString(fontName_));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSize(fontPoints_);
+    font.setBold(fontBold_);
+    painter_->setFont(font);
+    ascent_ = painter_->fontMetrics().ascent();
+}
+
+void PrinterCanvas::DrawText(int x, int y, std::string_view text)
+{
+    if (!painter_)
+        throw std::logic_error("text drawn outside a document");
+    if (text.empty())
+        return;
+    painter_->drawText(QPointF(x, y + ascent_), Cp437ToQString(text));
+}
+
+}  // namespace fv

@@ -1,0 +1,117 @@
+#include "printing/forms/printer_x_form.hpp"
+
+#include "platform/cups/printers.hpp"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QString>
+#include <QVBoxLayout>
+
+namespace fv {
+
+TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDialog(parent), printers_(printers)
+{
+    setWindowTitle(QStringLiteral("PCL Printer Options"));
+    resize(500, 300);
+
+    // The installed printers, one radio item each, in the platform's order;
+    // the items scroll when there are more than the box can show.
+    PrinterList = new QGroupBox(QStringLiteral("Available Printers"), this);
+    PrinterList->setObjectName(QStringLiteral("PrinterList"));
+    printerButtons_ = new QButtonGroup(this);
+    auto* items = new QWidget;
+    auto* itemLayout = new QVBoxLayout(items);
+    for (int i = 0; i < printers.Count(); ++i) {
+        auto* item = new QRadioButton(QString::fromStdString(printers.Names()[static_cast<std::size_t>(i)]), items);
+        item->setObjectName(QStringLiteral("PrinterList%1").arg(i));
+        printerButtons_->addButton(item, i);
+        itemLayout->addWidget(item);
+    }
+    itemLayout->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(items);
+    scroll->viewport()->setAutoFillBackground(false);
+    items->setAutoFillBackground(false);
+    auto* listLayout = new QVBoxLayout(PrinterList);
+    listLayout->addWidget(scroll);
+
+    SelectOK = new QPushButton(QStringLiteral("OK"), this);
+    SelectOK->setObjectName(QStringLiteral("SelectOK"));
+    DuplexBox = new QCheckBox(QStringLiteral("Duplex"), this);
+    DuplexBox->setObjectName(QStringLiteral("DuplexBox"));
+    LegalBox = new QCheckBox(QStringLiteral("Legal"), this);
+    LegalBox->setObjectName(QStringLiteral("LegalBox"));
+
+    // Nothing reads the darkness choice; it simply keeps what the user set.
+    Darkness = new QGroupBox(QStringLiteral("Darkness"), this);
+    Darkness->setObjectName(QStringLiteral("Darkness"));
+    darknessButtons_ = new QButtonGroup(this);
+    auto* darknessLayout = new QVBoxLayout(Darkness);
+    int id = 0;
+    for (const char* text : {"Light", "Medium", "Dark", "ExtraDark"}) {
+        auto* item = new QRadioButton(QString::fromLatin1(text), Darkness);
+        item->setObjectName(QStringLiteral("Darkness%1").arg(id));
+        darknessButtons_->addButton(item, id++);
+        darknessLayout->addWidget(item);
+    }
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(SelectOK);
+    side->addWidget(DuplexBox);
+    side->addWidget(LegalBox);
+    side->addWidget(Darkness);
+    side->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(PrinterList, 3);
+    layout->addLayout(side, 1);
+
+    connect(SelectOK, &QPushButton::clicked, this, &TPrinterXForm::SelectOKClick);
+
+    savedPrinterIndex_ = printers_.EffectiveIndex();
+    SelectPrinterItem(savedPrinterIndex_);
+}
+
+PaperOptions TPrinterXForm::Paper() const
+{
+    return {LegalBox->isChecked(), DuplexBox->isChecked()};
+}
+
+void TPrinterXForm::SelectOKClick()
+{
+    int index = printerButtons_->checkedId();
+    if (index >= printers_.Count())
+        index = -1;
+    savedPrinterIndex_ = index;
+    printers_.SetCurrent(savedPrinterIndex_);
+    accept();
+}
+
+void TPrinterXForm::done(int result)
+{
+    SelectPrinterItem(savedPrinterIndex_);
+    QDialog::done(result);
+}
+
+void TPrinterXForm::SelectPrinterItem(int index)
+{
+    if (QAbstractButton* item = printerButtons_->button(index)) {
+        item->setChecked(true);
+        return;
+    }
+    // No item: an exclusive group unchecks its last item only when it is
+    // briefly not exclusive.
+    printerButtons_->setExclusive(false);
+    for (QAbstractButton* item : printerButtons_->buttons())
+        item->setChecked(false);
+    printerButtons_->setExclusive(true);
+}
+
+}  // namespace fv
