@@ -8,6 +8,7 @@
 #include "platform/core/launcher.hpp"
 #include "platform/core/temporary_files.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "printing/print_job.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 #include "state/settings.hpp"
@@ -28,6 +29,7 @@ Catalogue DirtyUp(RunState& state)
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
     DeleteStaleTemporaryFiles(state.BaseFolder);
+    DeleteLeftWorkFiles(state.BaseFolder);
 
     // 3. User ID.
     state.UserID = ReadUserId(state.BaseFolder);

@@ -130,13 +130,19 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    RunPrintJob(state_.BaseFolder, [&] {
-        WritePrintFile(state_.BaseFolder, rows, stamp);
-        ShowPrintStatus(controls_.statusCell, "----");
-        state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-        CurrentPrinterOutput printer(printers_);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
-    });
+    try {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WritePrintFile(state_.BaseFolder, rows, stamp);
+            ShowPrintStatus(controls_.statusCell, "----");
+            state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            CurrentPrinterOutput printer(printers_);
+            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+        });
+    } catch (...) {
+        // A job that did not go out leaves no sign that it ran.
+        ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    }
     ShowPrintStatus(controls_.statusCell, "-OK-");
 }
 
