@@ -1,5 +1,6 @@
 #include "browser/forms/main_form.hpp"
 
+#include "browser/forms/about_box.hpp"
 #include "browser/forms/archive_commands.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "browser/forms/find_bar.hpp"
@@ -212,6 +213,10 @@ void TMainForm::BuildMenu()
         page->setObjectName(QString("%1Report").arg(QChar(kind.letter)));
         ConnectGuarded(page, &QAction::triggered, this, [this, &kind] { WTFClickKind(kind); });
     }
+    help->addSeparator();
+    QAction* about = help->addAction("&About Furlview");
+    about->setObjectName("AboutMenu");
+    ConnectGuarded(about, &QAction::triggered, this, [this] { ShowAboutBox(this, AboutFactsOf(state_)); });
     spacers(12);
 
     Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
