@@ -88,6 +88,32 @@ TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.TXT"));
 }
 
+TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTree)
+{
+    TempProfile profile(false);
+    ASSERT_FALSE(profile.Exists("QuillmarshData"));
+    {
+        StartedProgram program;
+        EXPECT_TRUE(program.messages.texts.empty()) << program.messages.texts[0];
+        for (const char* folder : {"Data", "Exec", "Help", "Archive"})
+            EXPECT_TRUE(std::filesystem::is_directory(profile.Base(folder))) << folder;
+        EXPECT_EQ(std::filesystem::status(profile.base()).permissions(), std::filesystem::perms::owner_all);
+        EXPECT_TRUE(program.state.FirstStart);
+        EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Help/E-Report.HLP"));
+    }
+    StartedProgram again;
+    EXPECT_FALSE(again.state.FirstStart);
+}
+
+TEST(StartUp, AnEmptyUserProfileCountsAsUnset)
+{
+    TempProfile profile(false);
+    ::setenv("USERPROFILE", "", 1);
+    StartedProgram program;
+    EXPECT_EQ(program.state.BaseFolder, profile.base());
+    EXPECT_TRUE(std::filesystem::is_directory(profile.Base("Exec")));
+}
+
 TEST(StartUp, DayTextWithoutRaceDataIsListedAndTheDateKeepsItsText)
 {
     TempProfile profile;
@@ -112,11 +138,26 @@ TEST(StartUp, SecondStartReadsOptionsAndAppendsG)
     EXPECT_EQ(Label(*program.form, "SpinFont"), "     PCL Portrait 6pt        ");
 }
 
-TEST(StartUp, MissingExecFolderShowsOneMessageAndTheWindowStillOpens)
+TEST(StartUp, AFolderMissingFromTheTreeIsMadeAndStartUpGoesOn)
+{
+    for (const char* folder : {"Exec", "Help", "Archive"}) {
+        TempProfile profile;
+        sampleday::WriteSampleDay(profile.base(), {});
+        std::filesystem::remove_all(profile.Base(folder));
+        StartedProgram program;
+        EXPECT_TRUE(program.messages.texts.empty()) << folder << ": " << program.messages.texts[0];
+        EXPECT_TRUE(std::filesystem::is_directory(profile.Base(folder))) << folder;
+        EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+        EXPECT_GT(program.list().itemCount(), 0) << folder;
+    }
+}
+
+TEST(StartUp, AStepThatFailsShowsOneMessageAndTheWindowStillOpens)
 {
     TempProfile profile;
     sampleday::WriteSampleDay(profile.base(), {});
-    std::filesystem::remove_all(profile.Base("Exec"));
+    // A folder where the options file goes: it can be neither read nor written.
+    std::filesystem::create_directories(profile.Base("Exec/Furlview.OPT"));
     StartedProgram program;
     ASSERT_EQ(program.messages.texts.size(), 1u);
     EXPECT_NE(program.messages.texts[0].find("Furlview.OPT"), std::string::npos);
@@ -299,7 +340,8 @@ TEST(Program, AStopRequestWhileAStartUpMessageWaitsForOkEndsTheProgram)
 {
     TempProfile profile;
     sampleday::WriteSampleDay(profile.base(), {});
-    std::filesystem::remove_all(profile.Base("Exec"));  // start-up shows a message and waits for OK
+    // Start-up shows a message and waits for OK: a folder stands where the options file goes.
+    std::filesystem::create_directories(profile.Base("Exec/Furlview.OPT"));
     ProgramRun run = RunAndStop(profile, "never split", [](TempProfile&) {}, std::chrono::seconds(2));
     ASSERT_TRUE(run.ended) << "the program waited in the message box";
     EXPECT_TRUE(WIFEXITED(run.status));

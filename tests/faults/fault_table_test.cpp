@@ -87,6 +87,9 @@ struct FaultRow {
     // Entries that may stay behind in the base folder ("*reports*": the report
     // files, "*areport*": the first A report's).
     std::vector<std::string> leftOver;
+    // The options file when it may also be other than the one laid out (or
+    // the same with "G" appended, as every read leaves it).
+    std::string otherOptions = {};
 };
 
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
@@ -138,8 +141,8 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
     // file left but those the row allows.
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT"), CanonicalDay());
     std::string options = profile.Read("QuillmarshData/Furlview/Exec/Furlview.OPT");
-    bool noExec = !fs::exists(profile.Base("Exec"));
-    EXPECT_TRUE(options == kOptions || options == "0000\r\nAXEB\r\nKYG\r\nE5\r\n" || (noExec && options.empty()))
+    EXPECT_TRUE(options == kOptions || options == "0000\r\nAXEB\r\nKYG\r\nE5\r\n" ||
+                (!row.otherOptions.empty() && options == row.otherOptions))
         << options;
     std::set<std::string> allowed = {"Furlview.TXT", "SimoDump.Lst", "Data", "Exec", "Help", "Archive"};
     for (const std::string& left : row.leftOver) {
@@ -176,13 +179,45 @@ bool OnOwnDisk(TempProfile& profile, std::unique_ptr<SmallDisk>& disk, const std
     return true;
 }
 
+// The first start where the folder tree cannot be made: the message says
+// which folder and what to do, and the window still opens.
+TEST(FirstStart, OnAReadOnlyHomeNamesTheFolderAndWhatToDo)
+{
+    TempProfile profile(false);
+    std::unique_ptr<SmallDisk> disk;
+    std::string reason = "Permission denied";
+    if (::geteuid() == 0) {
+        disk = std::make_unique<SmallDisk>(profile.path(), "size=1m");
+        if (!disk->mounted() || !disk->MakeReadOnly())
+            GTEST_SKIP() << "no disk of its own here";
+        reason = "Read-only file system";
+    } else {
+        ::chmod(profile.path().c_str(), 0500);
+    }
+    StartedProgram program;
+    ASSERT_FALSE(program.messages.texts.empty());
+    const std::string& text = program.messages.texts[0];
+    EXPECT_NE(text.find("Cannot create the folder \"" + profile.path() + "QuillmarshData/\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+    EXPECT_NE(text.find("USERPROFILE"), std::string::npos) << text;
+    program.form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form));
+    program.form->close();
+    program.form = nullptr;
+    if (!disk)
+        ::chmod(profile.path().c_str(), 0700);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, FaultTable,
     ::testing::Values(
-        FaultRow{"NoExecFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Exec"); }, nullptr,
-                 "Furlview.OPT", "Furlview.OPT", false, {}},
-        FaultRow{"NoHelpFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Help"); }, nullptr,
-                 "Help", nullptr, false, {}},
+        // A folder missing from the tree is made again; the options are then
+        // the defaults.
+        FaultRow{"NoExecFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Exec"); }, nullptr, nullptr,
+                 nullptr, true, {}, "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n"},
+        FaultRow{"NoHelpFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Help"); }, nullptr, nullptr,
+                 nullptr, true, {}},
         FaultRow{"NoDataFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Data"); }, nullptr, nullptr,
                  nullptr, true, {}},
         FaultRow{"NoArchiveFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Archive"); }, nullptr,
@@ -191,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TempProfile& p, std::unique_ptr<SmallDisk>& disk) {
                      return OnOwnDisk(p, disk, "size=8m") && disk->MakeReadOnly();
                  },
-                 nullptr, "Read-only", "Read-only", false, {}},
+                 nullptr, "Cannot write in the folder", "Read-only", false, {}},
         // Room for the day's text and its reports, but not for the new day's
         // text that the merge writes beside the old one.
         FaultRow{"FullDisk",
