@@ -77,7 +77,13 @@ TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
         StartedProgram program;
         EXPECT_TRUE(program.messages.texts.empty());
         EXPECT_EQ(program.list().itemCount(), 0);
-        EXPECT_EQ(program.form->ViewerText(), kRuler);
+        // The ruler line, and below it where the day file goes.
+        const std::string page = program.form->ViewerText();
+        EXPECT_EQ(page.substr(0, std::string(kRuler).size() + 1), std::string(kRuler) + "\n");
+        EXPECT_NE(page.find(profile.Base("Data/Furlview.DAT")), std::string::npos) << page;
+        EXPECT_NE(page.find("at every start"), std::string::npos) << page;
+        EXPECT_EQ(page.find("has made its folder tree"), std::string::npos) << page;
+        EXPECT_TRUE(program.state.CurrentViewFile.empty());
         EXPECT_EQ(Label(*program.form, "RaceDate"), "Race Date");
         EXPECT_EQ(Label(*program.form, "IDlabel"), "  0000  ");
         std::filesystem::remove(profile.Base("Exec/Furlview.OPT"));
@@ -88,7 +94,7 @@ TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.TXT"));
 }
 
-TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTree)
+TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTreeAndSaysSoOnce)
 {
     TempProfile profile(false);
     ASSERT_FALSE(profile.Exists("QuillmarshData"));
@@ -98,11 +104,15 @@ TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTree)
         for (const char* folder : {"Data", "Exec", "Help", "Archive"})
             EXPECT_TRUE(std::filesystem::is_directory(profile.Base(folder))) << folder;
         EXPECT_EQ(std::filesystem::status(profile.base()).permissions(), std::filesystem::perms::owner_all);
-        EXPECT_TRUE(program.state.FirstStart);
+        const std::string page = program.form->ViewerText();
+        EXPECT_NE(page.find("has made its folder tree"), std::string::npos) << page;
+        EXPECT_NE(page.find(profile.base()), std::string::npos) << page;
+        EXPECT_NE(page.find(profile.Base("Data/Furlview.DAT")), std::string::npos) << page;
+        EXPECT_NE(page.find("Open Day File"), std::string::npos) << page;
         EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Help/E-Report.HLP"));
     }
     StartedProgram again;
-    EXPECT_FALSE(again.state.FirstStart);
+    EXPECT_EQ(again.form->ViewerText().find("has made its folder tree"), std::string::npos);
 }
 
 TEST(StartUp, AnEmptyUserProfileCountsAsUnset)

@@ -2,6 +2,7 @@
 
 #include "browser/forms/about_box.hpp"
 #include "browser/forms/archive_commands.hpp"
+#include "browser/forms/day_file_controller.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "browser/forms/find_bar.hpp"
 #include "browser/forms/find_controller.hpp"
@@ -40,8 +41,6 @@ namespace {
 
 constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 542;
-const char* const kRuler =
-    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
 
 // Forwards a mouse press on the shortcut box to the main window.
 class ShortcutBox : public QListWidget {
@@ -123,7 +122,7 @@ void TMainForm::BuildControls()
     MainMemo->setFocusPolicy(Qt::ClickFocus);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StyleReportTextView(MainMemo, Qt::black, MainMemo->palette().color(QPalette::Window));
-    MainMemo->setPlainText(kRuler);
+    MainMemo->setPlainText(kViewerRuler);
 
     RaceDate = Place(new QLabel(kNoRaceDateText, client), "RaceDate", 0, 0, 270, 30);
     RaceDate->setAlignment(Qt::AlignCenter);
@@ -196,6 +195,9 @@ void TMainForm::BuildMenu()
 
     QMenu* fileMenu = bar->addMenu("&Archive");
     fileMenu->setObjectName("FileMenu");
+    openDayFile_ = Command(fileMenu->addAction("&Open Day File..."), "FileMenuOpenDay", &TMainForm::OpenDayFileClick);
+    openDayFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileMenu->addSeparator();
     Command(fileMenu->addAction("&Save"), "FileMenuSave", &TMainForm::SaveButtonClick);
     Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
 
@@ -232,6 +234,8 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
                                                PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect},
                                                this);
     schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
+    dayFiles_ = new DayFileController(state_, *this, *openDayFile_, *MainMemo,
+                                      [this](const Catalogue& listing) { ShowNewDay(listing); });
     find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
         ReportListBox->selectFromCode(row);
         ReportBoxClick();
@@ -242,11 +246,33 @@ void TMainForm::ShowStart(const Catalogue& listing)
 {
     setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
     IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
-    const std::string date = state_.RaceDateText();
-    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     PrintButton->setEnabled(true);
     print_->ShowPrintMode();
+    ShowNewDay(listing);
+}
+
+void TMainForm::ShowNewDay(const Catalogue& listing)
+{
+    const std::string date = state_.RaceDateText();
+    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     ShowDay(listing);
+    if (ReportListBox->itemCount() == 0) {
+        // Nothing of the new day listed: nothing of the old one stays on view.
+        state_.CurrentViewFile.clear();
+        MainMemo->setPlainText(kViewerRuler);
+    }
+    if (dayFiles_)
+        dayFiles_->DayShown();
+}
+
+void TMainForm::OpenDayFileFromOutside(const std::string& path)
+{
+    dayFiles_->OpenFromOutside(path);
+}
+
+void TMainForm::OpenDayFileClick()
+{
+    dayFiles_->OpenDayFileClick();
 }
 
 void TMainForm::FillReportList(const Catalogue& catalogue)

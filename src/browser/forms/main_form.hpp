@@ -26,6 +26,7 @@ class FindBar;
 class FindController;
 class PrintController;
 class PrinterList;
+class DayFileController;
 class ReportList;
 class ReportView;
 class ScheduleController;
@@ -64,6 +65,13 @@ public:
     void FillReportList(const Catalogue& catalogue);
     // Lists a day and shows its first row's report.
     void ShowDay(const Catalogue& listing);
+    // Shows a day taken in (at start-up or from a day file): its race date,
+    // its list and first report, or what to do when there is no day.
+    void ShowNewDay(const Catalogue& listing);
+    // A race-data file named from outside the window (the command line, a
+    // second start): the window comes to the front and opens it as "Open Day
+    // File..." does.
+    void OpenDayFileFromOutside(const std::string& path);
     // Shows BaseFolder + name in the viewer if that file exists, as the
     // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);
@@ -87,6 +95,7 @@ public:
     void optionsClick();
     void SaveButtonClick();
     void LoadButtonClick();
+    void OpenDayFileClick();
     void MenuEditClick();
     void PreviewClick();
     void SaveAsPdfClick();
@@ -110,6 +119,8 @@ private:
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
     FindController* find_ = nullptr;
+    DayFileController* dayFiles_ = nullptr;
+    QAction* openDayFile_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;

@@ -8,6 +8,11 @@
 
 namespace fv {
 
+// The ruler line the viewer shows before any report: a mark every 8 columns
+// across the 80 columns of a report line.
+inline constexpr const char* kViewerRuler =
+    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
+
 void StyleReportTextView(QPlainTextEdit* view, const QColor& text, const QColor& background);
 
 // A read-only view of a report file: every byte shown as its code page 437
