@@ -111,7 +111,8 @@ int RunFurlview(QApplication& app, const std::string& dayFile)
     windows.main->show();
     if (!dayFile.empty()) {
         TMainForm* form = windows.main.get();
-        QTimer::singleShot(0, form, [form, dayFile] { form->OpenDayFileFromOutside(dayFile); });
+        // The window has just come up in front: the file opens in it.
+        QTimer::singleShot(0, form, [form, dayFile] { form->OpenDayFileFromOutside(dayFile, false); });
     }
     int status = app.exec();
     // A close asked for by a signal whose shut-down had something to say:

@@ -137,12 +137,14 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
     showDay_(opened.listing);
 }
 
-void DayFileController::OpenFromOutside(const std::string& path)
+void DayFileController::OpenFromOutside(const std::string& path, bool bringToFront)
 {
-    window_.show();
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-    window_.raise();
-    window_.activateWindow();
+    if (bringToFront) {
+        window_.show();
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+        window_.raise();
+        window_.activateWindow();
+    }
     waitingPath_ = path;
     OpenWaiting();
 }

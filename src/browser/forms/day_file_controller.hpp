@@ -51,9 +51,9 @@ public:
     // Opens a race-data file as the day; asks first when a day is on view.
     void Open(const std::string& path);
     // A file named from outside the window (the command line, a second
-    // start): the window comes to the front and opens it once nothing else
-    // is being asked or done.
-    void OpenFromOutside(const std::string& path);
+    // start): opened once nothing else is being asked or done, the window
+    // brought to the front first when asked.
+    void OpenFromOutside(const std::string& path, bool bringToFront);
     // A day was shown (start-up, an archive load): the race-data file as it
     // stands is the one taken in, and without a day the viewer shows the page.
     void DayShown();

@@ -265,9 +265,9 @@ void TMainForm::ShowNewDay(const Catalogue& listing)
         dayFiles_->DayShown();
 }
 
-void TMainForm::OpenDayFileFromOutside(const std::string& path)
+void TMainForm::OpenDayFileFromOutside(const std::string& path, bool bringToFront)
 {
-    dayFiles_->OpenFromOutside(path);
+    dayFiles_->OpenFromOutside(path, bringToFront);
 }
 
 void TMainForm::OpenDayFileClick()

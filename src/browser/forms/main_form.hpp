@@ -69,9 +69,9 @@ public:
     // its list and first report, or what to do when there is no day.
     void ShowNewDay(const Catalogue& listing);
     // A race-data file named from outside the window (the command line, a
-    // second start): the window comes to the front and opens it as "Open Day
-    // File..." does.
-    void OpenDayFileFromOutside(const std::string& path);
+    // second start): opened as "Open Day File..." does, the window brought
+    // to the front first when asked (a second start's file).
+    void OpenDayFileFromOutside(const std::string& path, bool bringToFront = true);
     // Shows BaseFolder + name in the viewer if that file exists, as the
     // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);
