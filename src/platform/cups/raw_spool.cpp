@@ -67,14 +67,14 @@ bool Succeeded(ipp_status_t status)
 
 }  // namespace
 
-void SpoolRawFile(const std::string& path, const PrinterList& printers)
+bool SpoolRawFile(const std::string& path, const PrinterList& printers)
 {
     PipeSignalHeld pipeSignalHeld;
 
     // The current printer, as "queue" or "queue/instance".
     const std::string device = printers.CurrentDeviceName();
     if (device.empty())
-        return;
+        return false;
     const std::size_t slash = device.find('/');
     const std::string queue = device.substr(0, slash);
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
@@ -82,21 +82,21 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
     // Open the printer: reach the scheduler and find the destination.
     CupsConnection http;
     if (!http.get())
-        return;
+        return false;
     cups_dest_t* dest =
         cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (!dest)
-        return;
+        return false;
     // Start the job and its one raw document; the destination's saved options
     // (an instance's above all) go with the job.
     const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", dest->num_options, dest->options);
     cupsFreeDests(1, dest);
     if (job <= 0)
-        return;
+        return false;
     if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
         CancelJob(queue, job);
-        return;
+        return false;
     }
 
     // The file is opened only now that the document has started; a failing
@@ -112,7 +112,7 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
             if (cupsWriteRequestData(http.get(), buffer.data(), got) != HTTP_STATUS_CONTINUE) {
                 CancelJob(queue, job);
                 cupsFinishDocument(http.get(), queue.c_str());
-                return;
+                return false;
             }
         }
     } catch (const FileError&) {
@@ -123,8 +123,11 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
 
     // Hand the document over. One the scheduler does not take (it refuses an
     // empty one) would leave its job waiting for a document: cancel it.
-    if (!Succeeded(cupsFinishDocument(http.get(), queue.c_str())))
+    if (!Succeeded(cupsFinishDocument(http.get(), queue.c_str()))) {
         CancelJob(queue, job);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace fv

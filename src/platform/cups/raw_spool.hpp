@@ -13,7 +13,8 @@ class PrinterList;
 // be found or reached, a job or document the scheduler refuses, a transfer
 // that breaks off - the call just ends, and a job already made is cancelled.
 // A file that cannot be opened or read throws FileError, after its job has
-// been cancelled, so nothing half sent is printed.
-void SpoolRawFile(const std::string& path, const PrinterList& printers);
+// been cancelled, so nothing half sent is printed. Returns whether the
+// scheduler took the whole document.
+bool SpoolRawFile(const std::string& path, const PrinterList& printers);
 
 }  // namespace fv
