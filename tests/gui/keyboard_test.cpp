@@ -231,11 +231,22 @@ TEST_F(Keyboard, ShortcutsPrintOpenThePrintOptionsAndTheMenus)
     EXPECT_TRUE(opened);
     BackToTheWindow();
 
-    // F10 opens the first menu; Alt+A opens it too while the find bar is open.
+    // F10 opens the first menu; the arrow keys go along the bar, over its
+    // blank spacers, to the help menu and to the commands of the bar itself.
     Key(Qt::Key_F10);
     ASSERT_NE(OpenMenu(), nullptr);
     EXPECT_EQ(OpenMenu()->objectName(), "FileMenu");
-    OpenMenu()->hide();
+    QMenuBar* bar = form().menuBar();
+    std::vector<std::string> along;
+    for (int step = 0; step < 6; ++step) {
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Right);
+        along.push_back(bar->activeAction() ? bar->activeAction()->text().toStdString() : "(none)");
+    }
+    EXPECT_EQ(along, (Names{"&ScratchX", "&Options", "?", "PRINT Current View  Only", "Pre&view", "Save as P&DF..."}));
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Escape);
+    if (OpenMenu())
+        OpenMenu()->hide();
+    BackToTheWindow();
     Key(Qt::Key_F, Qt::ControlModifier);
     Key(Qt::Key_A, Qt::AltModifier);
     ASSERT_NE(OpenMenu(), nullptr);

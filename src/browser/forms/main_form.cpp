@@ -166,7 +166,7 @@ void TMainForm::BuildControls()
     PrintStatus->setFont(small);
     PrintStatus->setAlignment(Qt::AlignCenter);
     PrintStatus->setStyleSheet("color: grey; background: transparent;");
-    PrintStatus->setAccessibleName("Print status");
+    PrintStatus->setAccessibleDescription("Print status");
     PrintStatus->raise();
 
     SpinFont = Place(new ClickLabel(client, [this] { Guarded(this, [this] { SpinFontDblClick(); }); }), "SpinFont", 0,
