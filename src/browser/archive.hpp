@@ -40,8 +40,8 @@ void SaveArchive(const std::string& baseFolder, const std::string& name, const s
 // (replaced atomically), the old day's report files are deleted, the new text
 // is cut into report files and listed with a re-limit of the E reports.
 // Returns nothing, having changed nothing, when no such archive exists. A
-// failure while the archive is copied leaves the day's text and every report
-// file as they were.
+// missing schedule list, or a failure while the archive is copied, leaves the
+// day's text and every report file as they were.
 std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name);
 
 }  // namespace fv

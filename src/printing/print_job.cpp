@@ -95,6 +95,12 @@ void ModeJob::SendTo(SheetOutput& output) const
         ComposeWIN(baseFolder_, kPrintFile, mode_.letter, output.DriverCanvas());
 }
 
+void DeleteLeftWorkFiles(const std::string& baseFolder)
+{
+    for (const char* name : kWorkFiles)
+        DeleteIfExists(CaselessPath(baseFolder, name));
+}
+
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
 {
     try {
@@ -110,8 +116,7 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
         }
         throw;
     }
-    for (const char* name : kWorkFiles)
-        DeleteIfExists(CaselessPath(baseFolder, name));
+    DeleteLeftWorkFiles(baseFolder);
 }
 
 }  // namespace fv

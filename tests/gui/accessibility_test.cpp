@@ -1,5 +1,6 @@
 // What a screen reader finds in the windows, and colours that read in a
 // light and a dark theme.
+#include "browser/forms/about_box.hpp"
 #include "browser/forms/find_bar.hpp"
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/menu_spacer.hpp"
@@ -66,15 +67,20 @@ protected:
     {
         StartShown(std::nullopt, printers);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
-        // The find bar's controls are walked too.
+        // The find bar's controls are walked too, and the About box.
         QTest::keyClick(program->form, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        program->Trigger("AboutMenu");
     }
     void TearDown() override { program.reset(); }
 
     std::vector<QWidget*> Windows()
     {
         ProgramWindows& w = program->windows;
-        return {w.main.get(), w.options, w.edit, w.printerX, w.simoOpts};
+        std::vector<QWidget*> windows{w.main.get(), w.options, w.edit, w.printerX, w.simoOpts};
+        if (auto* about = program->form->findChild<TAboutBox*>())
+            windows.push_back(about);
+        EXPECT_EQ(windows.size(), 6u);
+        return windows;
     }
 
     FixedPrinterList printers{{"FurlA", "FurlB"}, "FurlA"};

@@ -2,7 +2,6 @@
 // up-downs' arrow keys, the program's shortcut keys and mnemonics that do
 // not clash.
 #include "browser/forms/edit_form.hpp"
-#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
@@ -216,10 +215,12 @@ TEST_F(Keyboard, ShortcutsPrintOpenThePrintOptionsAndTheMenus)
     Key(Qt::Key_Space);
     EXPECT_TRUE(list().isChecked(row));
 
-    // Ctrl+P: PRINT, as its button.
+    // Ctrl+P: PRINT, as its button (with no print scheduler here, it says
+    // that it cannot print on the current printer).
     Key(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(form().findChild<QLabel*>("PrintStatus")->text().toStdString(), "-OK-");
-    EXPECT_EQ(StatusNoteText(&form()).toStdString(), "PRINT: FurlA did not take the job.");
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(program->messages.texts[0].rfind("Cannot print on FurlA", 0), 0u) << program->messages.texts[0];
+    program->messages.texts.clear();
 
     // Ctrl+Shift+P: what a click on the mode label opens (a PCL mode: the PCL printer options).
     bool opened = false;

@@ -148,22 +148,22 @@ TEST_F(PrintPreview, NothingCheckedOpensNothingAndSaysSo)
     EXPECT_EQ(program->messages.texts, (std::vector<std::string>{"No report is checked.", "No report is checked."}));
 }
 
-TEST_F(PrintPreview, AStreamThePainterCannotReadIsReportedAndNothingOpens)
+TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
 {
-    // A report whose text carries an escape sequence of its own reaches the
-    // PCL stream unchanged; the painter names it rather than guess.
+    // A report whose text carries an escape sequence and a tab of its own:
+    // the PCL stream holds them as blanks, so the preview opens as PRINT
+    // would print.
     const std::string name = CheckOneEReport();
     const std::string path = profile.Base(name);
     std::string bytes = ReadBytes(path);
-    bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\r\n");
+    bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\tend\r\n");
     profile.Write("QuillmarshData/Furlview/" + name, bytes);
     bool opened = false;
     SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
     program->state.PrintMode = 6;
     Trigger("PreviewMenu");
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(program->messages.texts.size(), 1u);
-    EXPECT_NE(program->messages.texts[0].find("PCL stream, byte "), std::string::npos) << program->messages.texts[0];
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }
 

@@ -2,6 +2,7 @@
 // the hits of every report never push the main window out of it. ctest runs
 // these tests again on screens of 1366x768, and of 1920x1080 and 2560x1440 at
 // 150 % and 200 % (FV_EXPECT_SCREEN names the logical size they must see).
+#include "browser/forms/about_box.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/forms/print_preview.hpp"
@@ -79,6 +80,13 @@ TEST_F(InsideTheScreen, EveryWindowAndDialogOpensInside)
     Opened<TPrinterXForm>("the PCL printer options", [this] { Trigger("PrintOptionsMenu"); });
     Opened<QPrintPreviewDialog>("the preview", [this] { Trigger("PreviewMenu"); });
     EXPECT_TRUE(program->messages.texts.empty());
+
+    Trigger("AboutMenu");  // window-modal, it goes when closed
+    auto* about = form().findChild<TAboutBox*>();
+    ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    ExpectInside(*about, "the About box");
+    about->close();
 }
 
 TEST_F(InsideTheScreen, TheHitsOfEveryReportTakeTheViewersRoomNotTheScreens)

@@ -1,5 +1,6 @@
 #include "browser/forms/main_form.hpp"
 
+#include "browser/forms/about_box.hpp"
 #include "browser/forms/archive_commands.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "browser/forms/find_bar.hpp"
@@ -260,6 +261,10 @@ void TMainForm::BuildMenu()
         ->setShortcut(QKeySequence(Qt::Key_F1));
     Command(help->addAction("Make &Desktop Shortcut"), "ShortcutMenu", &TMainForm::ListBox1MouseDown);
     helpMenu_ = help;
+    help->addSeparator();
+    QAction* about = help->addAction("&About Furlview");
+    about->setObjectName("AboutMenu");
+    ConnectGuarded(about, &QAction::triggered, this, [this] { ShowAboutBox(this, AboutFactsOf(state_)); });
     spacers(12);
 
     Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);

@@ -75,6 +75,14 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// Renames the finished temporary file `from` over `to`. When that fails the
+// temporary file is deleted and the error names `to`, the file the user knows.
+void ReplaceFileWith(const std::string& from, const std::string& to);
+
+// Makes a write past the process's file-size limit fail with "File too large"
+// (which the usual message shows) instead of ending the program by a signal.
+void LetOversizeWritesFail();
+
 // The name of the temporary file that an atomic replacement of path writes.
 // It is longer than any report name, so it can never be one.
 std::string TemporaryNameFor(const std::string& path);

@@ -3,11 +3,14 @@
 #include "platform/cups/cups_connection.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 
 #include <cups/cups.h>
 
 #include <csignal>
+#include <stdexcept>
+#include <string>
 #include <ctime>
 #include <pthread.h>
 #include <vector>
@@ -65,16 +68,35 @@ bool Succeeded(ipp_status_t status)
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+// Why the scheduler did not take the job, as the user is told it.
+std::string Reason(const CupsConnection& http)
+{
+    if (StopRequested())
+        return "the program is closing.";
+    if (http.GaveUp())
+        return "the print scheduler does not answer.";
+    const char* text = cupsLastErrorString();
+    std::string reason = text && *text ? text : "the print scheduler did not take the job";
+    if (reason.back() != '.')
+        reason += '.';
+    return reason;
+}
+
+[[noreturn]] void CannotPrint(const std::string& device, const std::string& reason)
+{
+    throw std::runtime_error("Cannot print on " + device + ": " + reason);
+}
+
 }  // namespace
 
-bool SpoolRawFile(const std::string& path, const PrinterList& printers)
+void SpoolRawFile(const std::string& path, const PrinterList& printers)
 {
     PipeSignalHeld pipeSignalHeld;
 
     // The current printer, as "queue" or "queue/instance".
     const std::string device = printers.CurrentDeviceName();
     if (device.empty())
-        return false;
+        throw std::runtime_error("There is no printer to print on.");
     const std::size_t slash = device.find('/');
     const std::string queue = device.substr(0, slash);
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
@@ -82,26 +104,32 @@ bool SpoolRawFile(const std::string& path, const PrinterList& printers)
     // Open the printer: reach the scheduler and find the destination.
     CupsConnection http;
     if (!http.get())
-        return false;
+        CannotPrint(device, "the print scheduler cannot be reached.");
+    if (!http.Answers())
+        CannotPrint(device, Reason(http));
     cups_dest_t* dest =
         cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (!dest)
-        return false;
+        CannotPrint(device, http.GaveUp() || StopRequested() ? Reason(http) : "the printer is not available.");
     // Start the job and its one raw document; the destination's saved options
     // (an instance's above all) go with the job.
+    http.Arm();
     const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", dest->num_options, dest->options);
     cupsFreeDests(1, dest);
     if (job <= 0)
-        return false;
+        CannotPrint(device, Reason(http));
+    http.Arm();
     if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
+        std::string reason = Reason(http);
         CancelJob(queue, job);
-        return false;
+        CannotPrint(device, reason);
     }
 
     // The file is opened only now that the document has started; a failing
     // file cancels the job before the error goes on, and the request is
     // closed so that nothing of the job stays behind.
+    std::size_t sent = 0;
     try {
         InFile in(path);
         std::vector<char> buffer(kPieceSize);
@@ -109,11 +137,14 @@ bool SpoolRawFile(const std::string& path, const PrinterList& printers)
             const std::size_t got = in.Read(buffer.data(), buffer.size());
             if (got == 0)
                 break;
+            http.Arm();
             if (cupsWriteRequestData(http.get(), buffer.data(), got) != HTTP_STATUS_CONTINUE) {
+                std::string reason = Reason(http);
                 CancelJob(queue, job);
                 cupsFinishDocument(http.get(), queue.c_str());
-                return false;
+                CannotPrint(device, reason);
             }
+            sent += got;
         }
     } catch (const FileError&) {
         CancelJob(queue, job);
@@ -121,13 +152,16 @@ bool SpoolRawFile(const std::string& path, const PrinterList& printers)
         throw;
     }
 
-    // Hand the document over. One the scheduler does not take (it refuses an
-    // empty one) would leave its job waiting for a document: cancel it.
+    // Hand the document over. One the scheduler does not take would leave its
+    // job waiting for a document: cancel it. (It refuses an empty one, which
+    // had nothing to print.)
+    http.Arm();
     if (!Succeeded(cupsFinishDocument(http.get(), queue.c_str()))) {
+        std::string reason = Reason(http);
         CancelJob(queue, job);
-        return false;
+        if (sent > 0)
+            CannotPrint(device, reason);
     }
-    return true;
 }
 
 }  // namespace fv

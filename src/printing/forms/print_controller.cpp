@@ -70,20 +70,21 @@ public:
     }
     void TakePclStream(const std::string& path) override
     {
-        delivered_ = SpoolRawFile(path, printers_);
-        if (delivered_)
-            pclSheets_ = CountPclSheets(path);
+        SpoolRawFile(path, printers_);
+        pclSheets_ = CountPclSheets(path);
     }
 
-    // What the note of the finished job says.
+    // What the note of a job that went out says (a job that did not has
+    // thrown on its way).
     QString Outcome() const
     {
-        const QString printer = QString::fromStdString(printers_.CurrentDeviceName());
-        if (!counted_ && !delivered_)
-            return printer.isEmpty() ? QString("PRINT: there is no printer to send the job to.")
-                                     : QString("PRINT: %1 did not take the job.").arg(printer);
         const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
-        return QString("PRINT: %1 %2 sent to %3.").arg(sheets).arg(sheets == 1 ? "sheet" : "sheets").arg(printer);
+        if (sheets == 0)
+            return "PRINT: nothing to print.";
+        return QString("PRINT: %1 %2 sent to %3.")
+            .arg(sheets)
+            .arg(sheets == 1 ? "sheet" : "sheets")
+            .arg(QString::fromStdString(printers_.CurrentDeviceName()));
     }
 
 private:
@@ -91,7 +92,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::optional<PrinterCanvas> canvas_;
     std::optional<SheetCountingCanvas> counted_;
-    bool delivered_ = false;
     std::size_t pclSheets_ = 0;
 };
 
@@ -167,12 +167,18 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
 
     const PrintStamp stamp = MakePrintStamp(Now());
     CurrentPrinterOutput printer(printers_);
-    RunPrintJob(state_.BaseFolder, [&] {
-        WritePrintFile(state_.BaseFolder, rows, stamp);
-        ShowPrintStatus(controls_.statusCell, "----");
-        state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
-    });
+    try {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WritePrintFile(state_.BaseFolder, rows, stamp);
+            ShowPrintStatus(controls_.statusCell, "----");
+            state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+        });
+    } catch (...) {
+        // A job that did not go out leaves no sign that it ran.
+        ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    }
     ShowPrintStatus(controls_.statusCell, "-OK-");
     ShowStatusNote(window_, printer.Outcome());
 }

@@ -122,7 +122,7 @@ void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayou
     }
     if (!FileExists(partial))
         throw std::runtime_error("Nothing to print: no PDF file was written.");
-    RenameFile(partial, path);
+    ReplaceFileWith(partial, path);
 }
 
 }  // namespace fv
