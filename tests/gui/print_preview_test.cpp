@@ -137,6 +137,25 @@ TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
     EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "view.pdf");
 }
 
+// From the keyboard: the tool bar's buttons take no focus, so its commands
+// have keys.
+TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 4;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        SetNextFileAnswer(profile.path() + "keys.pdf");
+        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+        dialog->reject();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(ReadBytes(profile.path() + "keys.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(PrintPreview, NothingCheckedOpensNothingAndSaysSo)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();
