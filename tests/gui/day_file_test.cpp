@@ -4,6 +4,7 @@
 // into the Data folder, offered in the bar above the viewer once complete.
 #include "browser/forms/day_file_controller.hpp"
 #include "browser/forms/edit_form.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "state/folder_tree.hpp"
 #include "support/case_names.hpp"
@@ -126,6 +127,8 @@ TEST_P(OpenWays, TakeTheNewDayInAndKeepTheOldOneAsAtClose)
     EXPECT_EQ(LastYesNoQuestion(), kQuestion);
     EXPECT_EQ(Label("RaceDate"), "Fri 27-Nov-2015");
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/26Nov15.DAY"), merged);
+    EXPECT_EQ(StatusNoteText(&form()).toStdString(),
+              "Kept the day that was on view as " + profile.Base("Archive/26Nov15.DAY"));
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Data/Furlview.DAT"), secondDay);
     // The new day's first report is on view, as after a start.
     ASSERT_GT(list().itemCount(), 0);

@@ -13,6 +13,7 @@ constexpr int kBarHeight = 34;
 ArrivalBar::ArrivalBar(QWidget& viewer) : QFrame(viewer.parentWidget()), viewer_(viewer)
 {
     setObjectName("ArrivalBar");
+    setAccessibleName("New race day");
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     QPalette shade = palette();

@@ -1,10 +1,12 @@
 #include "browser/forms/day_file_controller.hpp"
 
+#include "browser/archive.hpp"
 #include "browser/day_file.hpp"
 #include "browser/forms/arrival_bar.hpp"
 #include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "product.hpp"
 #include "state/folder_tree.hpp"
@@ -135,6 +137,10 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
     }
     bar_->Withdraw();
     showDay_(opened.listing);
+    // Where the day that was on view went: one Load away.
+    if (!opened.kept.name.empty())
+        ShowStatusNote(&window_, QString("Kept the day that was on view as %1")
+                                     .arg(Local(ArchivePath(state_.BaseFolder, opened.kept.name))));
 }
 
 void DayFileController::OpenFromOutside(const std::string& path, bool bringToFront)

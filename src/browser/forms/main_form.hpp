@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace fv {
@@ -86,6 +87,8 @@ public:
     void WTFClick();
     // A help page of the "?" menu: the page of a report kind.
     void WTFClickKind(const ReportKind& kind);
+    // F1: the help page of the kind of the report on view.
+    void HelpForViewClick();
     void OptionsMenuClick();
     void PrintButtonClick();
     void Quickie();
@@ -121,6 +124,7 @@ private:
     FindController* find_ = nullptr;
     DayFileController* dayFiles_ = nullptr;
     QAction* openDayFile_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;
