@@ -87,7 +87,7 @@ int RunFurlview(QApplication& app)
     ProgramWindows windows = MakeWindows(state, printers);
     // Before start-up, whose messages may wait in a box for the user.
     CloseOnStopRequest(*windows.main);
-    StartRun(state, windows);
+    StartRun(state, windows, splash);
 
     splash.hide();
     windows.main->show();

@@ -130,7 +130,7 @@ void DecodeRecord(const Record& in, unsigned char* out, MarkerState& state, cons
 }  // namespace
 
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
-                    const std::function<void(const std::string&)>& showRaceDate)
+                    const std::function<void(const std::string&)>& showRaceDate, Progress& progress)
 {
     std::string id = userId.substr(0, 4);
     id.resize(4, '0');
@@ -157,6 +157,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     std::size_t filled = 0;
     MarkerState state;
     bool inputEnded = false;
+    progress.Begin({"Decoding", count});
     for (unsigned r = 0; r < count; ++r) {
         // A file with fewer records than its count repeats its last record
         // (the header, when it has none).
@@ -171,6 +172,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
         if (filled == kBlockSize) {
             out.Write(block.data(), filled);
             filled = 0;
+            progress.Advance(r + 1);
         }
     }
     out.Write(block.data(), filled);

@@ -3,6 +3,7 @@
 // "Furlview.TXT" becomes a file named after its marker line, plus an identical
 // twin (the name with "~" as its third character) that keeps the report as it
 // came; at the end of the run the reports are merged back into the day's text.
+#include "platform/core/progress.hpp"
 #include "platform/core/text_lines.hpp"
 
 #include <cstddef>
@@ -36,9 +37,11 @@ std::string MarkerName(std::string_view line);
 // most 511 lines of at most 63 bytes), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
 // most 1024). A marker whose name is not usable, or that comes after the
-// 1024th name, starts no report: its lines are written nowhere.
+// 1024th name, starts no report: its lines are written nowhere. Progress
+// counts the marker lines passed of those the text holds (counted first),
+// "Splitting 412 of 901 reports"; the stage runs to its end once begun.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines);
+                  std::vector<std::string>& scheduleLines, Progress& progress = NoProgress());
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. Does nothing when

@@ -109,13 +109,21 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 {
     program->state.PrintMode = 7;
     int pages = -1;
-    QTimer::singleShot(0, [&] {
+    // The event loop runs while the sheets are composed, before the preview
+    // opens: the test looks for it until it is there.
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
         pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
         dialog->reject();
     });
+    poll.start();
     Trigger("PreviewMenu");
+    EXPECT_FALSE(poll.isActive()) << "no modal preview opened";
     EXPECT_GT(pages, 20);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }

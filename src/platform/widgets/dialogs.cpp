@@ -53,6 +53,15 @@ AnswerQueue<std::optional<std::string>>& FileAnswers()
     static AnswerQueue<std::optional<std::string>> answers;
     return answers;
 }
+struct YesNoAnswer {
+    bool answer = false;
+    int* asked = nullptr;
+};
+AnswerQueue<YesNoAnswer>& YesNoAnswers()
+{
+    static AnswerQueue<YesNoAnswer> answers;
+    return answers;
+}
 struct SetupAnswer {
     std::optional<PrinterSetup> answer;
     PrinterSetup* shown = nullptr;
@@ -80,6 +89,11 @@ int MessagesSentToStandardError()
 void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 {
     Recorder() = std::move(recorder);
+}
+
+void SetNextYesNoAnswer(bool answer, int* asked)
+{
+    YesNoAnswers().Push({answer, asked});
 }
 
 void SetNextTextAnswer(std::optional<std::string> answer)
@@ -113,6 +127,22 @@ void ShowMessage(QWidget* parent, const std::string& text)
     box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const std::string& text, bool whenNobodyAnswers)
+{
+    if (auto next = YesNoAnswers().Take()) {
+        if (next->asked)
+            ++*next->asked;
+        return next->answer;
+    }
+    if (g_toStandardError.load())
+        return whenNobodyAnswers;
+    QMessageBox box(parent);
+    box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt)

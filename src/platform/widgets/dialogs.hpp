@@ -13,6 +13,10 @@ namespace fv {
 // A plain message box with an OK button.
 void ShowMessage(QWidget* parent, const std::string& text);
 
+// A question with Yes and No: true for Yes. When nobody may be there to
+// answer (the session is ending), the answer is whenNobodyAnswers.
+bool AskYesNo(QWidget* parent, const std::string& text, bool whenNobodyAnswers);
+
 // The one-line input prompt: the typed text, or empty when cancelled.
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt);
 
@@ -46,6 +50,9 @@ int MessagesSentToStandardError();
 
 // Test seams. While a message recorder is set, messages go to it instead of a box.
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
+// Queues the answer of the next yes/no question; `asked` counts the questions
+// answered from the queue, if given.
+void SetNextYesNoAnswer(bool answer, int* asked = nullptr);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
 // Queues the answer of the next file prompt (an empty optional: cancelled).

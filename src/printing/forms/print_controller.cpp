@@ -3,13 +3,11 @@
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
-#include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
-#include "printing/forms/printer_canvas.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
@@ -22,13 +20,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace fv {
 
 namespace {
 
-// A job under way: the PRINT button disabled and a busy cursor, both undone
-// when the job ends, however it ends.
+// A job under way: the PRINT button disabled, undone when the job ends,
+// however it ends.
 class JobUnderWay {
 public:
     explicit JobUnderWay(QPushButton* button) : button_(button)
@@ -41,11 +40,9 @@ public:
     JobUnderWay& operator=(const JobUnderWay&) = delete;
 
 private:
-    BusyCursor busy_;
     QPushButton* button_;
 };
 
-// Shown at once: composing and spooling keep the event loop waiting.
 void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
@@ -59,18 +56,19 @@ class CurrentPrinterOutput : public SheetOutput {
 public:
     explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
 
-    Canvas& DriverCanvas() override
+    Canvas& DriverCanvas(Progress& progress) override
     {
-        printer_ = OpenCurrentPrinter(printers_);
-        canvas_.emplace(*printer_);
+        canvas_ = std::make_unique<QueueCanvas>(printers_, progress);
         return *canvas_;
     }
-    void TakePclStream(const std::string& path) override { SpoolRawFile(path, printers_); }
+    void TakePclStream(const std::string& path, Progress& progress) override
+    {
+        SpoolRawFile(path, printers_, progress);
+    }
 
 private:
     const PrinterList& printers_;
-    std::unique_ptr<QPrinter> printer_;
-    std::optional<PrinterCanvas> canvas_;
+    std::unique_ptr<QueueCanvas> canvas_;
 };
 
 // A name without an extension gets ".pdf".
@@ -98,20 +96,18 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 // are deleted afterwards, as after a print job. The caller has made sure that
 // a report is checked.
 template <class Show>
-void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows, Show show)
+void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
+                    Progress& progress, Show show)
 {
     const PrintStamp stamp = MakePrintStamp(Now());
     // A look at the job changes no setting: the paper PRINT would copy from
     // the dialog is used here without being stored.
     const PaperOptions paper = pcl ? pcl->Paper() : PaperOptions{};
     RunPrintJob(state.BaseFolder, [&] {
-        WritePrintFile(state.BaseFolder, rows, stamp);
-        std::unique_ptr<ModeSheets> sheets;
-        {
-            BusyCursor busy;
-            sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, paper);
-        }
-        show(*sheets);
+        WritePrintFile(state.BaseFolder, rows, stamp, progress);
+        ModeSheets sheets(state.BaseFolder, state.PrintMode, paper, progress);
+        show(std::as_const(sheets));
+        sheets.Release(progress);
     });
 }
 
@@ -123,63 +119,70 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
 {
 }
 
-void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
+void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     if (!AnyChecked(rows))
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    RunPrintJob(state_.BaseFolder, [&] {
-        WritePrintFile(state_.BaseFolder, rows, stamp);
-        ShowPrintStatus(controls_.statusCell, "----");
-        state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-        CurrentPrinterOutput printer(printers_);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
-    });
+    try {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WritePrintFile(state_.BaseFolder, rows, stamp, progress);
+            ShowPrintStatus(controls_.statusCell, "----");
+            state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            CurrentPrinterOutput printer(printers_);
+            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
+        });
+    } catch (const WorkCancelled&) {
+        // A cancelled job neither runs nor is done.
+        ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    }
     ShowPrintStatus(controls_.statusCell, "-OK-");
 }
 
-void PrintController::PrintCurrentView()
+void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     RunPrintJob(state_.BaseFolder, [&] {
-        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
+        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
         CurrentPrinterOutput printer(printers_);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
     });
 }
 
 // With nothing checked, nothing happens, as with PRINT.
-void PrintController::Preview(const std::vector<ReportRow>& rows)
+void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     if (!AnyChecked(rows))
         return;
-    WithModeSheets(state_, pclOptions_, rows, [this](const ModeSheets& sheets) {
+    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
         if (!PrintsOnCurrentPrinter(*printer, printers_))
             printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(window_, sheets, *printer, [this, &sheets] {
+        ShowPrintPreview(window_, sheets, *printer, progress, [this, &sheets, &progress] {
             Guarded(window_, [&] {
                 const std::string path = AskPdfName(window_, state_);
                 if (!path.empty())
-                    SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
+                    SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout(), progress);
             });
+            progress.Pause();
         });
     });
 }
 
-void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows)
+void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
     if (!AnyChecked(rows))
         return;
     const std::string path = AskPdfName(window_, state_);
     if (path.empty())
         return;
-    WithModeSheets(state_, pclOptions_, rows, [&](const ModeSheets& sheets) {
-        SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
+    WithModeSheets(state_, pclOptions_, rows, progress, [&](const ModeSheets& sheets) {
+        SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout(), progress);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/files.hpp"
 #include "printing/forms/printer_canvas.hpp"
+#include "printing/sheet_progress.hpp"
 #include "state/folder_tree.hpp"
 
 #include <QAction>
@@ -39,12 +40,13 @@ class PaintedSheets : public SheetOutput {
 public:
     PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
 
-    Canvas& DriverCanvas() override { return canvas_; }
-    void TakePclStream(const std::string&) override
+    Canvas& DriverCanvas(Progress&) override { return canvas_; }
+    void TakePclStream(const std::string&, Progress& progress) override
     {
         printer_.setFullPage(true);
         printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        PaintPclJob(*pcl_, canvas_);
+        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
+        PaintPclJob(*pcl_, counted);
     }
 
 private:
@@ -55,27 +57,74 @@ private:
 
 }  // namespace
 
-ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper) : job_(std::move(baseFolder), mode, paper)
+ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress)
+    : job_(std::move(baseFolder), mode, paper, progress)
 {
     if (!job_.PclStream().empty())
-        pcl_ = ReadPclFile(job_.PclStream());
+        pcl_ = ReadPclFile(job_.PclStream(), progress);
 }
 
-void ModeSheets::Paint(QPrinter& printer) const
+void ModeSheets::Release(Progress& progress)
+{
+    if (!pcl_)
+        return;
+    constexpr std::size_t kSheetsAtOnce = 64;
+    std::vector<PclSheet>& sheets = pcl_->sheets;
+    progress.Begin({"Closing", sheets.size(), false});
+    while (!sheets.empty()) {
+        sheets.resize(sheets.size() > kSheetsAtOnce ? sheets.size() - kSheetsAtOnce : 0);
+        progress.Advance(pcl_->sheets.capacity() - sheets.size());
+    }
+    pcl_.reset();
+}
+
+void ModeSheets::Paint(QPrinter& printer, Progress& progress) const
 {
     PaintedSheets sheets(printer, pcl_);
-    job_.SendTo(sheets);
+    job_.SendTo(sheets, progress);
 }
 
-void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, std::function<void()> savePdf)
+namespace {
+
+// The preview's own commands wait while its sheets are painted: a second
+// painting, a print or a page set-up must not start inside the first.
+class ToolBarResting {
+public:
+    explicit ToolBarResting(QToolBar* bar) : bar_(bar)
+    {
+        if (bar_)
+            bar_->setEnabled(false);
+    }
+    ~ToolBarResting()
+    {
+        if (bar_)
+            bar_->setEnabled(true);
+    }
+    ToolBarResting(const ToolBarResting&) = delete;
+    ToolBarResting& operator=(const ToolBarResting&) = delete;
+
+private:
+    QToolBar* bar_;
+};
+
+}  // namespace
+
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
+                      std::function<void()> savePdf)
 {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName("PrintPreview");
     dialog.setWindowTitle("Furlview Print Preview");
+    QToolBar* bar = dialog.findChild<QToolBar*>();
     std::optional<std::string> failure;
+    bool cancelled = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        ToolBarResting resting(bar);
         try {
-            sheets.Paint(*target);
+            sheets.Paint(*target, progress);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
         } catch (const std::exception& e) {
             // Nothing may be thrown through the preview's own code: the error
             // closes the preview and goes on from here once it has closed.
@@ -83,28 +132,33 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
                 failure = e.what();
             QTimer::singleShot(0, &dialog, &QDialog::reject);
         }
+        progress.Pause();
     });
-    if (savePdf) {
-        if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
-            bar->addSeparator();
-            QAction* save = bar->addAction("Save as P&DF...");
-            save->setObjectName("PreviewSavePdf");
-            QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
-        }
+    if (savePdf && bar) {
+        bar->addSeparator();
+        QAction* save = bar->addAction("Save as P&DF...");
+        save->setObjectName("PreviewSavePdf");
+        QObject::connect(save, &QAction::triggered, &dialog, [savePdf, bar] {
+            ToolBarResting resting(bar);
+            savePdf();
+        });
     }
+    progress.Pause();
     if (Inspector()) {
         if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
             view->updatePreview();
-        if (!failure)
+        if (!failure && !cancelled)
             Inspector()(dialog);
     } else {
         dialog.exec();
     }
     if (failure)
         throw std::runtime_error(*failure);
+    if (cancelled)
+        throw WorkCancelled();
 }
 
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)
+void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout, Progress& progress)
 {
     const std::string partial = TemporaryNameFor(path);
     {
@@ -114,7 +168,7 @@ void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayou
         printer.setOutputFileName(QString::fromStdString(partial));
         printer.setDocName("Furlview");
         try {
-            sheets.Paint(printer);
+            sheets.Paint(printer, progress);
         } catch (...) {
             DeleteIfExists(partial);
             throw;

@@ -42,7 +42,10 @@ int PrinterCanvas::PageHeight() const
 
 std::string PrinterCanvas::PrinterLabel() const
 {
-    QString name = printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName();
+    // A printer on its queue's engine names the queue, even while it writes
+    // its document to a file for the program to send.
+    const bool toFile = printer_.outputFormat() != QPrinter::NativeFormat && !printer_.outputFileName().isEmpty();
+    QString name = toFile ? printer_.outputFileName() : printer_.printerName();
     if (name.isEmpty())
         name = QStringLiteral("the default printer");
     return name.toStdString();
