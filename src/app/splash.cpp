@@ -23,8 +23,6 @@ void TSplash::Begin(const ProgressStage& stage)
     pacer_.Start();
     stage_ = stage;
     done_ = 0;
-    if (pacer_.TurnDue())
-        Turn();
 }
 
 void TSplash::Advance(std::uint64_t done)

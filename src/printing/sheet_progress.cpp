@@ -13,10 +13,11 @@ SheetProgressCanvas::SheetProgressCanvas(Canvas& inner, Progress& progress, std:
 
 void SheetProgressCanvas::BeginDocument()
 {
-    inner_.BeginDocument();
+    // Told before the document begins: a cancel here leaves none begun.
     sheet_ = 1;
     progress_.Begin({"Composing sheet {done} of {total}", total_});
     progress_.Advance(sheet_);
+    inner_.BeginDocument();
 }
 
 void SheetProgressCanvas::NewPage()

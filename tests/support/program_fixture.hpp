@@ -90,7 +90,10 @@ protected:
     // flags digit, as the last run left it, and the default other lines.
     void StartShown(std::optional<char> printFlags = std::nullopt, PrinterList& printers = NoPrinters())
     {
-        sampleday::WriteSampleDay(profile.base(), {});
+        if (sampleDays > 1)
+            sampleday::WriteRaceDataFile(profile.base(), sampleday::MakeLargeDayText(sampleDays), 15338);
+        else
+            sampleday::WriteSampleDay(profile.base(), {});
         if (printFlags)
             profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
                           std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + *printFlags + "7\r\n");
@@ -156,6 +159,9 @@ protected:
     }
 
     TempProfile profile;
+    // The day StartShown writes: the sample day, or a large day made of this
+    // many sample days.
+    int sampleDays = 1;
     std::unique_ptr<StartedProgram> program;
 };
 

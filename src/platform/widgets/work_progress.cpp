@@ -118,15 +118,12 @@ WorkProgress::~WorkProgress()
     Hide();
 }
 
+// The stage shows from its first step on, with the count it has reached.
 void WorkProgress::Begin(const ProgressStage& stage)
 {
     pacer_.Start();
     stage_ = stage;
     done_ = 0;
-    if (shown_)
-        shown_->Show(stage_, done_);
-    if (pacer_.TurnDue())
-        Turn();
     if (cancelled_ && stage_.mayStop)
         throw WorkCancelled();
 }

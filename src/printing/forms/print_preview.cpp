@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -107,6 +108,33 @@ private:
     QToolBar* bar_;
 };
 
+// The progress of a print the preview's own print button starts: Qt hands
+// the document to the printer itself once it is painted, even an aborted
+// one, so its stages run to their end.
+class RunsToItsEnd : public Progress {
+public:
+    explicit RunsToItsEnd(Progress& inner) : inner_(inner) {}
+    void Begin(const ProgressStage& stage) override
+    {
+        ProgressStage unstoppable = stage;
+        unstoppable.mayStop = false;
+        inner_.Begin(unstoppable);
+    }
+    void Advance(std::uint64_t done) override { inner_.Advance(done); }
+    void Pause() override { inner_.Pause(); }
+
+private:
+    Progress& inner_;
+};
+
+// Whether the preview paints for a print rather than for its own pages
+// (which it records as pictures).
+bool PaintsForPrint(QPrinter& target)
+{
+    QPaintEngine* engine = target.paintEngine();
+    return engine && engine->type() != QPaintEngine::Picture;
+}
+
 }  // namespace
 
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
@@ -120,8 +148,9 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
     bool cancelled = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         ToolBarResting resting(bar);
+        RunsToItsEnd printing(progress);
         try {
-            sheets.Paint(*target, progress);
+            sheets.Paint(*target, PaintsForPrint(*target) ? printing : progress);
         } catch (const WorkCancelled&) {
             cancelled = true;
             QTimer::singleShot(0, &dialog, &QDialog::reject);

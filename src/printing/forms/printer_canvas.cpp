@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
 #include <QPrinter>
@@ -79,7 +80,12 @@ void PrinterCanvas::AbortDocument() noexcept
 {
     if (!painter_)
         return;
-    printer_.abort();
+    // A print preview records its pages as pictures and cannot be aborted
+    // (it would free pages it goes on to use): it keeps what was drawn, and
+    // its window is closed instead.
+    QPaintEngine* engine = printer_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture)
+        printer_.abort();
     painter_->end();
     painter_.reset();
 }
