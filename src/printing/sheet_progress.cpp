@@ -34,7 +34,10 @@ class CountingCanvas : public Canvas {
 public:
     explicit CountingCanvas(Progress& progress) : progress_(progress) {}
 
-    void SetOrientation(PageOrientation orientation) override { landscape_ = orientation == PageOrientation::Landscape; }
+    void SetOrientation(PageOrientation orientation) override
+    {
+        landscape_ = orientation == PageOrientation::Landscape;
+    }
     int PageWidth() const override { return landscape_ ? 6360 : 4800; }
     int PageHeight() const override { return landscape_ ? 4800 : 6360; }
     void BeginDocument() override { sheets = 1; }

@@ -25,11 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Begins(const std::string& text, const std::string& start)
-{
-    return text.rfind(start, 0) == 0;
-}
-
 class PrintProgress : public e2e::ProgramOnScheduler {
 protected:
     void SetUp() override
@@ -88,10 +83,7 @@ TEST_F(PrintProgress, ACancelAtAnyPointLeavesNothingBehind)
         std::function<bool(const std::string&)> when;
     } cases[] = {
         {"driver, early", '2', [](const std::string& t) { return Begins(t, "Gathering report 2 "); }},
-        {"driver, in the middle", '2',
-         [](const std::string& t) {
-             return Begins(t, "Composing sheet") && CountAfter(t, "sheet") * 2 >= CountAfter(t, "of");
-         }},
+        {"driver, in the middle", '2', HalfTheSheets},
         {"driver, while sending", '2', [](const std::string& t) { return Begins(t, "Sending to "); }},
         {"PCL, while composing", '7', [](const std::string& t) { return t == "Composing"; }},
         {"PCL, while sending", '7', [](const std::string& t) { return Begins(t, "Sending to "); }},

@@ -29,11 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool Begins(const std::string& text, const std::string& start)
-{
-    return text.rfind(start, 0) == 0;
-}
-
 class LongCommands : public ShownProgram {
 protected:
     void SetUp() override
@@ -94,13 +89,12 @@ TEST_F(LongCommands, CancelledPdfLeavesTheOldFileAndTheTreeAsTheyWere)
     } cases[] = {
         {"while the reports are gathered", 2, [](const std::string& t) { return Begins(t, "Gathering report 3 "); }},
         {"at the first sheet", 3, [](const std::string& t) { return Begins(t, "Composing sheet 1 "); }},
-        {"in the middle of the sheets", 2,
-         [](const std::string& t) {
-             return Begins(t, "Composing sheet") && CountAfter(t, "sheet") * 2 >= CountAfter(t, "of");
-         }},
+        {"in the middle of the sheets", 2, HalfTheSheets},
         {"while the PCL is read back", 7, [](const std::string& t) { return Begins(t, "Reading the composed"); }},
         {"at the last PCL sheet", 4,
-         [](const std::string& t) { return Begins(t, "Composing sheet") && CountAfter(t, "sheet") == CountAfter(t, "of"); }},
+         [](const std::string& t) {
+             return Begins(t, "Composing sheet") && CountAfter(t, "sheet") == CountAfter(t, "of");
+         }},
     };
     const std::string old = "%PDF-1.4 an older file\n";
     for (const Case& c : cases) {
@@ -188,9 +182,7 @@ TEST_F(LongCommands, ProgressShowsOnlyOnceTheWorkHasLasted)
 TEST_F(LongCommands, PreviewShowsItsProgressAndACancelClosesItQuietly)
 {
     state().PrintMode = 7;
-    ProgressWatch watch([](const std::string& t) {
-        return Begins(t, "Composing sheet") && CountAfter(t, "sheet") * 2 >= CountAfter(t, "of");
-    });
+    ProgressWatch watch(HalfTheSheets);
     bool opened = false;
     QTimer look;
     look.setInterval(0);

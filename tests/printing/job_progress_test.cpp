@@ -114,8 +114,11 @@ TEST_F(JobProgress, ACancelAtAnyStageStopsTheJobAndLeavesNoWorkFile)
         EXPECT_FALSE(folder.Exists(kPclOutputFile));
         // A document begun is aborted, never ended.
         const auto& calls = output.canvas.calls;
-        EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const CanvasCall& call) { return call.kind == CanvasCall::End; }));
-        if (std::any_of(calls.begin(), calls.end(), [](const CanvasCall& call) { return call.kind == CanvasCall::Begin; })) {
+        auto any = [&](CanvasCall::Kind kind) {
+            return std::any_of(calls.begin(), calls.end(), [kind](const CanvasCall& call) { return call.kind == kind; });
+        };
+        EXPECT_FALSE(any(CanvasCall::End));
+        if (any(CanvasCall::Begin)) {
             EXPECT_EQ(calls.back().kind, CanvasCall::Abort);
         }
     }

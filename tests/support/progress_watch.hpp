@@ -94,4 +94,15 @@ inline long CountAfter(const std::string& text, const std::string& word)
     return n;
 }
 
+inline bool Begins(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
+}
+
+// A progress text that shows the sheets at least half composed.
+inline bool HalfTheSheets(const std::string& text)
+{
+    return Begins(text, "Composing sheet") && CountAfter(text, "sheet") * 2 >= CountAfter(text, "of");
+}
+
 }  // namespace fv
