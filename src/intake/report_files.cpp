@@ -194,7 +194,8 @@ std::uint64_t CountMarkerLines(const std::string& dayText, Progress& progress)
             skipToLineEnd = true;
             rest = {};
         }
-        std::memmove(buffer.data(), rest.data(), rest.size());
+        if (!rest.empty())
+            std::memmove(buffer.data(), rest.data(), rest.size());
         kept = rest.size();
         progress.Advance(in.BytesRead());
     }

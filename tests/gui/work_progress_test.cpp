@@ -166,7 +166,7 @@ TEST_F(LongCommands, ATimerFiresOnTimeDuringAJob)
     ASSERT_TRUE(program->messages.texts.empty());
     EXPECT_GT(fired, 10);
     // Generous for a loaded machine: the job takes seconds, the turns come
-    // every 25 ms.
+    // every 15 ms.
     EXPECT_LT(longest, 1000ms);
 }
 

@@ -1,4 +1,4 @@
-// bench-latency [--days N] [--only TEXT] [--gaps] [--grab PNG]
+// bench-latency [--days N] [--print] [--only TEXT] [--gaps] [--grab PNG]
 //
 // The event-loop latency probe. Starts the program as its entry does (the
 // splash taking the day in, then the windows) on a temporary profile holding
@@ -12,9 +12,9 @@
 // TEXT run (start-up always does). With --gaps every gap over 30 ms is told on
 // the error stream with the progress then on screen.
 //
-// The print commands print on the current printer: run the probe beside the
-// private scheduler (scripts/test-cups build/bench-latency), whose loopback
-// printers take the jobs. Without a printer they are left out.
+// With --print, PRINT runs too, on the current printer: run the probe beside
+// the private scheduler (scripts/test-cups build/bench-latency --print),
+// whose loopback printers take the jobs, never beside a real one.
 //
 // With --grab the probe instead saves a picture of the main window with the
 // progress of a Save as PDF on top to PNG (for the README) and ends.
@@ -46,10 +46,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -159,15 +157,19 @@ bool GrabProgress(fv::TMainForm& form, fv::RunState& state, const std::string& p
         auto* text = window ? window->findChild<QLabel*>("ProgressText") : nullptr;
         if (!text || !text->text().startsWith("Composing sheet") || text->text().startsWith("Composing sheet 1 "))
             return;
-        const QString shown = text->text();
-        const int sheet = shown.section(' ', 2, 2).remove(',').toInt();
-        if (sheet < 800)
+        const int sheet = text->text().section(' ', 2, 2).remove(',').toInt();
+        if (sheet < 812)
             return;
         look.stop();
         // The main window with the progress window where it stands on it.
+        // (The offscreen grab has no window frame: a plain border stands in.)
         QImage picture = form.grab().toImage();
         QPainter painter(&picture);
-        painter.drawPixmap(window->mapTo(&form, QPoint(0, 0)) - form.mapTo(&form, QPoint(0, 0)), window->grab());
+        const QRect at(window->geometry().topLeft() - form.geometry().topLeft(), window->size());
+        painter.fillRect(at, window->palette().color(QPalette::Window));
+        painter.drawPixmap(at.topLeft(), window->grab());
+        painter.setPen(window->palette().color(QPalette::Dark));
+        painter.drawRect(at.adjusted(0, 0, -1, -1));
         painter.end();
         saved = picture.save(QString::fromLocal8Bit(png));
         window->reject();  // Cancel
@@ -184,9 +186,12 @@ int main(int argc, char** argv)
     int days = 34;
     std::string only;
     const char* grab = nullptr;
+    bool print = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gaps") == 0)
             showGaps = true;
+        else if (std::strcmp(argv[i], "--print") == 0)
+            print = true;
         else if (i + 1 == argc)
             break;
         else if (std::strcmp(argv[i], "--days") == 0)
@@ -231,7 +236,7 @@ int main(int argc, char** argv)
         } else {
             auto wanted = [&](const std::string& name) { return only.empty() || name.find(only) != std::string::npos; };
             auto* printButton = form.findChild<QPushButton*>("PrintButton");
-            const bool printer = !printers.CurrentDeviceName().empty();
+            const bool printer = print && !printers.CurrentDeviceName().empty();
             for (int mode : {2, 7}) {
                 const std::string label = " (mode " + std::to_string(mode) + ")";
                 state.PrintMode = mode;
@@ -259,6 +264,11 @@ int main(int argc, char** argv)
                 if (printer && wanted("PRINT" + label))
                     Measure(probe, "PRINT" + label, [&] { printButton->click(); });
             }
+            if (printer && wanted("PRINT Current View"))
+                Measure(probe, "PRINT Current View", [&] { Trigger(form, "test1"); });
+            if (printer && wanted("Print Simo Schedule"))
+                Measure(probe, "Print Simo Schedule",
+                        [&] { form.findChild<QPushButton*>("PrintSimo")->click(); });
             if (wanted("Archive Save"))
                 Measure(probe, "Archive Save", [&] {
                     fv::SetNextTextAnswer("BIGDAY");

@@ -20,7 +20,7 @@ namespace fv {
 // How soon progress shows and how often long work lets the event loop run.
 struct ProgressTiming {
     std::chrono::milliseconds showAfter{500};
-    std::chrono::milliseconds turnEvery{25};
+    std::chrono::milliseconds turnEvery{15};
 };
 // The timing in force (the default one unless a test has set another).
 ProgressTiming CurrentProgressTiming();
