@@ -3,7 +3,9 @@
 #include "app/splash.hpp"
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
+#include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "state/run_state.hpp"
@@ -24,6 +26,7 @@ int g_closeSignal[2] = {-1, -1};
 
 void OnTerminate(int)
 {
+    NoteStopRequest();
     SendMessagesToStandardError();
     char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_closeSignal[1], &byte, 1);
@@ -77,6 +80,7 @@ int RunFurlview(QApplication& app)
     }
 
     CatchStopRequests();
+    LetOversizeWritesFail();
     TSplash splash;
     splash.show();
     splash.repaint();

@@ -1,9 +1,10 @@
 #include "app/splash.hpp"
 
+#include "platform/widgets/screen_place.hpp"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -14,8 +15,7 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("Splash");
     setWindowTitle("    initializing...");
     setFixedSize(384, 262);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TSplash::Begin(const ProgressStage& stage)

@@ -8,6 +8,7 @@
 #include "platform/core/launcher.hpp"
 #include "platform/core/temporary_files.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "printing/print_job.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 #include "state/settings.hpp"
@@ -28,6 +29,7 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
     DeleteStaleTemporaryFiles(state.BaseFolder);
+    DeleteLeftWorkFiles(state.BaseFolder);
 
     // 3. User ID.
     state.UserID = ReadUserId(state.BaseFolder);
@@ -42,8 +44,9 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     else
         WriteOptions(optionsPath, state.settings);
 
-    // 6. Desktop launcher of the installed program.
-    MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
+    // 6. Desktop launcher: of the installed program when this one runs
+    // installed, else of the program file in the folder tree.
+    MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
     const PrintChoice choice = PrintChoiceOf(state.settings.PrintFlags);

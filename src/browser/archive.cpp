@@ -91,6 +91,12 @@ std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name, P
     std::string archive = ArchivePath(state.BaseFolder, name);
     if (!FileExists(archive))
         return std::nullopt;
+    // What the new day needs besides the archive is read before anything of
+    // the old day is replaced: a missing schedule list changes nothing.
+    {
+        std::vector<std::string> schedule;
+        LoadScheduleList(state.BaseFolder, schedule);
+    }
 
     // The archive is copied beside the day's text and renamed over it only when
     // complete; until then the old day, its text and its report files, stands.

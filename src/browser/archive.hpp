@@ -43,9 +43,10 @@ void SaveArchive(const std::string& baseFolder, const std::string& name, const s
 // (replaced atomically), the old day's report files are deleted, the new text
 // is cut into report files and listed with a re-limit of the E reports.
 // Returns nothing, having changed nothing, when no such archive exists. A
-// failure or a cancel while the archive is copied leaves the day's text and
-// every report file as they were; once the copy has replaced the day's text,
-// the old reports are removed and the new ones made and listed to the end.
+// missing schedule list, or a failure or a cancel while the archive is
+// copied, leaves the day's text and every report file as they were; once the
+// copy has replaced the day's text, the old reports are removed and the new
+// ones made and listed to the end.
 std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name, Progress& progress = NoProgress());
 
 }  // namespace fv

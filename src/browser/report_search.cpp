@@ -64,6 +64,17 @@ TextFinder::TextFinder(std::string_view needle)
     if (needle.find_first_of("\r\n") != std::string_view::npos)
         return;
     FoldInto(needle, needle_);
+    // For each length k of a matched start of the text, the length of its
+    // longest proper end that is also a start: where a mismatch goes on from,
+    // so no byte of a line is looked at more than twice.
+    fallback_.assign(needle_.size() + 1, 0);
+    for (std::size_t k = 1, matched = 0; k < needle_.size(); ++k) {
+        while (matched > 0 && needle_[k] != needle_[matched])
+            matched = fallback_[matched];
+        if (needle_[k] == needle_[matched])
+            ++matched;
+        fallback_[k + 1] = matched;
+    }
 }
 
 const std::vector<std::size_t>& TextFinder::HitsIn(std::string_view line)
@@ -72,10 +83,20 @@ const std::vector<std::size_t>& TextFinder::HitsIn(std::string_view line)
     if (needle_.empty() || line.size() < needle_.size())
         return columns_;
     FoldInto(line, folded_);
-    std::string_view folded(folded_);
-    for (std::size_t at = folded.find(needle_); at != std::string_view::npos;
-         at = folded.find(needle_, at + needle_.size()))
-        columns_.push_back(at);
+    // Linear in the line whatever the text: a hit starts the search afresh
+    // after it, so hits never overlap.
+    const std::size_t length = needle_.size();
+    std::size_t matched = 0;
+    for (std::size_t i = 0; i < folded_.size(); ++i) {
+        while (matched > 0 && folded_[i] != needle_[matched])
+            matched = fallback_[matched];
+        if (folded_[i] == needle_[matched])
+            ++matched;
+        if (matched == length) {
+            columns_.push_back(i + 1 - length);
+            matched = 0;
+        }
+    }
     return columns_;
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     std::string needle_;
+    std::vector<std::size_t> fallback_;
     std::string folded_;
     std::vector<std::size_t> columns_;
 };

@@ -94,7 +94,7 @@ private:
 // program's own naming until its end is read; removed when done.
 class LongLine {
 public:
-    explicit LongLine(const std::string& path) : path_(path) {}
+    LongLine(const std::string& path, const std::string& dayText) : path_(path), dayText_(dayText) {}
     ~LongLine()
     {
         try {
@@ -104,9 +104,17 @@ public:
     }
     void Append(std::string_view bytes)
     {
-        if (!out_)
-            out_ = std::make_unique<OutFile>(path_);
-        out_->Write(bytes);
+        try {
+            if (!out_)
+                out_ = std::make_unique<OutFile>(path_);
+            out_->Write(bytes);
+        } catch (const FileError& e) {
+            // The user knows the day's text, not the program's own work file.
+            std::string text = e.what();
+            for (std::size_t at = text.find(path_); at != std::string::npos; at = text.find(path_, at))
+                text.replace(at, path_.size(), dayText_);
+            throw FileError::WithMessage(text, dayText_);
+        }
     }
     bool Holds() const { return out_ != nullptr; }
     // Passes the kept bytes on to the report pair, then forgets them.
@@ -125,7 +133,134 @@ public:
 
 private:
     std::string path_;
+    std::string dayText_;
     std::unique_ptr<OutFile> out_;
+};
+
+
+// Where the lines of the day's text go, marker line by marker line. The split
+// and the merge walk the day's text with one of these, so they agree on every
+// line: those of a stored report are in its files, the others from the first
+// marker on are read back from the day's text by the merge.
+class ReportCut {
+public:
+    enum class Place { BeforeFirstMarker, Report, Nowhere };
+
+    // Takes the marker name of the next line (empty for a line that is no
+    // marker) and tells whether that line starts a new report file. A usable
+    // name starts one unless its files would be those of another report (two
+    // names that differ only in their third character share one twin: the
+    // lines stay where the open ones go), the same name stood before in any
+    // case, or 1024 names are stored; any other marker sends its lines nowhere.
+    bool Line(const std::string& name)
+    {
+        if (name.empty())
+            return false;
+        std::string folded = CaseFolded(name);
+        bool usable = IsUsableReportName(name);
+        if (usable) {
+            auto owner = twinOwners_.find(CaseFolded(TwinName(name)));
+            if (owner != twinOwners_.end() && owner->second != folded)
+                return false;
+        }
+        if (usable && !stored_.count(folded) && stored_.size() < kMaxReportNames) {
+            stored_.insert(folded);
+            twinOwners_.emplace(CaseFolded(TwinName(name)), folded);
+            place_ = Place::Report;
+            return true;
+        }
+        place_ = Place::Nowhere;
+        return false;
+    }
+    Place place() const { return place_; }
+    // How many report files have been started.
+    std::size_t started() const { return stored_.size(); }
+
+private:
+    Place place_ = Place::BeforeFirstMarker;
+    std::set<std::string> stored_;                    // the stored names, case folded
+    std::map<std::string, std::string> twinOwners_;   // folded twin -> folded name
+};
+
+// Reads one whole line in parts, feeding each part to the scan; `each` gets
+// every part. Returns false at the end of the text.
+template <class Each>
+bool ReadScannedLine(LineReader& reader, MarkerScan& scan, std::string& part, Each each)
+{
+    bool lineEnds = true;
+    if (!reader.ReadLinePart(part, lineEnds, kLinePart))
+        return false;
+    for (;;) {
+        scan.Feed(part);
+        each(part, lineEnds);
+        if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
+            return true;
+    }
+}
+
+// A run of lines of the day's text that no report file holds: lines
+// [firstLine, endLine), standing after the first `after` stored reports.
+struct UnstoredRun {
+    std::size_t after;
+    std::size_t firstLine, endLine;
+};
+
+std::vector<UnstoredRun> UnstoredRuns(const std::string& dayText)
+{
+    std::vector<UnstoredRun> runs;
+    LineReader reader(dayText);
+    ReportCut cut;
+    MarkerScan scan;
+    std::string part;
+    for (std::size_t line = 0; ReadScannedLine(reader, scan, part, [](const std::string&, bool) {}); ++line) {
+        cut.Line(scan.Name());
+        scan = MarkerScan();
+        if (cut.place() != ReportCut::Place::Nowhere)
+            continue;
+        if (!runs.empty() && runs.back().endLine == line && runs.back().after == cut.started())
+            ++runs.back().endLine;
+        else
+            runs.push_back({cut.started(), line, line + 1});
+    }
+    return runs;
+}
+
+// Copies the unstored runs of the day's text into the new one at their
+// places, reading the old text once, front to back.
+class UnstoredCopier {
+public:
+    UnstoredCopier(const std::string& dayText, std::vector<UnstoredRun> runs)
+        : runs_(std::move(runs))
+    {
+        if (!runs_.empty())
+            reader_ = std::make_unique<LineReader>(dayText);
+    }
+    // Writes every run that stands before the stored report `index` (all that
+    // are left for npos).
+    void CopyBefore(std::size_t index, LineWriter& out)
+    {
+        for (; next_ < runs_.size() && runs_[next_].after <= index; ++next_) {
+            const UnstoredRun& run = runs_[next_];
+            for (; line_ < run.endLine; ++line_) {
+                bool keep = line_ >= run.firstLine;
+                MarkerScan scan;
+                ReadScannedLine(*reader_, scan, part_, [&](const std::string& part, bool lineEnds) {
+                    if (!keep)
+                        return;
+                    out.WritePart(part);
+                    if (lineEnds)
+                        out.EndLine();
+                });
+            }
+        }
+    }
+
+private:
+    std::vector<UnstoredRun> runs_;
+    std::unique_ptr<LineReader> reader_;
+    std::size_t next_ = 0;
+    std::size_t line_ = 0;
+    std::string part_;
 };
 
 // Whether a whole line of the day's text (its CRs not yet dropped) is a
@@ -201,7 +336,9 @@ std::uint64_t CountMarkerLines(const std::string& dayText, Progress& progress)
     }
 }
 
-void LoadSchedule(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
+}  // namespace
+
+void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
 {
     LineReader reader(CaselessPath(baseFolder, kScheduleList));
     scheduleLines.clear();
@@ -212,43 +349,6 @@ void LoadSchedule(const std::string& baseFolder, std::vector<std::string>& sched
         scheduleLines.push_back(line);
     }
 }
-
-// The reports started so far: for each twin file (in upper case), the name
-// (in upper case) of the report that owns it.
-using StartedTwins = std::map<std::string, std::string>;
-
-// Whether the name's files would be those of another report already started:
-// two names that differ only in their third character share one twin. (The
-// same name again, in any case, is the same report and starts it anew.)
-bool ClashesWithStarted(const std::string& name, const StartedTwins& started)
-{
-    auto it = started.find(CaseFolded(TwinName(name)));
-    return it != started.end() && it->second != CaseFolded(name);
-}
-
-// Opens the files of a new report after closing those of the last one. The
-// name is recorded only when its files are made. A name whose files belong
-// to another report starts nothing: its lines stay in the report that is open.
-void OpenReportPair(const std::string& baseFolder, const std::string& name,
-                    std::unique_ptr<ReportPair>& pair, std::vector<std::string>& reportNames,
-                    StartedTwins& started)
-{
-    bool usable = IsUsableReportName(name);
-    if (usable && ClashesWithStarted(name, started))
-        return;
-    if (pair) {
-        std::unique_ptr<ReportPair> closing = std::move(pair);
-        closing->Close();
-    }
-    if (!usable || reportNames.size() >= kMaxReportNames)
-        return;
-    pair = std::make_unique<ReportPair>(CaselessPath(baseFolder, name),
-                                        CaselessPath(baseFolder, TwinName(name)));
-    reportNames.push_back(name);
-    started.emplace(CaseFolded(TwinName(name)), CaseFolded(name));
-}
-
-}  // namespace
 
 std::string TwinName(std::string_view name)
 {
@@ -288,7 +388,7 @@ std::string MarkerName(std::string_view line)
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines, Progress& progress)
 {
-    LoadSchedule(baseFolder, scheduleLines);
+    LoadScheduleList(baseFolder, scheduleLines);
 
     std::string dayText = CaselessPath(baseFolder, kDayText);
     progress.Begin({"Counting the reports", 0, false});
@@ -296,9 +396,9 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     std::uint64_t markers = 0;
     LineReader reader(dayText);
     reportNames.clear();
-    StartedTwins started;
+    ReportCut cut;
     std::unique_ptr<ReportPair> pair;
-    LongLine longLine(TemporaryNameFor(dayText + "-line"));
+    LongLine longLine(TemporaryNameFor(dayText + "-line"), dayText);
     std::string held, part;
     bool lineEnds = true;
     while (reader.ReadLinePart(part, lineEnds, kLinePart)) {
@@ -318,10 +418,18 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
                 break;
         }
         std::string name = scan.Name();
-        if (!name.empty()) {
-            OpenReportPair(baseFolder, name, pair, reportNames, started);
-            progress.Advance(++markers);
+        bool starts = cut.Line(name);
+        if (pair && (starts || cut.place() != ReportCut::Place::Report)) {
+            std::unique_ptr<ReportPair> closing = std::move(pair);
+            closing->Close();
         }
+        if (starts) {
+            pair = std::make_unique<ReportPair>(CaselessPath(baseFolder, name),
+                                                CaselessPath(baseFolder, TwinName(name)));
+            reportNames.push_back(name);
+        }
+        if (!name.empty())
+            progress.Advance(++markers);
         if (longLine.Holds())
             longLine.CopyTo(pair.get());
         else if (pair)
@@ -350,8 +458,14 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     std::vector<CopiedReport> toDelete;
     std::set<std::string> gone;
 
+    // The lines that no report file holds (a marker whose name cannot name
+    // files, the same name again, names past the 1024th) come back from the
+    // old day's text at their places.
+    UnstoredCopier unstored(dayText, UnstoredRuns(dayText));
     LineWriter out(dayText, OutFile::Replace::Atomically);
-    for (const std::string& name : reportNames) {
+    for (std::size_t index = 0; index < reportNames.size(); ++index) {
+        unstored.CopyBefore(index, out);
+        const std::string& name = reportNames[index];
         if (!IsUsableReportName(name))
             continue;
         bool fullFromTwin = MergedFromTwin(name);
@@ -375,6 +489,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         gone.insert(CaseFolded(other));
         toDelete.push_back({source, other, fromOther});
     }
+    unstored.CopyBefore(std::string::npos, out);
     out.Commit();
 
     // Every report file is deleted that can be; the failures are told once,

@@ -33,18 +33,25 @@ bool IsUsableReportName(std::string_view name);
 // is what follows its first "@" up to the first blank or control byte.
 std::string MarkerName(std::string_view line);
 
-// Loads the schedule list (scheduleLines[i] is line i + 1 of "SimoDump.LST", at
-// most 511 lines of at most 63 bytes), then cuts baseFolder + "Furlview.TXT" into
+// Reads the schedule list: scheduleLines[i] is line i + 1 of "SimoDump.LST", at
+// most 511 lines of at most 63 bytes. A missing list throws FileError.
+void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& scheduleLines);
+
+// Loads the schedule list (LoadScheduleList), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
-// most 1024). A marker whose name is not usable, or that comes after the
-// 1024th name, starts no report: its lines are written nowhere. Progress
-// counts the marker lines passed of those the text holds (counted first),
-// "Splitting 412 of 901 reports"; the stage runs to its end once begun.
+// most 1024, no name twice in any case). A marker whose name is not usable,
+// that names a report already stored (in any case), or that comes after the
+// 1024th name, starts no report: its lines are written to no report file and
+// stay in the day's text, which the merge takes them back from.
+// Progress counts the marker lines passed of those the text holds (counted
+// first), "Splitting 412 of 901 reports"; the stage runs to its end once begun.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines, Progress& progress = NoProgress());
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
-// twin, which holds the whole report) and then deletes them. Does nothing when
+// twin, which holds the whole report) and then deletes them. The lines from
+// the first marker on that no report file holds are taken from the old day's
+// text and keep their places, so nothing of the day is lost. Does nothing when
 // the day's text is not there. The new text replaces the old one only once
 // every report has been copied; a failure before that leaves the old text and
 // every report file as they were.

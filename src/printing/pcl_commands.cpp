@@ -213,4 +213,16 @@ void PclChannel::Flush()
     file_->Write(buffer_.get(), pending);
 }
 
+std::string_view PclTextOnly(std::string_view row, std::string& scratch)
+{
+    constexpr std::string_view kActing("\x1B\x0E\x0F\x08\x09", 5);
+    std::size_t at = row.find_first_of(kActing);
+    if (at == std::string_view::npos)
+        return row;
+    scratch.assign(row);
+    for (; at < scratch.size(); at = scratch.find_first_of(kActing, at + 1))
+        scratch[at] = ' ';
+    return scratch;
+}
+
 }  // namespace fv

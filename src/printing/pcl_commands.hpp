@@ -18,6 +18,19 @@ namespace fv {
 inline constexpr char kPclEsc = '\x1B';
 inline constexpr char kPclFormFeed = '\x0C';
 
+// Whether a byte of report text is one a PCL printer acts on instead of
+// printing it: ESC starts a command, SO and SI switch the symbol set, BS and
+// HT move the cursor.
+constexpr bool IsPclActingByte(unsigned char b)
+{
+    return b == 0x1B || b == 0x0E || b == 0x0F || b == 0x08 || b == 0x09;
+}
+
+// A row of report text as plain text for the printer: every acting byte a
+// blank, every other byte as it is. The row itself when it holds none (no
+// copy); otherwise the text is built in `scratch`.
+std::string_view PclTextOnly(std::string_view row, std::string& scratch);
+
 // An integer parameter in its shortest decimal form ("0", "12", "-2").
 std::string PclInteger(std::int64_t n);
 // A real parameter (pitch, point size): fixed point, two decimals, rounded,

@@ -102,9 +102,12 @@ private:
 
     void WritePanel(const ReportPage& page, std::size_t p, std::int32_t x, std::int32_t step)
     {
-        // A separator row is its position alone.
-        PlacePanelRows(page, groups_, split_, p, kFirstRowY, step,
-                       [&](std::int32_t y, std::string_view row) { out_.PclRowAt(x, y, row); });
+        // A separator row is its position alone. The stream holds no
+        // command but the composer's own: report bytes a printer would act
+        // on print as blanks.
+        PlacePanelRows(page, groups_, split_, p, kFirstRowY, step, [&](std::int32_t y, std::string_view row) {
+            out_.PclRowAt(x, y, PclTextOnly(row, scratch_));
+        });
     }
 
     void WritePortrait(const ReportPage& page)
@@ -139,6 +142,7 @@ private:
     PageGroups groups_;
     PanelSplit split_;
     std::vector<std::int64_t> prefix_;
+    std::string scratch_;
 };
 
 }  // namespace

@@ -105,6 +105,12 @@ void ModeJob::SendTo(SheetOutput& output, Progress& progress) const
     ComposeWIN(baseFolder_, kPrintFile, mode_.letter, counted);
 }
 
+void DeleteLeftWorkFiles(const std::string& baseFolder)
+{
+    for (const char* name : kWorkFiles)
+        DeleteIfExists(CaselessPath(baseFolder, name));
+}
+
 void RunPrintJob(const std::string& baseFolder, const std::function<void()>& steps)
 {
     try {
@@ -120,8 +126,7 @@ void RunPrintJob(const std::string& baseFolder, const std::function<void()>& ste
         }
         throw;
     }
-    for (const char* name : kWorkFiles)
-        DeleteIfExists(CaselessPath(baseFolder, name));
+    DeleteLeftWorkFiles(baseFolder);
 }
 
 }  // namespace fv

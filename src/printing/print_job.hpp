@@ -77,6 +77,10 @@ private:
     std::string pclStream_;
 };
 
+// Deletes the print file and the PCL output that a job ended by force (the
+// program killed while composing) left behind; they never hold the user's data.
+void DeleteLeftWorkFiles(const std::string& baseFolder);
+
 // Runs a job's steps, then deletes both work files in every case: when a step
 // throws, the work files are deleted all the same and the step's error goes
 // on; a work file that cannot be deleted after steps that succeeded throws.

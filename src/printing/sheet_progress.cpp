@@ -7,23 +7,22 @@
 namespace fv {
 
 SheetProgressCanvas::SheetProgressCanvas(Canvas& inner, Progress& progress, std::uint64_t total)
-    : inner_(inner), progress_(progress), total_(std::max<std::uint64_t>(total, 1))
+    : SheetCountingCanvas(inner), progress_(progress), total_(std::max<std::uint64_t>(total, 1))
 {
 }
 
 void SheetProgressCanvas::BeginDocument()
 {
     // Told before the document begins: a cancel here leaves none begun.
-    sheet_ = 1;
     progress_.Begin({"Composing sheet {done} of {total}", total_});
-    progress_.Advance(sheet_);
-    inner_.BeginDocument();
+    progress_.Advance(Sheets() + 1);
+    SheetCountingCanvas::BeginDocument();
 }
 
 void SheetProgressCanvas::NewPage()
 {
-    progress_.Advance(++sheet_);
-    inner_.NewPage();
+    progress_.Advance(Sheets() + 1);
+    SheetCountingCanvas::NewPage();
 }
 
 namespace {

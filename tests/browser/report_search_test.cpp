@@ -194,3 +194,29 @@ TEST_F(DaySearch, ALongLineIsKeptAroundItsFirstHit)
 
 }  // namespace
 }  // namespace fv
+
+namespace fv {
+namespace {
+
+TEST(TextFinderHits, RepeatingTextsAreFoundLeftToRightWithoutOverlap)
+{
+    struct Case { std::string needle, line; std::vector<std::size_t> columns; };
+    const std::string longLine(100000, 'a');
+    const Case cases[] = {
+        {"aa", "aaaaa", {0, 2}},
+        {"abab", "abababab", {0, 4}},
+        {"aab", "aaab aab", {1, 5}},
+        {"abac", "ababac", {2}},
+        {"AbA", "xaBaBa", {1}},
+        {std::string(9999, 'a') + "b", longLine, {}},
+        {std::string(9999, 'a') + "b", longLine + "b", {90001}},
+        {"b" + std::string(9999, 'a'), "b" + longLine, {0}},
+    };
+    for (const Case& c : cases) {
+        TextFinder finder(c.needle);
+        EXPECT_EQ(finder.HitsIn(c.line), c.columns) << c.needle.substr(0, 8) << " in " << c.line.substr(0, 8);
+    }
+}
+
+}  // namespace
+}  // namespace fv

@@ -3,6 +3,8 @@
 #include "e2e/cups_test_support.hpp"
 #include "e2e/program_on_scheduler.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/stop_request.hpp"
+#include "platform/cups/cups_connection.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
 #include "support/recording_progress.hpp"
@@ -11,6 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -50,15 +58,26 @@ protected:
         return e2e::WaitForJobsAfter(before);
     }
 
-    // Runs a call that must end silently a few times. The first may leave the
-    // printing library's own per-thread connection to the scheduler open; the
-    // later ones must not leave any descriptor behind.
-    static void ExpectSilentWithoutLeak(const std::function<void()>& call)
+    // Runs a call that must fail with a message naming the printer (or
+    // saying there is none) a few times. The first may leave the printing
+    // library's own per-thread connection to the scheduler open; the later
+    // ones must not leave any descriptor behind.
+    static void ExpectRefusedWithoutLeak(const std::function<void()>& call, const std::string& start)
     {
-        EXPECT_NO_THROW(call());
+        auto refused = [&] {
+            try {
+                call();
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& e) {
+                ADD_FAILURE() << e.what();
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()).rfind(start, 0), 0u) << e.what();
+            }
+        };
+        refused();
         const int descriptors = e2e::OpenDescriptorCount();
         for (int i = 0; i < 3; ++i)
-            EXPECT_NO_THROW(call());
+            refused();
         EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
     }
 
@@ -167,7 +186,7 @@ TEST_F(RawSpool, UnreadableFileThrowsAndPrintsNothing)
 }
 
 // A printer that was in the list when it was read but has since been removed.
-TEST_F(RawSpool, PrinterThatIsGoneEndsSilently)
+TEST_F(RawSpool, PrinterThatIsGoneIsReportedByName)
 {
     const std::string gone = "FurlGone";
     ASSERT_TRUE(e2e::RunClient("lpadmin -p " + gone + " -E -v socket://127.0.0.1:9 -m raw"));
@@ -181,13 +200,13 @@ TEST_F(RawSpool, PrinterThatIsGoneEndsSilently)
 
     const std::string path = temp_.Write("Furlview.PCL", "lost");
     const int before = e2e::LastJobId();
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); }, "Cannot print on FurlGone: ");
     EXPECT_EQ(e2e::LastJobId(), before);
 }
 
 // No scheduler where the program looks for one: an empty printer list, and a
-// printer chosen earlier that can no longer be reached. Both end silently.
-TEST_F(RawSpool, AbsentSchedulerEndsSilently)
+// printer chosen earlier that can no longer be reached. Both are reported.
+TEST_F(RawSpool, AbsentSchedulerIsReported)
 {
     const std::string path = temp_.Write("Furlview.PCL", "nobody listens");
     const std::string nowhere = temp_.path() + "no-scheduler.sock";
@@ -195,17 +214,90 @@ TEST_F(RawSpool, AbsentSchedulerEndsSilently)
     // Chosen while the scheduler was there, then the scheduler is gone.
     e2e::SchedulerPrinters().SetCurrent(e2e::SchedulerPrinters().IndexOf(e2e::OtherQueue()));
     cupsSetServer(nowhere.c_str());
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); },
+                             "Cannot print on " + e2e::OtherQueue() + ": the print scheduler cannot be reached.");
 
     // Read while there is no scheduler: no printers, no current printer.
     e2e::SchedulerPrinters().Reread();
     EXPECT_EQ(e2e::SchedulerPrinters().Count(), 0);
     EXPECT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), "");
-    ExpectSilentWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); });
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); }, "There is no printer to print on.");
 
     // With no printer to take the job the call ends before the file is
-    // opened, so not even a missing file is reported.
-    EXPECT_NO_THROW(SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()));
+    // opened: a missing file is not what the user is told.
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()); }, "There is no printer");
+}
+
+// A scheduler that takes the connection and never answers: a socket that
+// listens and reads nothing.
+class SilentScheduler {
+public:
+    explicit SilentScheduler(const std::string& path) : path_(path)
+    {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0)
+            ADD_FAILURE() << "no silent socket at " << path;
+    }
+    ~SilentScheduler()
+    {
+        ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+TEST_F(RawSpool, ASchedulerThatDoesNotAnswerIsGivenUpOnInSeconds)
+{
+    const std::string path = temp_.Write("Furlview.PCL", std::string(100000, 'x'));
+    e2e::SchedulerPrinters().SetCurrent(e2e::SchedulerPrinters().IndexOf(e2e::OtherQueue()));
+    SilentScheduler silent(temp_.path() + "silent.sock");
+    cupsSetServer((temp_.path() + "silent.sock").c_str());
+    using Clock = std::chrono::steady_clock;
+    const auto limit = kSchedulerAnswerLimit * 3;
+
+    auto start = Clock::now();
+    try {
+        SpoolRawFile(path, e2e::SchedulerPrinters());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot print on " + e2e::OtherQueue() + ": the print scheduler does not answer.");
+    }
+    EXPECT_LT(Clock::now() - start, limit);
+
+    // The printer list read from it: empty, in bounded time.
+    start = Clock::now();
+    CupsPrinterList list;
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_LT(Clock::now() - start, limit);
+
+    // A stop request ends the wait within a second (in a child process: the
+    // request holds for the rest of a process).
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::thread stopper([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            NoteStopRequest();
+        });
+        auto begun = Clock::now();
+        bool told = false;
+        try {
+            SpoolRawFile(path, e2e::SchedulerPrinters());
+        } catch (const std::runtime_error& e) {
+            told = std::string(e.what()).find("the program is closing.") != std::string::npos;
+        }
+        bool soon = Clock::now() - begun < std::chrono::milliseconds(1500);
+        stopper.join();
+        std::_Exit(told && soon ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Both kinds of document go out piece by piece, telling progress the bytes

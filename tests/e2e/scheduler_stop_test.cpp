@@ -179,9 +179,13 @@ TEST_F(SchedulerStops, InTheMiddleOfARawJobThePrintEndsAndTheProgramGoesOn)
     // far short of the job: the program was still sending when it stopped.
     EXPECT_LT(receivedAtStop + (2 << 20), static_cast<long long>(pclSize))
         << "the stop came after the transfer: " << receivedAtStop << " of " << pclSize << " bytes";
-    // A spooler failure ends the job silently, like a job that went out.
-    EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
-    EXPECT_EQ(program->form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "-OK-");
+    // The user is told which printer the job did not reach, and the status
+    // cell does not say it went out.
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(program->messages.texts[0].rfind("Cannot print on " + e2e::DefaultQueue() + ": ", 0), 0u)
+        << program->messages.texts[0];
+    EXPECT_EQ(program->form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
+    program->messages.texts.clear();
     ExpectJobCleanedUp(before);
 
     // Once the scheduler is back the half job is not printed (it waits for a

@@ -210,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink("/dev/full", TemporaryNameFor(p.Base("Furlview.TXT")));
                  },
                  nullptr, "Furlview.TXT", true, {"*reports*"}},
+        // Left by a job that was killed while composing: gone at the start.
+        FaultRow{"PrintFilesOfAKilledJob",
+                 [](TempProfile& p, auto&) {
+                     p.Write("QuillmarshData/Furlview/Furlview.PRN", std::string(100000, 'P'));
+                     p.Write("QuillmarshData/Furlview/Furlview.PCL", std::string(100000, 'C'));
+                     return true;
+                 },
+                 nullptr, nullptr, nullptr, true, {}},
+        // An archive load that cannot be completed (no schedule list) leaves
+        // the day as it was, and the close rebuilds it whole.
+        FaultRow{"ArchiveLoadWithoutScheduleList", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     SetNextTextAnswer("KEEP");
+                     program.Trigger("FileMenuSave");
+                     fs::remove(p.Base("SimoDump.Lst"));
+                     SetNextTextAnswer("KEEP");
+                     program.Trigger("FileMenuLoad");
+                     EXPECT_TRUE(Contains(program.messages.texts, "SimoDump.Lst"));
+                 },
+                 nullptr, nullptr, true, {}},
         FaultRow{"ReportFileDeletedWhileRunning", nullptr,
                  [](TempProfile& p, StartedProgram& program) {
                      fs::remove(p.Base(AReport()));

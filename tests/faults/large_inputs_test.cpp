@@ -63,8 +63,9 @@ TEST_F(LargeInput, TwoThousandReportMarkers)
     Put("Furlview.TXT", day);
     std::vector<std::string> names = SplitAndMerge();
     ASSERT_EQ(names.size(), kMaxReportNames);
-    // The merge keeps the 1024 reports that were cut out.
-    EXPECT_EQ(Get("Furlview.TXT"), day.substr(0, kMaxReportNames * std::string("\x0C@AbZ10000\r\nline\r\n").size()));
+    // The reports past the 1024th have no files, and come back from the day's
+    // text all the same.
+    EXPECT_TRUE(Get("Furlview.TXT") == day);
     ExpectOnlyOwnFiles();
 }
 

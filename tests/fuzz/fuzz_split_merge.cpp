@@ -1,14 +1,17 @@
-// Split and merge in a private folder, against a plain model of the rules:
-// lines by the text-file rules, a marker line's name, names that may not name
-// files, at most 1024 names, a name whose twin is another report's staying in
-// the open report, the same name again starting its report anew. The first
-// input byte may remove one report file before the merge: the merge then takes
-// the other file of the pair, or says that the other file could not be
-// deleted, and the rebuilt day's text is the model's either way.
+// Split and merge in a private folder. The plain invariant first: a start and
+// a close give back the day's text (its lines by the text-file rules, each
+// ended by CR LF) from its first marker line on, whatever the names and bytes,
+// also when one report file went missing during the run, and the same for an
+// archive taken back as the day. Beside it a plain model of the split: a
+// marker line's name, names that may not name files, the same name again and
+// names past the 1024th starting no report, a name whose twin is another
+// report's staying where the open lines go.
+#include "browser/archive.hpp"
 #include "fuzz_support.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "state/run_state.hpp"
 
 #include <map>
 #include <set>
@@ -24,6 +27,19 @@ std::string Upper(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+// The day's text as a close must give it back.
+std::string FromFirstMarker(std::string_view day)
+{
+    std::string text;
+    bool marked = false;
+    for (const std::string& line : fuzz::ModelLines(day)) {
+        marked = marked || !MarkerName(line).empty();
+        if (marked)
+            text += line + "\r\n";
+    }
+    return text;
 }
 
 struct Model {
@@ -44,7 +60,7 @@ Model Split(std::string_view day)
             bool clash = usable && owner != twinOwner.end() && owner->second != Upper(name);
             if (!clash) {
                 open.clear();
-                if (usable && m.names.size() < kMaxReportNames) {
+                if (usable && !m.reports.count(Upper(name)) && m.names.size() < kMaxReportNames) {
                     open = Upper(name);
                     m.reports[open].clear();
                     m.names.push_back(name);
@@ -56,6 +72,14 @@ Model Split(std::string_view day)
             m.reports[open] += line + "\r\n";
     }
     return m;
+}
+
+const std::set<std::string> kOwnEntries = {"Furlview.TXT", "SimoDump.LST", "Data", "Exec", "Help", "Archive"};
+
+void CheckOnlyOwnEntries()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(fuzz::Base()))
+        FV_FUZZ_CHECK(kOwnEntries.count(entry.path().filename().string()));
 }
 
 }  // namespace
@@ -76,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Model model = Split(day);
     FV_FUZZ_CHECK(names == model.names);
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == day);
-    std::set<std::string> expectedFiles = {"Furlview.TXT", "SimoDump.LST", "Data", "Exec", "Help", "Archive"};
     for (const std::string& name : names) {
         const std::string& lines = model.reports.at(Upper(name));
         FV_FUZZ_CHECK(fuzz::ReadBytes(CaselessPath(base, name)) == lines);
@@ -84,30 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::size_t reportFiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(base))
-        if (!expectedFiles.count(entry.path().filename().string()))
+        if (!kOwnEntries.count(entry.path().filename().string()))
             ++reportFiles;
-    FV_FUZZ_CHECK(reportFiles == 2 * model.reports.size());
+    FV_FUZZ_CHECK(reportFiles == 2 * names.size());
 
-    // Perhaps one report file goes missing during the run.
+    // Perhaps one report file goes missing during the run: the merge takes
+    // the other file of the pair, or says that the missing one could not be
+    // deleted; the day comes back whole either way.
     bool expectError = false;
     if ((action & 3) != 0 && !names.empty()) {
         const std::string& name = names[(action >> 2) % names.size()];
         bool plain = (action & 3) == 1;
         std::filesystem::remove(CaselessPath(base, plain ? name : TwinName(name)));
-        // The report is merged at the first place of its name (in any case),
-        // and that place's kind letter says which file is the source.
-        std::size_t first = 0;
-        while (Upper(names[first]) != Upper(name))
-            ++first;
-        bool isE = names[first][0] == 'E';
-        expectError = plain == isE;  // the file that is not the merge's source
+        expectError = plain == (name[0] == 'E');  // the file that is not the merge's source
     }
-
-    std::string merged;
-    std::set<std::string> copied;
-    for (const std::string& name : names)
-        if (copied.insert(Upper(name)).second)
-            merged += model.reports.at(Upper(name));
     bool failed = false;
     try {
         MergeDayText(base, names);
@@ -115,8 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         failed = true;
     }
     FV_FUZZ_CHECK(failed == expectError);
-    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == merged);
-    for (const auto& entry : std::filesystem::directory_iterator(base))
-        FV_FUZZ_CHECK(expectedFiles.count(entry.path().filename().string()));
+    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == FromFirstMarker(day));
+    CheckOnlyOwnEntries();
+
+    // The same bytes as an archive taken back as the day, then a close.
+    fuzz::ClearBase();
+    fuzz::WriteBytes(base + "SimoDump.LST", "s\r\n");
+    fuzz::WriteBytes(base + "Furlview.TXT", "\x0C@A01Old\r\nold day\r\n");
+    fuzz::WriteBytes(base + "Archive/DAY", day);
+    RunState state;
+    state.BaseFolder = base;
+    SplitDayText(base, state.ReportNames, state.ScheduleLines);
+    state.DaySplit = true;
+    FV_FUZZ_CHECK(LoadArchive(state, "DAY").has_value());
+    FV_FUZZ_CHECK(state.ReportNames == model.names);
+    MergeDayText(base, state.ReportNames);
+    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == FromFirstMarker(day));
+    CheckOnlyOwnEntries();
     return 0;
 }

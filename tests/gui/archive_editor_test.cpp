@@ -3,6 +3,7 @@
 #include "browser/odds_rescaler.hpp"
 #include "intake/report_files.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -92,6 +94,9 @@ TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedRepo
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/NOV26.ARC"), expected);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Archive/NOV 26"));
     EXPECT_TRUE(program->messages.texts.empty());
+    // A note, not a question, says where the reports went.
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(),
+              "Saved the checked reports as " + profile.Base("Archive/NOV26.ARC"));
 
     // Cancelled: nothing written.
     SetNextTextAnswer(std::nullopt);
@@ -232,6 +237,68 @@ TEST_F(ArchiveAndEditor, EditorGivesEveryByteBack)
     profile.Write("QuillmarshData/Furlview/" + name, bytes);
     EXPECT_TRUE(Edit([this] { QTest::mouseClick(editor()->findChild<QPushButton*>("EditOK"), Qt::LeftButton); }));
     EXPECT_EQ(File(name), bytes);
+}
+
+TEST_F(ArchiveAndEditor, AnArrowTypedInIsRefusedAndTheDayKeepsEveryByteAtTheClose)
+{
+    int row = RowOfKind('A', 1);
+    list().selectFromCode(row);
+    std::string name = list().itemText(row), before = File(name);
+    bool stayedOpen = false;
+    EXPECT_TRUE(Edit([this, &stayedOpen] {
+        QTextCursor cursor = memo()->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::Down);
+        memo()->setTextCursor(cursor);
+        memo()->insertPlainText(QString(QChar(0x2192)) + "x");
+        QTest::mouseClick(editor()->findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+        stayedOpen = editor()->isVisible();
+    }));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_NE(program->messages.texts[0].find("byte 1A"), std::string::npos);
+    EXPECT_EQ(File(name), before);
+
+    // The close puts the report back into the day's text whole.
+    program->form->close();
+    program->form = nullptr;
+    EXPECT_NE(File(kDayText).find(before), std::string::npos);
+}
+
+TEST_F(ArchiveAndEditor, AReportPastTheEditorsLimitsIsRefusedBeforeItOpens)
+{
+    int row = RowOfKind('A', 1);
+    list().selectFromCode(row);
+    std::string name = list().itemText(row);
+    const std::string cases[] = {
+        CrLf({"\x0C@" + name, std::string(kMaxEditLineChars + 1, 'L')}),
+        CrLf(std::vector<std::string>(kMaxEditBytes / 64 + 1, std::string(64, 'S'))),
+    };
+    for (const std::string& bytes : cases) {
+        program->messages.texts.clear();
+        profile.Write("QuillmarshData/Furlview/" + name, bytes);
+        EXPECT_FALSE(Edit([] {}));
+        ASSERT_EQ(program->messages.texts.size(), 1u);
+        EXPECT_NE(program->messages.texts[0].find("too big for the editor"), std::string::npos);
+        EXPECT_TRUE(File(name) == bytes);
+    }
+}
+
+TEST_F(ArchiveAndEditor, LoadWithoutTheScheduleListChangesNothing)
+{
+    SetNextTextAnswer("KEEP");
+    Trigger("FileMenuSave");
+    std::vector<std::string> items = program->Items();
+    std::string day = File(kDayText), first = File(items.front());
+    std::remove(state().Path(kScheduleList).c_str());
+    SetNextTextAnswer("KEEP");
+    Trigger("FileMenuLoad");
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_NE(program->messages.texts[0].find(kScheduleList), std::string::npos) << program->messages.texts[0];
+    EXPECT_EQ(program->Items(), items);
+    EXPECT_EQ(File(kDayText), day);
+    EXPECT_EQ(File(items.front()), first);
+    EXPECT_TRUE(state().DaySplit);
 }
 
 TEST_F(ArchiveAndEditor, SpacerNoSelectionOrAMissingReportIsReportedBeforeTheEditorOpens)

@@ -170,7 +170,7 @@ TEST_F(PrintControls, AJobStoppedByAFileErrorLeavesNoWorkFileAndAnEnabledButton)
     ASSERT_EQ(program->messages.texts.size(), 2u);
     EXPECT_NE(program->messages.texts[1].find(kPclOutputFile), std::string::npos);
     EXPECT_TRUE(printButton().isEnabled());
-    EXPECT_EQ(printStatus().text().toStdString(), "----");
+    EXPECT_EQ(printStatus().text().toStdString(), "");  // a job that did not go out leaves no sign
     EXPECT_FALSE(WorkFileLeft());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "printing/page_reader.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
@@ -109,21 +110,11 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 {
     program->state.PrintMode = 7;
     int pages = -1;
-    // The event loop runs while the sheets are composed, before the preview
-    // opens: the test looks for it until it is there.
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
-        pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
-        dialog->reject();
-    });
-    poll.start();
-    Trigger("PreviewMenu");
-    EXPECT_FALSE(poll.isActive()) << "no modal preview opened";
+    WhileOpen<QPrintPreviewDialog>([this] { Trigger("PreviewMenu"); },
+                                   [&](QPrintPreviewDialog& dialog) {
+                                       pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+                                       dialog.reject();
+                                   });
     EXPECT_GT(pages, 20);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }
@@ -141,9 +132,29 @@ TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
     Trigger("PreviewMenu");
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_EQ(ReadBytes(profile.path() + "view.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "view.pdf");
 }
 
-TEST_F(PrintPreview, NothingCheckedOpensNothing)
+// From the keyboard: the tool bar's buttons take no focus, so its commands
+// have keys.
+TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 4;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        SetNextFileAnswer(profile.path() + "keys.pdf");
+        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+        dialog->reject();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(ReadBytes(profile.path() + "keys.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintPreview, NothingCheckedOpensNothingAndSaysSo)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();
     bool opened = false;
@@ -151,25 +162,25 @@ TEST_F(PrintPreview, NothingCheckedOpensNothing)
     Trigger("PreviewMenu");
     Trigger("SavePdfMenu");  // asks no file name either: no answer is queued
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(program->messages.texts, (std::vector<std::string>{"No report is checked.", "No report is checked."}));
 }
 
-TEST_F(PrintPreview, AStreamThePainterCannotReadIsReportedAndNothingOpens)
+TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
 {
-    // A report whose text carries an escape sequence of its own reaches the
-    // PCL stream unchanged; the painter names it rather than guess.
+    // A report whose text carries an escape sequence and a tab of its own:
+    // the PCL stream holds them as blanks, so the preview opens as PRINT
+    // would print.
     const std::string name = CheckOneEReport();
     const std::string path = profile.Base(name);
     std::string bytes = ReadBytes(path);
-    bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\r\n");
+    bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\tend\r\n");
     profile.Write("QuillmarshData/Furlview/" + name, bytes);
     bool opened = false;
     SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
     program->state.PrintMode = 6;
     Trigger("PreviewMenu");
-    EXPECT_FALSE(opened);
-    ASSERT_EQ(program->messages.texts.size(), 1u);
-    EXPECT_NE(program->messages.texts[0].find("PCL stream, byte "), std::string::npos) << program->messages.texts[0];
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }
 
@@ -217,6 +228,7 @@ TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
     Trigger("SavePdfMenu");
     ASSERT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
     ASSERT_TRUE(profile.Exists("day.pdf"));
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "day.pdf");
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
 
     // Every non-blank row of the report's pages, stamped as PRINT stamps
@@ -257,6 +269,7 @@ TEST_F(PrintPreview, ACancelledFilePromptWritesNothing)
     SetNextFileAnswer(std::nullopt);
     Trigger("SavePdfMenu");
     EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_TRUE(StatusNoteText(program->form).isEmpty());
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
 }
 

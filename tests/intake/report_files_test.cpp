@@ -105,17 +105,17 @@ TEST_F(DayText, SplitNeedsTheScheduleListAndTheDayText)
     EXPECT_EQ(schedule, std::vector<std::string>{"x"});
 }
 
-TEST_F(DayText, ANameThatStandsTwiceSharesOneFileAndIsMergedOnce)
+TEST_F(DayText, ANameThatStandsTwiceIsStoredOnceAndTheLaterReportStaysInTheDay)
 {
     for (const char* second : {"\x0C@A01Kee", "\x0C@a01kEE"}) {
         std::string later = Lines({second, "the later one"});
         Put("Furlview.TXT", kA + later + kE);
         Split();
-        ASSERT_EQ(names.size(), 3u);
-        EXPECT_EQ(Get("A01Kee"), later);
-        EXPECT_EQ(Get("A0~Kee"), later);
+        EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee"}));
+        EXPECT_EQ(Get("A01Kee"), kA);
+        EXPECT_EQ(Get("A0~Kee"), kA);
         Merge();
-        EXPECT_EQ(Get("Furlview.TXT"), later + kE);
+        EXPECT_EQ(Get("Furlview.TXT"), kA + later + kE);
         EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
                                                                "Help", "Archive"}));
     }
@@ -166,15 +166,15 @@ TEST_F(DayText, MergeTakesTheOtherFileOfAPairWhoseFileIsGone)
     }
 }
 
-TEST_F(DayText, AReportTakenFromItsOtherFileIsMergedOnceWhateverTheCaseOfItsNames)
+TEST_F(DayText, AReportTakenFromItsOtherFileKeepsTheLaterReportOfItsName)
 {
     const std::string later = Lines({"\x0C@a01kEE", "the later one"});
     Put("Furlview.TXT", kA + later + kE);
     Split();
-    ASSERT_EQ(names, (std::vector<std::string>{"A01Kee", "a01kEE", "E01Kee"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee"}));
     fs::remove(profile.Base("A01Kee"));
     Merge();
-    EXPECT_EQ(Get("Furlview.TXT"), later + kE);
+    EXPECT_EQ(Get("Furlview.TXT"), kA + later + kE);
 }
 
 TEST_F(DayText, AMissingOtherFileIsAnErrorOnlyAfterTheDayIsSafe)
@@ -285,6 +285,44 @@ TEST_F(DayText, AFailingMergeLosesNothing)
     }
 }
 
+TEST_F(DayText, EveryLineFromTheFirstMarkerOnComesBackWhateverTheNames)
+{
+    // Refused markers first, between reports, one after another and last;
+    // what stands before the first marker is no report and is not kept.
+    const std::string day = Lines({"\x0C@.. first, refused", "r1", "\x0C@a/b", "r2"}) + kA +
+                            Lines({"\x0C@Furlview.TXT", "r3", "\x0C@A01KEE again", "r4", "\x0C@Ab", "r5"}) + kE +
+                            Lines({"\x0C@E0~Kee", "r6"});
+    Put("Furlview.TXT", "before\r\n" + day);
+    Split();
+    EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee"}));
+    EXPECT_EQ(Get("A01Kee"), kA);
+    EXPECT_EQ(Get("E0~Kee"), kE);
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), day);
+
+    // With no usable name at all the day stays whole too.
+    Put("Furlview.TXT", Lines({"\x0C@..", "x", "\x0C@a\\b", "y"}));
+    Split();
+    EXPECT_TRUE(names.empty());
+    Merge();
+    EXPECT_EQ(Get("Furlview.TXT"), Lines({"\x0C@..", "x", "\x0C@a\\b", "y"}));
+}
+
+TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)
+{
+    Put("Furlview.TXT", Lines({"\x0C@A01Kee", std::string(2 * 1024 * 1024, 'L')}));
+    const std::string dayText = profile.Base("Furlview.TXT");
+    fs::create_symlink("/dev/full", TemporaryNameFor(dayText + "-line"));
+    try {
+        Split();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dayText);
+        EXPECT_NE(std::string(e.what()).find(dayText), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(DayText, StoresAtMost1024Names)
 {
     std::string day;
@@ -343,6 +381,11 @@ TEST_P(ReportNames, OnlyAUsableNameStartsReportFiles)
         EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "B01Kee"}));
     }
     EXPECT_EQ(made, expected);
+
+    // At the close the day comes back whole, a refused report at its place.
+    MergeDayText(base, names);
+    EXPECT_EQ(ReadBytes(base + "Furlview.TXT"), day);
+    EXPECT_EQ(Tree(profile.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,9 @@
 #include "support/temp_profile.hpp"
 
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace fv {
@@ -164,6 +167,57 @@ TEST(FileSteps, StaleTemporaryFilesOfTheProgramAreDeleted)
     EXPECT_EQ(folder.Read("Furlview.TXT"), "day");
     EXPECT_TRUE(folder.Exists("Archive/keep.partial"));
     EXPECT_TRUE(folder.Exists("Data/" + TemporaryNameFor("x")));
+}
+
+}  // namespace
+namespace {
+
+// A write past the file-size limit fails with the usual error instead of
+// ending the program (in a child process: the limit and the signal's handling
+// hold for a whole process).
+TEST(FileSizeLimitSignal, AWritePastTheLimitFailsWithFileTooLarge)
+{
+    TempFolder folder;
+    const std::string path = folder.path() + "big";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        LetOversizeWritesFail();
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        bool told = false;
+        try {
+            OutFile out(path, OutFile::Replace::Atomically);
+            out.Write(std::string(100000, 'x'));
+            out.Commit();
+        } catch (const FileError& e) {
+            told = std::string(e.what()).find("File too large") != std::string::npos &&
+                   std::string(e.what()).find(path) != std::string::npos;
+        }
+        std::_Exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(ReplaceFile, AFailedReplacementNamesTheTargetAndLeavesNoTemporaryFile)
+{
+    TempFolder folder;
+    const std::string target = folder.path() + "Day.pdf";
+    std::filesystem::create_directories(target + "/inside");
+    const std::string partial = folder.Write(TemporaryNameFor("Day.pdf"), "finished");
+    try {
+        ReplaceFileWith(partial, target);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), target);
+        EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(partial));
 }
 
 }  // namespace

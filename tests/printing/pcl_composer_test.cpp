@@ -1,6 +1,7 @@
 #include "printing/pcl_composer.hpp"
 #include "platform/core/errors.hpp"
 #include "printing/panel_splitter.hpp"
+#include "printing/pcl_painter.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/print_file_text.hpp"
 #include "support/temp_profile.hpp"
@@ -263,6 +264,24 @@ TEST(ComposePcl, ReportBytesReachTheOutputUnchanged)
     std::string out = Compose(folder, high1 + "\r\n" + high2 + "\r\n" + std::string("\x02\x7F\x01", 3) + "\r\n", 'G');
     EXPECT_NE(out.find(At(180, 90) + high1 + At(180, 210) + high2 + At(180, 330) + "\x02\x7F\x01" + FF),
               std::string::npos);
+}
+
+TEST(ComposePcl, ReportBytesThatAPrinterActsOnPrintAsBlanksAndThePainterReadsTheStream)
+{
+    // From the day's data: a printer job language escape, a tab, the symbol
+    // set shifts and a backspace; the bytes a printer ignores pass as before.
+    const std::string row = "a" + ESC + "%-12345X@PJL\tb\x0E\x0F\x08" + "c\x02\x7F\x01";
+    TempFolder folder;
+    for (char letter : {'G', 'H', 'J'}) {
+        SCOPED_TRACE(letter);
+        std::string out = Compose(folder, row + "\r\n", letter);
+        EXPECT_EQ(out.find("%-12345X"), out.find(" %-12345X@PJL b   c\x02\x7F\x01") + 1);
+        EXPECT_EQ(out.find(ESC + "%"), std::string::npos);
+        PclJob job = ReadPclJob(out);
+        ASSERT_EQ(job.sheets.size(), 1u);
+        ASSERT_EQ(job.sheets[0].runs.size(), 1u);
+        EXPECT_EQ(job.sheets[0].runs[0].text, "a %-12345X@PJL b   c\x02\x7F\x01");
+    }
 }
 
 TEST(ComposePcl, EveryReportPageIsSelfContainedAndBlankPagesPrintNothing)

@@ -139,14 +139,26 @@ protected:
     std::vector<ReportRow> Items() { return list().Items(); }
 
     // Runs `open`, which shows a modal dialog of type Dialog, and `act` on
-    // that dialog while it is open; act must close it.
+    // that dialog while it is open; act must close it. Work before the dialog
+    // (a preview's sheets) lets the event loop run, so the dialog is looked
+    // for at every turn until it is on screen.
     template <class Dialog>
     void WhileOpen(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        QTimer look;
+        look.setInterval(1);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            look.stop();
+            auto* dialog = qobject_cast<Dialog*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "another dialog opened: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
             ran = true;
             act(*dialog);
             if (dialog->isVisible()) {
@@ -154,7 +166,9 @@ protected:
                 dialog->reject();
             }
         });
+        look.start();
         open();
+        look.stop();
         EXPECT_TRUE(ran);
     }
 

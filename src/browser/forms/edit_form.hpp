@@ -4,6 +4,7 @@
 // as the same bytes.
 #include <QDialog>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,14 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace fv {
+
+// The most the editor takes: a bigger report, or one with a longer line, is
+// refused with a message when it is opened (nothing is cut or lost).
+inline constexpr std::size_t kMaxEditBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kMaxEditLineChars = 64 * 1024;
+// The byte that ends a text file for line-by-line reading; OK refuses a text
+// that holds more of them than the report did when it was opened.
+inline constexpr char kEndOfFileByte = 0x1A;
 
 class TEditForm : public QDialog {
     Q_OBJECT
@@ -25,6 +34,8 @@ public:
 
     // Puts every line of the file into the editor, the text after a 0x1A too
     // (a CR before an LF ends the line with it; any other byte is kept).
+    // Throws std::runtime_error, the editor unchanged, for a report past the
+    // editor's limits.
     void LoadFile(const std::string& path);
     // The editor's lines as code page 437 bytes.
     std::vector<std::string> Lines() const;
@@ -34,6 +45,7 @@ public:
 private:
     QPlainTextEdit* EditMemo;
     QPushButton* EditOK;
+    std::size_t loadedEndMarks_ = 0;
 };
 
 }  // namespace fv

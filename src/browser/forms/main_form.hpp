@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace fv {
@@ -81,6 +82,8 @@ public:
     void WTFClick();
     // A help page of the "?" menu: the page of a report kind.
     void WTFClickKind(const ReportKind& kind);
+    // F1: the help page of the kind of the report on view.
+    void HelpForViewClick();
     void OptionsMenuClick();
     void PrintButtonClick();
     void Quickie();
@@ -119,6 +122,7 @@ private:
     // The long commands (printing, the preview and PDF, loading a day), one
     // at a time, with progress and Cancel.
     std::unique_ptr<WindowJobs> jobs_;
+    QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;

@@ -1,5 +1,7 @@
 #include "platform/core/files.hpp"
 
+#include <csignal>
+
 #include "platform/core/errors.hpp"
 #include "platform/core/folder_index.hpp"
 
@@ -67,6 +69,20 @@ void RenameFile(const std::string& from, const std::string& to)
 {
     if (std::rename(from.c_str(), to.c_str()) != 0)
         throw FileError("rename", from, errno);
+}
+
+void ReplaceFileWith(const std::string& from, const std::string& to)
+{
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        int err = errno;
+        ::unlink(from.c_str());
+        throw FileError("replace", to, err);
+    }
+}
+
+void LetOversizeWritesFail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 InFile::InFile(const std::string& path) : path_(path)

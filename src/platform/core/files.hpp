@@ -82,6 +82,14 @@ private:
     std::FILE* file_ = nullptr;
 };
 
+// Renames the finished temporary file `from` over `to`. When that fails the
+// temporary file is deleted and the error names `to`, the file the user knows.
+void ReplaceFileWith(const std::string& from, const std::string& to);
+
+// Makes a write past the process's file-size limit fail with "File too large"
+// (which the usual message shows) instead of ending the program by a signal.
+void LetOversizeWritesFail();
+
 // A file of the program's own in the system's temporary folder (TMPDIR, else
 // /tmp), created empty and deleted again when the object goes. The name
 // begins with `prefix` and has no extension.

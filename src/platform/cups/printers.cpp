@@ -36,6 +36,8 @@ std::vector<Destination> ReadDestinations()
     CupsConnection http;
     if (!http.get())
         return found;  // no scheduler: no printers
+    if (!http.Answers())
+        return found;
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count; ++i) {

@@ -3,11 +3,14 @@
 #include "platform/cups/cups_connection.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 
 #include <cups/cups.h>
 
 #include <csignal>
+#include <stdexcept>
+#include <string>
 #include <ctime>
 #include <pthread.h>
 #include <vector>
@@ -65,8 +68,28 @@ bool Succeeded(ipp_status_t status)
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
+// Why the scheduler did not take the job, as the user is told it.
+std::string Reason(const CupsConnection& http)
+{
+    if (StopRequested())
+        return "the program is closing.";
+    if (http.GaveUp())
+        return "the print scheduler does not answer.";
+    const char* text = cupsLastErrorString();
+    std::string reason = text && *text ? text : "the print scheduler did not take the job";
+    if (reason.back() != '.')
+        reason += '.';
+    return reason;
+}
+
+[[noreturn]] void CannotPrint(const std::string& device, const std::string& reason)
+{
+    throw std::runtime_error("Cannot print on " + device + ": " + reason);
+}
+
 // What one job asks of the scheduler.
 struct JobRequest {
+    std::string device;    // the current printer, as the user knows it
     std::string queue;
     std::string instance;  // empty: the queue itself
     const char* format;
@@ -75,19 +98,23 @@ struct JobRequest {
 };
 
 // Sends the file as one job with one document; see SpoolRawFile.
-void SendFile(const std::string& path, const JobRequest& request, const std::string& printerName, Progress& progress)
+void SendFile(const std::string& path, const JobRequest& request, Progress& progress)
 {
     PipeSignalHeld pipeSignalHeld;
-    const char* queue = request.queue.c_str();
+    const std::string& device = request.device;
+    const std::string& queue = request.queue;
+    const std::string& instance = request.instance;
 
     // Open the printer: reach the scheduler and find the destination.
     CupsConnection http;
     if (!http.get())
-        return;
+        CannotPrint(device, "the print scheduler cannot be reached.");
+    if (!http.Answers())
+        CannotPrint(device, Reason(http));
     cups_dest_t* dest =
-        cupsGetNamedDest(http.get(), queue, request.instance.empty() ? nullptr : request.instance.c_str());
+        cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (!dest)
-        return;
+        CannotPrint(device, http.GaveUp() || StopRequested() ? Reason(http) : "the printer is not available.");
     // Start the job and its one document.
     int numOptions = 0;
     cups_option_t* options = nullptr;
@@ -97,68 +124,90 @@ void SendFile(const std::string& path, const JobRequest& request, const std::str
     cupsFreeDests(1, dest);
     for (const JobOption& option : request.options)
         numOptions = cupsAddOption(option.name.c_str(), option.value.c_str(), numOptions, &options);
-    const int job = cupsCreateJob(http.get(), queue, "Furlview", numOptions, options);
+    http.Arm();
+    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", numOptions, options);
     cupsFreeOptions(numOptions, options);
     if (job <= 0)
-        return;
-    if (cupsStartDocument(http.get(), queue, job, "Furlview", request.format, 1) != HTTP_STATUS_CONTINUE) {
-        CancelJob(request.queue, job);
-        return;
+        CannotPrint(device, Reason(http));
+    http.Arm();
+    if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", request.format, 1) != HTTP_STATUS_CONTINUE) {
+        std::string reason = Reason(http);
+        CancelJob(queue, job);
+        CannotPrint(device, reason);
     }
 
     // The file is opened only now that the document has started; a failing
     // file or a cancel takes the job back before the error goes on, and the
     // request is closed so that nothing of the job stays behind.
+    std::size_t sent = 0;
     try {
         InFile in(path);
-        progress.Begin({"Sending to " + printerName, in.Size()});
+        progress.Begin({"Sending to " + device, in.Size()});
         std::vector<char> buffer(kPieceSize);
         for (;;) {
             const std::size_t got = in.Read(buffer.data(), buffer.size());
             if (got == 0)
                 break;
+            http.Arm();
             if (cupsWriteRequestData(http.get(), buffer.data(), got) != HTTP_STATUS_CONTINUE) {
-                CancelJob(request.queue, job);
-                cupsFinishDocument(http.get(), queue);
-                return;
+                std::string reason = Reason(http);
+                CancelJob(queue, job);
+                cupsFinishDocument(http.get(), queue.c_str());
+                CannotPrint(device, reason);
             }
-            progress.Advance(in.BytesRead());
+            sent += got;
+            progress.Advance(sent);
         }
-    } catch (...) {
-        CancelJob(request.queue, job);
-        cupsFinishDocument(http.get(), queue);
+    } catch (const FileError&) {
+        CancelJob(queue, job);
+        cupsFinishDocument(http.get(), queue.c_str());
+        throw;
+    } catch (const WorkCancelled&) {
+        CancelJob(queue, job);
+        cupsFinishDocument(http.get(), queue.c_str());
         throw;
     }
 
-    // Hand the document over. One the scheduler does not take (it refuses an
-    // empty one) would leave its job waiting for a document: cancel it.
-    if (!Succeeded(cupsFinishDocument(http.get(), queue)))
-        CancelJob(request.queue, job);
+    // Hand the document over. One the scheduler does not take would leave its
+    // job waiting for a document: cancel it. (It refuses an empty one, which
+    // had nothing to print.)
+    http.Arm();
+    if (!Succeeded(cupsFinishDocument(http.get(), queue.c_str()))) {
+        std::string reason = Reason(http);
+        CancelJob(queue, job);
+        if (sent > 0)
+            CannotPrint(device, reason);
+    }
+}
+
+// The current printer, as "queue" or "queue/instance".
+std::string CurrentDevice(const PrinterList& printers)
+{
+    const std::string device = printers.CurrentDeviceName();
+    if (device.empty())
+        throw std::runtime_error("There is no printer to print on.");
+    return device;
 }
 
 }  // namespace
 
 void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress)
 {
-    // The current printer, as "queue" or "queue/instance"; the instance's
-    // saved options go with the job.
-    const std::string device = printers.CurrentDeviceName();
-    if (device.empty())
-        return;
+    // The raw document goes to the destination with its saved options (an
+    // instance's above all).
+    const std::string device = CurrentDevice(printers);
     const std::size_t slash = device.find('/');
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
-    SendFile(path, {device.substr(0, slash), instance, CUPS_FORMAT_RAW, {}, true}, device, progress);
+    SendFile(path, {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, {}, true}, progress);
 }
 
 void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
                          Progress& progress)
 {
-    // The queue of the current printer without its instance, as the driver
-    // path has always sent its documents.
-    const std::string device = printers.CurrentDeviceName();
-    if (device.empty())
-        return;
-    SendFile(path, {device.substr(0, device.find('/')), "", CUPS_FORMAT_AUTO, options, false}, device, progress);
+    // The driver's document goes to the queue itself with the options it
+    // names, as the driver path has always sent it.
+    const std::string device = CurrentDevice(printers);
+    SendFile(path, {device, device.substr(0, device.find('/')), "", CUPS_FORMAT_AUTO, options, false}, progress);
 }
 
 }  // namespace fv

@@ -12,14 +12,17 @@ namespace fv {
 class PrinterList;
 
 // Sends the file at path to the current printer of `printers` as one raw job.
-// The printer side fails silently: no current printer, a printer that cannot
-// be found or reached, a job or document the scheduler refuses, a transfer
-// that breaks off - the call just ends, and a job already made is cancelled.
-// A file that cannot be opened or read throws FileError, after its job has
-// been cancelled, so nothing half sent is printed. Progress learns the bytes
-// sent, piece by piece ("Sending to <printer>"); a cancel there cancels the
-// job on the scheduler before its document is complete, so nothing of it is
-// printed, and goes on as WorkCancelled.
+// A job the scheduler does not take in full is cancelled and throws
+// std::runtime_error naming the printer and the scheduler's reason ("Cannot
+// print on NAME: ..."): no current printer, a printer that cannot be found or
+// reached, a job or document the scheduler refuses, a transfer that breaks off
+// or a scheduler that stops answering (every wait is time-limited). An empty
+// file, which has nothing to print, is not an error. A file that cannot be
+// opened or read throws FileError, after its job has been cancelled, so
+// nothing half sent is printed. Progress learns the bytes sent, piece by
+// piece ("Sending to <printer>"); a cancel there takes the job back on the
+// scheduler before its document is complete, so nothing of it is printed,
+// and goes on as WorkCancelled.
 void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
 
 // A job option as the printing system names it ("media", "sides", ...).
@@ -28,10 +31,10 @@ struct JobOption {
     std::string value;
 };
 
-// Sends the document that a printer driver's print path made (a PDF file for
-// the queue) to the current printer's queue the same way: one job named
+// Sends the document that the printer driver's print path made (a PDF file
+// for the queue) to the current printer's queue the same way: one job named
 // "Furlview", its type found by the scheduler, with exactly the options given
-// (the instance's saved options are not added). Failures and progress as
+// (an instance's saved options are not added). Failures and progress as
 // SpoolRawFile.
 void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
                          Progress& progress = NoProgress());

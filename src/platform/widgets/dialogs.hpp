@@ -10,7 +10,7 @@ class QWidget;
 
 namespace fv {
 
-// A plain message box with an OK button.
+// A plain message box with an OK button, titled with the program's name.
 void ShowMessage(QWidget* parent, const std::string& text);
 
 // A question with Yes and No: true for Yes. When nobody may be there to

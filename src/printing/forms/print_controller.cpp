@@ -5,12 +5,14 @@
 #include "platform/cups/raw_spool.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "printing/sheet_count.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
@@ -51,25 +53,57 @@ void ShowPrintStatus(QLabel* cell, const char* text)
 
 // The current printer as a job's sheets reach it: a driver-family job draws
 // on its queue (opened when the first sheet is drawn), a PCL stream goes to
-// it raw.
+// it raw. It counts the sheets that went, for the note of a finished job.
 class CurrentPrinterOutput : public SheetOutput {
 public:
     explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
 
     Canvas& DriverCanvas(Progress& progress) override
     {
-        canvas_ = std::make_unique<QueueCanvas>(printers_, progress);
-        return *canvas_;
+        queue_ = std::make_unique<QueueCanvas>(printers_, progress);
+        counted_.emplace(*queue_);
+        return *counted_;
     }
     void TakePclStream(const std::string& path, Progress& progress) override
     {
         SpoolRawFile(path, printers_, progress);
+        pclSheets_ = CountPclSheets(path);
+    }
+
+    // What the note of a job that went out says (a job that did not has
+    // thrown on its way).
+    QString Outcome() const
+    {
+        const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
+        if (sheets == 0)
+            return "PRINT: nothing to print.";
+        return QString("PRINT: %1 %2 sent to %3.")
+            .arg(sheets)
+            .arg(sheets == 1 ? "sheet" : "sheets")
+            .arg(QString::fromStdString(printers_.CurrentDeviceName()));
     }
 
 private:
     const PrinterList& printers_;
-    std::unique_ptr<QueueCanvas> canvas_;
+    std::unique_ptr<QueueCanvas> queue_;
+    std::optional<SheetCountingCanvas> counted_;
+    std::size_t pclSheets_ = 0;
 };
+
+// Preview and PDF file need a report to show.
+void RequireChecked(const std::vector<ReportRow>& rows)
+{
+    if (!AnyChecked(rows))
+        throw std::runtime_error("No report is checked.");
+}
+
+// Writes the PDF file and says where it went.
+void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
+                    Progress& progress)
+{
+    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout(), progress);
+    ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
+}
 
 // A name without an extension gets ".pdf".
 std::string WithPdfExtension(std::string path)
@@ -126,37 +160,38 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
+    CurrentPrinterOutput printer(printers_);
     try {
         RunPrintJob(state_.BaseFolder, [&] {
             WritePrintFile(state_.BaseFolder, rows, stamp, progress);
             ShowPrintStatus(controls_.statusCell, "----");
             state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-            CurrentPrinterOutput printer(printers_);
             ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
         });
-    } catch (const WorkCancelled&) {
-        // A cancelled job neither runs nor is done.
+    } catch (...) {
+        // A job that did not go out (it failed or was cancelled) leaves no
+        // sign that it ran.
         ShowPrintStatus(controls_.statusCell, "");
         throw;
     }
     ShowPrintStatus(controls_.statusCell, "-OK-");
+    ShowStatusNote(window_, printer.Outcome());
 }
 
 void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
+    CurrentPrinterOutput printer(printers_);
     RunPrintJob(state_.BaseFolder, [&] {
         WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
-        CurrentPrinterOutput printer(printers_);
         ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
     });
+    ShowStatusNote(window_, printer.Outcome());
 }
 
-// With nothing checked, nothing happens, as with PRINT.
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
-    if (!AnyChecked(rows))
-        return;
+    RequireChecked(rows);
     WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
@@ -167,7 +202,7 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
             Guarded(window_, [&] {
                 const std::string path = AskPdfName(window_, state_);
                 if (!path.empty())
-                    SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout(), progress);
+                    SavePdfAndTell(window_, sheets, path, printers_, progress);
             });
             progress.Pause();
         });
@@ -176,14 +211,12 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
 
 void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
-    if (!AnyChecked(rows))
-        return;
+    RequireChecked(rows);
     const std::string path = AskPdfName(window_, state_);
     if (path.empty())
         return;
-    WithModeSheets(state_, pclOptions_, rows, progress, [&](const ModeSheets& sheets) {
-        SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout(), progress);
-    });
+    WithModeSheets(state_, pclOptions_, rows, progress,
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_, progress); });
 }
 
 void PrintController::ShowPrintMode()

@@ -41,13 +41,15 @@ public:
     // on the queue and no part of a PDF file at its name, and the status
     // cell is blank.
 
-    // PRINT: the checked reports in list order, stamped.
+    // PRINT: the checked reports in list order, stamped. A note says how
+    // many sheets went to which printer.
     void PrintChecked(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
-    // "PRINT Current View  Only": the file on view as it is.
+    // "PRINT Current View  Only": the file on view as it is, with the same note.
     void PrintCurrentView(Progress& progress = NoProgress());
-    // The print preview of what PRINT would print now; nothing when no report is checked.
+    // The print preview of what PRINT would print now; with no report
+    // checked it throws "No report is checked." (shown by the event guard).
     void Preview(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
-    // The same sheets into a PDF file the user names.
+    // The same sheets into a PDF file the user names; a note says where.
     void SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
 
     // Shows the current print mode in the label and the up-down.

@@ -12,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
+#include <QKeySequence>
 #include <QToolBar>
 
 #include <stdexcept>
@@ -163,10 +164,19 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
         }
         progress.Pause();
     });
+    // The tool bar's buttons take no focus: its print button gets a key.
+    if (bar)
+        for (QAction* action : bar->actions())
+            if (action->text() == QLatin1String("Print") && action->shortcut().isEmpty()) {
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+                action->setToolTip("Print (Ctrl+P)");
+            }
     if (savePdf && bar) {
         bar->addSeparator();
         QAction* save = bar->addAction("Save as P&DF...");
         save->setObjectName("PreviewSavePdf");
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        save->setToolTip("Save as PDF (Ctrl+S)");
         QObject::connect(save, &QAction::triggered, &dialog, [savePdf, bar] {
             ToolBarResting resting(bar);
             savePdf();
@@ -205,7 +215,7 @@ void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayou
     }
     if (!FileExists(partial))
         throw std::runtime_error("Nothing to print: no PDF file was written.");
-    RenameFile(partial, path);
+    ReplaceFileWith(partial, path);
 }
 
 }  // namespace fv
