@@ -173,41 +173,27 @@ WindowJobs::WindowJobs(QWidget* window) : window_(window) {}
 
 WindowJobs::~WindowJobs() = default;
 
-namespace {
-
-// The controls and commands of a window disabled while a job runs, each
-// enabled again as it was before.
-class DisabledWhileRunning {
-public:
-    DisabledWhileRunning(const std::vector<QWidget*>& controls, const std::vector<QAction*>& commands)
-    {
-        for (QWidget* control : controls) {
-            controls_.emplace_back(control, control->isEnabled());
-            control->setEnabled(false);
-        }
-        for (QAction* command : commands) {
-            commands_.emplace_back(command, command->isEnabled());
-            command->setEnabled(false);
-        }
+DisabledMeanwhile::DisabledMeanwhile(const std::vector<QWidget*>& controls, const std::vector<QAction*>& commands)
+{
+    for (QWidget* control : controls) {
+        controls_.emplace_back(control, control->isEnabled());
+        control->setEnabled(false);
     }
-    ~DisabledWhileRunning()
-    {
-        for (auto& [control, enabled] : controls_)
-            if (control)
-                control->setEnabled(enabled);
-        for (auto& [command, enabled] : commands_)
-            if (command)
-                command->setEnabled(enabled);
+    for (QAction* command : commands) {
+        commands_.emplace_back(command, command->isEnabled());
+        command->setEnabled(false);
     }
-    DisabledWhileRunning(const DisabledWhileRunning&) = delete;
-    DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
+}
 
-private:
-    std::vector<std::pair<QPointer<QWidget>, bool>> controls_;
-    std::vector<std::pair<QPointer<QAction>, bool>> commands_;
-};
-
-}  // namespace
+DisabledMeanwhile::~DisabledMeanwhile()
+{
+    for (auto& [control, enabled] : controls_)
+        if (control)
+            control->setEnabled(enabled);
+    for (auto& [command, enabled] : commands_)
+        if (command)
+            command->setEnabled(enabled);
+}
 
 void WindowJobs::Run(const std::function<void(Progress&)>& command)
 {
@@ -231,7 +217,7 @@ void WindowJobs::Run(const std::function<void(Progress&)>& command)
         }
     };
     Ending ending{*this};
-    DisabledWhileRunning disabled(controls_, commands_);
+    DisabledMeanwhile disabled(controls_, commands_);
     WorkProgress progress(window_);
     running_ = &progress;
     try {

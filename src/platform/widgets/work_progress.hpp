@@ -6,14 +6,15 @@
 // is being done ("Composing sheet 812 of 2,336"), a bar and Cancel.
 #include "platform/core/progress.hpp"
 
+#include <QAction>
+#include <QPointer>
+#include <QWidget>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-class QAction;
-class QWidget;
 
 namespace fv {
 
@@ -79,6 +80,20 @@ private:
     std::uint64_t done_ = 0;
     bool cancelled_ = false;
     std::unique_ptr<Window> shown_;
+};
+
+// Controls and commands disabled for a while, each enabled again as it was
+// when this goes (one that is gone by then is left alone).
+class DisabledMeanwhile {
+public:
+    DisabledMeanwhile(const std::vector<QWidget*>& controls, const std::vector<QAction*>& commands);
+    ~DisabledMeanwhile();
+    DisabledMeanwhile(const DisabledMeanwhile&) = delete;
+    DisabledMeanwhile& operator=(const DisabledMeanwhile&) = delete;
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, bool>> controls_;
+    std::vector<std::pair<QPointer<QAction>, bool>> commands_;
 };
 
 // The long commands of a window, one at a time. While one runs, the controls

@@ -1,6 +1,7 @@
 #include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "printing/sheet_progress.hpp"
 #include "state/folder_tree.hpp"
@@ -17,6 +18,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -88,25 +90,22 @@ void ModeSheets::Paint(QPrinter& printer, Progress& progress) const
 
 namespace {
 
-// The preview's own commands wait while its sheets are painted: a second
-// painting, a print or a page set-up must not start inside the first.
+// The preview's own commands (its tool bar, keys and all) wait while its
+// sheets are painted: a second painting, a print or a page set-up must not
+// start inside the first.
 class ToolBarResting {
 public:
-    explicit ToolBarResting(QToolBar* bar) : bar_(bar)
-    {
-        if (bar_)
-            bar_->setEnabled(false);
-    }
-    ~ToolBarResting()
-    {
-        if (bar_)
-            bar_->setEnabled(true);
-    }
-    ToolBarResting(const ToolBarResting&) = delete;
-    ToolBarResting& operator=(const ToolBarResting&) = delete;
+    explicit ToolBarResting(QToolBar* bar) : disabled_({}, CommandsOf(bar)) {}
 
 private:
-    QToolBar* bar_;
+    static std::vector<QAction*> CommandsOf(QToolBar* bar)
+    {
+        if (!bar)
+            return {};
+        const QList<QAction*> actions = bar->actions();
+        return {actions.begin(), actions.end()};
+    }
+    DisabledMeanwhile disabled_;
 };
 
 // The progress of a print the preview's own print button starts: Qt hands
