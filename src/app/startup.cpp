@@ -17,7 +17,7 @@
 
 namespace fv {
 
-Catalogue DirtyUp(RunState& state)
+Catalogue DirtyUp(RunState& state, Progress& progress)
 {
     // 1. Caption.
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
@@ -60,7 +60,7 @@ Catalogue DirtyUp(RunState& state)
     WriteSupportTexts(state.BaseFolder);
 
     // 9, 10. The day: decoded, split and listed.
-    return TakeInDay(state);
+    return TakeInDay(state, progress);
 }
 
 void CleanUp(RunState& state, QWidget* parent)

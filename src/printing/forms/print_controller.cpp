@@ -3,14 +3,12 @@
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
-#include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
-#include "printing/forms/printer_canvas.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
@@ -24,13 +22,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace fv {
 
 namespace {
 
-// A job under way: the PRINT button disabled and a busy cursor, both undone
-// when the job ends, however it ends.
+// A job under way: the PRINT button disabled, undone when the job ends,
+// however it ends.
 class JobUnderWay {
 public:
     explicit JobUnderWay(QPushButton* button) : button_(button)
@@ -43,11 +42,9 @@ public:
     JobUnderWay& operator=(const JobUnderWay&) = delete;
 
 private:
-    BusyCursor busy_;
     QPushButton* button_;
 };
 
-// Shown at once: composing and spooling keep the event loop waiting.
 void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
@@ -61,16 +58,15 @@ class CurrentPrinterOutput : public SheetOutput {
 public:
     explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
 
-    Canvas& DriverCanvas() override
+    Canvas& DriverCanvas(Progress& progress) override
     {
-        printer_ = OpenCurrentPrinter(printers_);
-        canvas_.emplace(*printer_);
-        counted_.emplace(*canvas_);
+        queue_ = std::make_unique<QueueCanvas>(printers_, progress);
+        counted_.emplace(*queue_);
         return *counted_;
     }
-    void TakePclStream(const std::string& path) override
+    void TakePclStream(const std::string& path, Progress& progress) override
     {
-        SpoolRawFile(path, printers_);
+        SpoolRawFile(path, printers_, progress);
         pclSheets_ = CountPclSheets(path);
     }
 
@@ -89,8 +85,7 @@ public:
 
 private:
     const PrinterList& printers_;
-    std::unique_ptr<QPrinter> printer_;
-    std::optional<PrinterCanvas> canvas_;
+    std::unique_ptr<QueueCanvas> queue_;
     std::optional<SheetCountingCanvas> counted_;
     std::size_t pclSheets_ = 0;
 };
@@ -103,9 +98,10 @@ void RequireChecked(const std::vector<ReportRow>& rows)
 }
 
 // Writes the PDF file and says where it went.
-void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
+void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
+                    Progress& progress)
 {
-    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout());
+    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout(), progress);
     ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
 }
 
@@ -134,20 +130,18 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 // are deleted afterwards, as after a print job. The caller has made sure that
 // a report is checked.
 template <class Show>
-void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows, Show show)
+void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
+                    Progress& progress, Show show)
 {
     const PrintStamp stamp = MakePrintStamp(Now());
     // A look at the job changes no setting: the paper PRINT would copy from
     // the dialog is used here without being stored.
     const PaperOptions paper = pcl ? pcl->Paper() : PaperOptions{};
     RunPrintJob(state.BaseFolder, [&] {
-        WritePrintFile(state.BaseFolder, rows, stamp);
-        std::unique_ptr<ModeSheets> sheets;
-        {
-            BusyCursor busy;
-            sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, paper);
-        }
-        show(*sheets);
+        WritePrintFile(state.BaseFolder, rows, stamp, progress);
+        ModeSheets sheets(state.BaseFolder, state.PrintMode, paper, progress);
+        show(std::as_const(sheets));
+        sheets.Release(progress);
     });
 }
 
@@ -159,7 +153,7 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
 {
 }
 
-void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
+void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     if (!AnyChecked(rows))
@@ -169,13 +163,14 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
     CurrentPrinterOutput printer(printers_);
     try {
         RunPrintJob(state_.BaseFolder, [&] {
-            WritePrintFile(state_.BaseFolder, rows, stamp);
+            WritePrintFile(state_.BaseFolder, rows, stamp, progress);
             ShowPrintStatus(controls_.statusCell, "----");
             state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
         });
     } catch (...) {
-        // A job that did not go out leaves no sign that it ran.
+        // A job that did not go out (it failed or was cancelled) leaves no
+        // sign that it ran.
         ShowPrintStatus(controls_.statusCell, "");
         throw;
     }
@@ -183,44 +178,45 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
     ShowStatusNote(window_, printer.Outcome());
 }
 
-void PrintController::PrintCurrentView()
+void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     CurrentPrinterOutput printer(printers_);
     RunPrintJob(state_.BaseFolder, [&] {
-        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
+        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
     });
     ShowStatusNote(window_, printer.Outcome());
 }
 
-void PrintController::Preview(const std::vector<ReportRow>& rows)
+void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    WithModeSheets(state_, pclOptions_, rows, [this](const ModeSheets& sheets) {
+    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
         if (!PrintsOnCurrentPrinter(*printer, printers_))
             printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(window_, sheets, *printer, [this, &sheets] {
+        ShowPrintPreview(window_, sheets, *printer, progress, [this, &sheets, &progress] {
             Guarded(window_, [&] {
                 const std::string path = AskPdfName(window_, state_);
                 if (!path.empty())
-                    SavePdfAndTell(window_, sheets, path, printers_);
+                    SavePdfAndTell(window_, sheets, path, printers_, progress);
             });
+            progress.Pause();
         });
     });
 }
 
-void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows)
+void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
     const std::string path = AskPdfName(window_, state_);
     if (path.empty())
         return;
-    WithModeSheets(state_, pclOptions_, rows,
-                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_); });
+    WithModeSheets(state_, pclOptions_, rows, progress,
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_, progress); });
 }
 
 void PrintController::ShowPrintMode()
