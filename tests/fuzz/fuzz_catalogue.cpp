@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int firstReport = -1;
     std::set<std::string> listed;
     for (std::size_t i = 0; i < c.items.size(); ++i) {
-        const std::string& text = c.items[i].text;
+        const std::string& text = c.items[i].name;
         if (text.empty())
             continue;
         FV_FUZZ_CHECK(known.count(text));
