@@ -43,11 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string& base = fuzz::Base();
-    fuzz::ClearBase();
     const unsigned flags = data[0];
     const unsigned fault = (flags >> 5) % 3;  // none, a folder in the archive's place, no schedule list
-    fuzz::WriteBytes(base + "SimoDump.LST", "s\r\n");
-    fuzz::WriteBytes(base + "Furlview.TXT", fuzz::AsText(data + 1, size - 1));
+    fuzz::LayOutDay(fuzz::AsText(data + 1, size - 1));
 
     RunState state;
     state.BaseFolder = base;
