@@ -24,9 +24,13 @@ std::string ReadEditText(const std::string& path, EditLimits limits)
     InFile in(path);
     std::string bytes;
     std::vector<char> buffer(64 * 1024);
+    std::size_t run = 0;  // bytes since the last LF: past the most a line holds and its CR, refused at once
     while (std::size_t n = in.Read(buffer.data(), buffer.size())) {
         if (n > limits.bytes - bytes.size())
             throw std::runtime_error(TooBigToEdit(path, limits));
+        for (std::size_t i = 0; i < n; ++i)
+            if ((run = buffer[i] == '\n' ? 0 : run + 1) > limits.lineChars + 1)
+                throw std::runtime_error(TooBigToEdit(path, limits));
         bytes.append(buffer.data(), n);
     }
     std::string text;
