@@ -1,8 +1,8 @@
 #include "app/splash.hpp"
 
-#include <QGuiApplication>
+#include "platform/widgets/screen_place.hpp"
+
 #include <QPainter>
-#include <QScreen>
 
 namespace fv {
 
@@ -11,8 +11,7 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::Window)
     setObjectName("Splash");
     setWindowTitle("    initializing...");
     setFixedSize(384, 262);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TSplash::paintEvent(QPaintEvent*)

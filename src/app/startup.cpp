@@ -45,8 +45,9 @@ Catalogue DirtyUp(RunState& state)
     else
         WriteOptions(optionsPath, state.settings);
 
-    // 6. Desktop launcher of the installed program.
-    MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
+    // 6. Desktop launcher: of the installed program when this one runs
+    // installed, else of the program file in the folder tree.
+    MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
     const PrintChoice choice = PrintChoiceOf(state.settings.PrintFlags);

@@ -2,6 +2,7 @@
 
 #include "browser/archive.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "state/run_state.hpp"
 
 #include <string>
@@ -28,6 +29,7 @@ void SaveArchiveCommand(QWidget* parent, const RunState& state, const std::vecto
     if (name.empty())
         return;
     SaveArchive(state.BaseFolder, name, rows);
+    ShowStatusNote(parent, "Saved the checked reports as " + QString::fromStdString(ArchivePath(state.BaseFolder, name)));
 }
 
 std::optional<Catalogue> LoadArchiveCommand(QWidget* parent, RunState& state)

@@ -1,6 +1,7 @@
 #pragma once
 // The "Archive" menu: Save asks for a name and saves the checked reports
-// under it; Load asks for a name and takes that archive back as the day.
+// under it (a note says where they went); Load asks for a name and takes that
+// archive back as the day.
 // Both ask again on a name that is not valid and end on an empty answer.
 #include "intake/catalogue.hpp"
 #include "state/report_row.hpp"

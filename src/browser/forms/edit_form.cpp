@@ -24,6 +24,10 @@ TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
     EditMemo->setObjectName("EditMemo");
     EditMemo->setFixedSize(660, 420);
     StyleReportTextView(EditMemo, QColor(0, 0, 128), QColor(0xD3, 0xD3, 0xD3));
+    EditMemo->setAccessibleName("Report text");
+    EditMemo->setAccessibleDescription("Mark an entry's row with ! and press OK to strike it out.");
+    // Tab goes on to OK: a report holds no tabs.
+    EditMemo->setTabChangesFocus(true);
     EditOK = new QPushButton("OK", this);
     EditOK->setObjectName("EditOK");
     auto* layout = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace fv {
@@ -78,6 +79,8 @@ public:
     void WTFClick();
     // A help page of the "?" menu: the page of a report kind.
     void WTFClickKind(const ReportKind& kind);
+    // F1: the help page of the kind of the report on view.
+    void HelpForViewClick();
     void OptionsMenuClick();
     void PrintButtonClick();
     void Quickie();
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
     FindController* find_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;

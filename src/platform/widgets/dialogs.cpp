@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -110,6 +111,7 @@ void ShowMessage(QWidget* parent, const std::string& text)
         return;
     }
     QMessageBox box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace fv {
 
-// A plain message box with an OK button.
+// A plain message box with an OK button, titled with the program's name.
 void ShowMessage(QWidget* parent, const std::string& text);
 
 // The one-line input prompt: the typed text, or empty when cancelled.

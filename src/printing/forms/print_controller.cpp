@@ -6,6 +6,7 @@
 #include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
@@ -13,6 +14,7 @@
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "printing/sheet_count.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
@@ -54,7 +56,7 @@ void ShowPrintStatus(QLabel* cell, const char* text)
 
 // The current printer as a job's sheets reach it: a driver-family job draws
 // on its queue (opened when the first sheet is drawn), a PCL stream goes to
-// it raw.
+// it raw. It counts the sheets that went, for the note of a finished job.
 class CurrentPrinterOutput : public SheetOutput {
 public:
     explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
@@ -63,15 +65,49 @@ public:
     {
         printer_ = OpenCurrentPrinter(printers_);
         canvas_.emplace(*printer_);
-        return *canvas_;
+        counted_.emplace(*canvas_);
+        return *counted_;
     }
-    void TakePclStream(const std::string& path) override { SpoolRawFile(path, printers_); }
+    void TakePclStream(const std::string& path) override
+    {
+        SpoolRawFile(path, printers_);
+        pclSheets_ = CountPclSheets(path);
+    }
+
+    // What the note of a job that went out says (a job that did not has
+    // thrown on its way).
+    QString Outcome() const
+    {
+        const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
+        if (sheets == 0)
+            return "PRINT: nothing to print.";
+        return QString("PRINT: %1 %2 sent to %3.")
+            .arg(sheets)
+            .arg(sheets == 1 ? "sheet" : "sheets")
+            .arg(QString::fromStdString(printers_.CurrentDeviceName()));
+    }
 
 private:
     const PrinterList& printers_;
     std::unique_ptr<QPrinter> printer_;
     std::optional<PrinterCanvas> canvas_;
+    std::optional<SheetCountingCanvas> counted_;
+    std::size_t pclSheets_ = 0;
 };
+
+// Preview and PDF file need a report to show.
+void RequireChecked(const std::vector<ReportRow>& rows)
+{
+    if (!AnyChecked(rows))
+        throw std::runtime_error("No report is checked.");
+}
+
+// Writes the PDF file and says where it went.
+void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
+{
+    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout());
+    ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
+}
 
 // A name without an extension gets ".pdf".
 std::string WithPdfExtension(std::string path)
@@ -130,12 +166,12 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
+    CurrentPrinterOutput printer(printers_);
     try {
         RunPrintJob(state_.BaseFolder, [&] {
             WritePrintFile(state_.BaseFolder, rows, stamp);
             ShowPrintStatus(controls_.statusCell, "----");
             state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-            CurrentPrinterOutput printer(printers_);
             ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
         });
     } catch (...) {
@@ -144,23 +180,23 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
         throw;
     }
     ShowPrintStatus(controls_.statusCell, "-OK-");
+    ShowStatusNote(window_, printer.Outcome());
 }
 
 void PrintController::PrintCurrentView()
 {
     JobUnderWay job(controls_.printButton);
+    CurrentPrinterOutput printer(printers_);
     RunPrintJob(state_.BaseFolder, [&] {
         WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
-        CurrentPrinterOutput printer(printers_);
         ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
     });
+    ShowStatusNote(window_, printer.Outcome());
 }
 
-// With nothing checked, nothing happens, as with PRINT.
 void PrintController::Preview(const std::vector<ReportRow>& rows)
 {
-    if (!AnyChecked(rows))
-        return;
+    RequireChecked(rows);
     WithModeSheets(state_, pclOptions_, rows, [this](const ModeSheets& sheets) {
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
@@ -171,7 +207,7 @@ void PrintController::Preview(const std::vector<ReportRow>& rows)
             Guarded(window_, [&] {
                 const std::string path = AskPdfName(window_, state_);
                 if (!path.empty())
-                    SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
+                    SavePdfAndTell(window_, sheets, path, printers_);
             });
         });
     });
@@ -179,14 +215,12 @@ void PrintController::Preview(const std::vector<ReportRow>& rows)
 
 void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows)
 {
-    if (!AnyChecked(rows))
-        return;
+    RequireChecked(rows);
     const std::string path = AskPdfName(window_, state_);
     if (path.empty())
         return;
-    WithModeSheets(state_, pclOptions_, rows, [&](const ModeSheets& sheets) {
-        SavePdf(sheets, path, MakeDriverPrinter(printers_)->pageLayout());
-    });
+    WithModeSheets(state_, pclOptions_, rows,
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_); });
 }
 
 void PrintController::ShowPrintMode()

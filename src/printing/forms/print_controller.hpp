@@ -35,13 +35,15 @@ public:
     PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions, Controls controls,
                     QWidget* window);
 
-    // PRINT: the checked reports in list order, stamped.
+    // PRINT: the checked reports in list order, stamped. A note says how
+    // many sheets went to which printer.
     void PrintChecked(const std::vector<ReportRow>& rows);
-    // "PRINT Current View  Only": the file on view as it is.
+    // "PRINT Current View  Only": the file on view as it is, with the same note.
     void PrintCurrentView();
-    // The print preview of what PRINT would print now; nothing when no report is checked.
+    // The print preview of what PRINT would print now; with no report
+    // checked it throws "No report is checked." (shown by the event guard).
     void Preview(const std::vector<ReportRow>& rows);
-    // The same sheets into a PDF file the user names.
+    // The same sheets into a PDF file the user names; a note says where.
     void SaveAsPdf(const std::vector<ReportRow>& rows);
 
     // Shows the current print mode in the label and the up-down.

@@ -10,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
+#include <QKeySequence>
 #include <QToolBar>
 
 #include <stdexcept>
@@ -84,13 +85,21 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
             QTimer::singleShot(0, &dialog, &QDialog::reject);
         }
     });
-    if (savePdf) {
-        if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
-            bar->addSeparator();
-            QAction* save = bar->addAction("Save as P&DF...");
-            save->setObjectName("PreviewSavePdf");
-            QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
-        }
+    QToolBar* bar = dialog.findChild<QToolBar*>();
+    // The tool bar's buttons take no focus: its print button gets a key.
+    if (bar)
+        for (QAction* action : bar->actions())
+            if (action->text() == QLatin1String("Print") && action->shortcut().isEmpty()) {
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+                action->setToolTip("Print (Ctrl+P)");
+            }
+    if (savePdf && bar) {
+        bar->addSeparator();
+        QAction* save = bar->addAction("Save as P&DF...");
+        save->setObjectName("PreviewSavePdf");
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        save->setToolTip("Save as PDF (Ctrl+S)");
+        QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
     }
     if (Inspector()) {
         if (auto* view = dialog.findChild<QPrintPreviewWidget*>())

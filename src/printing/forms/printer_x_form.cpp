@@ -33,6 +33,7 @@ TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDi
     new QVBoxLayout(printerItems_);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);  // the printers themselves are the Tab stop
     scroll->setWidgetResizable(true);
     scroll->setWidget(printerItems_);
     scroll->viewport()->setAutoFillBackground(false);
@@ -48,8 +49,12 @@ TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDi
     LegalBox->setObjectName(QStringLiteral("LegalBox"));
 
     // Nothing reads the darkness choice; it simply keeps what the user set.
+    // The PCL stream has no command for it: the printer's own panel sets it.
     Darkness = new QGroupBox(QStringLiteral("Darkness"), this);
     Darkness->setObjectName(QStringLiteral("Darkness"));
+    Darkness->setToolTip(QStringLiteral("Kept here for the printer's own panel, where darkness is set: "
+                                        "the choice does not change what is printed."));
+    Darkness->setAccessibleDescription(Darkness->toolTip());
     darknessButtons_ = new QButtonGroup(this);
     auto* darknessLayout = new QVBoxLayout(Darkness);
     int id = 0;
