@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -104,10 +103,11 @@ void TPrinterXForm::FillPrinterItems()
     SelectPrinterItem(savedPrinterIndex_);
 }
 
-void TPrinterXForm::showEvent(QShowEvent* event)
+void TPrinterXForm::setVisible(bool visible)
 {
-    FillPrinterItems();
-    QDialog::showEvent(event);
+    if (visible)
+        FillPrinterItems();
+    QDialog::setVisible(visible);
 }
 
 PaperOptions TPrinterXForm::Paper() const

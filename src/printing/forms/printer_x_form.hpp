@@ -39,10 +39,11 @@ public slots:
     // becomes current, and the dialog closes.
     void SelectOKClick();
 
+    // The first showing fills the printer items, before the dialog appears,
+    // when the list was not read at the dialog's creation.
+    void setVisible(bool visible) override;
+
 protected:
-    // The first showing fills the printer items when the list was not read
-    // at the dialog's creation.
-    void showEvent(QShowEvent* event) override;
     // Every way of closing ends here ("OK", the close box, Escape): the list
     // shows the confirmed printer again, so a choice made without "OK" is
     // forgotten.
