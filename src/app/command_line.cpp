@@ -12,7 +12,7 @@ namespace {
 
 CommandLine Refused(std::string why)
 {
-    return {CommandLine::Action::Refuse, std::move(why)};
+    return {CommandLine::Action::Refuse, std::move(why), {}};
 }
 
 // Writes a text and makes sure it got out (a full disk, a closed pipe).
@@ -39,6 +39,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    std::string dayFile;
     for (const std::string& arg : args) {
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
@@ -48,20 +49,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             version = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
             return Refused("unknown option '" + arg + "'");
+        } else if (arg.empty()) {
+            return Refused("an empty file name");
+        } else if (!dayFile.empty()) {
+            return Refused("unexpected argument '" + arg + "': only one file can be opened");
         } else {
-            return Refused("unexpected argument '" + arg + "'");
+            dayFile = arg;
         }
     }
     if (help)
-        return {CommandLine::Action::ShowHelp, {}};
+        return {CommandLine::Action::ShowHelp, {}, {}};
     if (version)
-        return {CommandLine::Action::ShowVersion, {}};
-    return {};
+        return {CommandLine::Action::ShowVersion, {}, {}};
+    return {CommandLine::Action::OpenWindow, {}, dayFile};
 }
 
 std::string UsageLine()
 {
-    return std::string("Usage: ") + kCommandName + " [-h | --help | --version]\n";
+    return std::string("Usage: ") + kCommandName + " [-h | --help | --version] [FILE]\n";
 }
 
 std::string HelpText()
@@ -70,7 +75,12 @@ std::string HelpText()
            "View and print the day's horse-racing reports.\n"
            "\n"
            "Without an option the window opens on the race day in the folder tree\n"
-           "$USERPROFILE/QuillmarshData/Furlview/ ($HOME where USERPROFILE is not set).\n"
+           "$USERPROFILE/QuillmarshData/Furlview/ ($HOME where USERPROFILE is not set),\n"
+           "which the first start makes.\n"
+           "\n"
+           "FILE is a race-data file to open as the day: it is checked, the day on view\n"
+           "is kept in the Archive folder, and FILE is copied to Data/Furlview.DAT and\n"
+           "listed. When Furlview already runs, FILE is handed to its window.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"

@@ -19,10 +19,14 @@ struct CommandLine {
     Action action = Action::OpenWindow;
     // The refused argument and what is wrong with it ("unknown option '--x'").
     std::string refusal;
+    // OpenWindow: the race-data file to open in the window, as named (empty
+    // for none).
+    std::string dayFile;
 };
 
-// Reads the arguments that follow the program's name. A refused argument
-// wins over any other; --help wins over --version.
+// Reads the arguments that follow the program's name: options, and at most
+// one FILE, a race-data file to open (after "--" every argument is a FILE).
+// A refused argument wins over any other; --help wins over --version.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string HelpText();

@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 int main(int argc, char** argv)
 {
@@ -14,7 +16,17 @@ int main(int argc, char** argv)
     if (std::optional<int> status = fv::AnswerCommandLine(line, stdout, stderr))
         return *status;
 
+    // A day file named relative to where the command was given, which a
+    // running copy that takes it over does not know.
+    std::string dayFile = line.dayFile;
+    if (!dayFile.empty()) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(dayFile, error);
+        if (!error)
+            dayFile = absolute.string();
+    }
+
     QApplication app(argc, argv);
     fv::SetApplicationIdentity();
-    return fv::RunFurlview(app);
+    return fv::RunFurlview(app, dayFile);
 }

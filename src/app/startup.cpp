@@ -26,6 +26,9 @@ Catalogue DirtyUp(RunState& state)
     // 2. Folders.
     state.HomeFolder = ProfileFolder() + "/";
     state.BaseFolder = state.HomeFolder + "QuillmarshData/Furlview/";
+    // The program is its own per-user installation: what is missing of the
+    // folder tree is made here (the whole tree at the first start).
+    state.FirstStart = MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder;
 
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.

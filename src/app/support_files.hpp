@@ -1,10 +1,24 @@
 #pragma once
 // The support files start-up keeps up to date: obsolete files of earlier
-// installations removed, the help pages and the sample schedule written from
-// the texts the program carries.
+// installations removed, the folder tree made where it is missing, the help
+// pages and the sample schedule written from the texts the program carries.
 #include <string>
+#include <vector>
 
 namespace fv {
+
+// What making the folder tree did.
+struct FolderTreeMade {
+    bool baseFolder = false;           // the base folder itself was new: a first start
+    std::vector<std::string> folders;  // every folder made, outermost first
+};
+
+// Makes what is missing of the folder tree under the profile folder (which
+// must exist): the base folder (mode 0700) and its Data, Exec, Help and
+// Archive folders. Then the base folder and the folders every start writes
+// into (Exec, Help) must be writable. A folder that cannot be made or
+// written throws, the message naming the folder and what to do.
+FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& baseFolder);
 
 // Deletes the files earlier installations left in the profile folder.
 void DeleteObsoleteFiles(const std::string& homeFolder);

@@ -2,15 +2,12 @@
 
 #include "intake/day_intake.hpp"
 #include "intake/report_files.hpp"
-#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace fv {
 
@@ -68,13 +65,7 @@ void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
 
 void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<ReportRow>& items)
 {
-    std::string folder = CaselessPath(baseFolder, kArchiveFolder);
-    if (!FolderExists(folder)) {
-        std::error_code error;
-        std::filesystem::create_directory(folder, error);
-        if (error)
-            throw FileError("create", folder, error.value());
-    }
+    MakeFolderIfMissing(CaselessPath(baseFolder, kArchiveFolder));
     WriteCheckedReports(ArchivePath(baseFolder, name), baseFolder, items);
 }
 

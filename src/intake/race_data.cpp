@@ -4,6 +4,7 @@
 #include "platform/core/files.hpp"
 #include "state/folder_tree.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -127,13 +128,45 @@ void DecodeRecord(const Record& in, unsigned char* out, MarkerState& state, cons
     }
 }
 
+std::string FourCharacterId(const std::string& userId)
+{
+    std::string id = userId.substr(0, 4);
+    id.resize(4, '0');
+    return id;
+}
+
 }  // namespace
+
+RaceDataHeader ReadRaceDataHeader(std::string_view header)
+{
+    auto byte = [&header](std::size_t i) { return i < header.size() ? static_cast<unsigned char>(header[i]) : 0u; };
+    return {byte(0) | (byte(1) << 8), static_cast<std::uint16_t>(byte(2) | (byte(3) << 8))};
+}
+
+std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId)
+{
+    const std::string id = FourCharacterId(userId);
+    const std::size_t held = fileBytes.size() / kRaceRecordSize;
+    if (held == 0)
+        return {};
+    const unsigned count = ReadRaceDataHeader(fileBytes).recordCount;
+    std::string text(std::size_t(count) * kRaceRecordSize, '\0');
+    Record record{};
+    MarkerState state;
+    for (unsigned r = 0; r < count; ++r) {
+        // As from the file: past the records held, the last one repeats.
+        const std::size_t from = std::min<std::size_t>(r + 1, held - 1);
+        std::memcpy(record.data(), fileBytes.data() + from * kRaceRecordSize, kRaceRecordSize);
+        DecodeRecord(record, reinterpret_cast<unsigned char*>(text.data()) + std::size_t(r) * kRaceRecordSize,
+                     state, id);
+    }
+    return text;
+}
 
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
                     const std::function<void(const std::string&)>& showRaceDate)
 {
-    std::string id = userId.substr(0, 4);
-    id.resize(4, '0');
+    const std::string id = FourCharacterId(userId);
 
     InFile in(CaselessPath(baseFolder, kRaceDataFile));
     RecordReader records(in);

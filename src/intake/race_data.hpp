@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fv {
 
@@ -27,6 +28,19 @@ constexpr unsigned char DecodeByte(unsigned char stored)
 {
     return static_cast<unsigned char>(255 - (((stored * 16) & 0xF0) | (stored / 16)));
 }
+
+// What the header record (record 0) says: how many data records follow and
+// the race date's day number.
+struct RaceDataHeader {
+    unsigned recordCount = 0;
+    std::uint16_t dayNumber = 0;
+};
+// Reads the header's fields from the first four bytes of a race-data file.
+RaceDataHeader ReadRaceDataHeader(std::string_view header);
+
+// Decodes a race-data file held in memory (from its header on, at least one
+// record) into the day's text, byte for byte what DecodeRaceData writes.
+std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId);
 
 // Decodes baseFolder + "Data/Furlview.DAT" into baseFolder + "Furlview.TXT".
 // showRaceDate gets DateText of the header's day number as soon as the header

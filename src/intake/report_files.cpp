@@ -361,28 +361,32 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         pair->Close();
 }
 
-void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
-{
-    std::string dayText = CaselessPath(baseFolder, kDayText);
-    if (!FileExists(dayText))
-        return;
+namespace {
 
-    // The files each copied report leaves behind, deleted only once the new
-    // day's text is in place. `gone` holds every file that counts as deleted
-    // from the moment its report was copied, so a name listed twice (or in
-    // another case) is copied once, at its first place.
-    struct CopiedReport {
-        std::string source, other;
-        bool otherWasMissing;
-    };
-    std::vector<CopiedReport> toDelete;
+// A report file the merge copied, and its other file: both go once the new
+// day's text stands.
+struct CopiedReport {
+    std::string source, other;
+    bool otherWasMissing;
+};
+
+// Writes the day's text rebuilt from the report files onto `out` (for E
+// reports the twin, which holds the whole report), with the lines that no
+// report file holds taken from the old day's text at their places. Returns
+// the files each copied report leaves behind; nothing is deleted here.
+std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                                         const std::string& dayText, LineWriter& out)
+{
+    // `gone` holds every file that counts as deleted from the moment its
+    // report was copied, so a name listed twice (or in another case) is
+    // copied once, at its first place.
+    std::vector<CopiedReport> copied;
     std::set<std::string> gone;
 
     // The lines that no report file holds (a marker whose name cannot name
     // files, the same name again, names past the 1024th) come back from the
     // old day's text at their places.
     UnstoredCopier unstored(dayText, UnstoredRuns(dayText));
-    LineWriter out(dayText, OutFile::Replace::Atomically);
     for (std::size_t index = 0; index < reportNames.size(); ++index) {
         unstored.CopyBefore(index, out);
         const std::string& name = reportNames[index];
@@ -407,9 +411,30 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         CopyLines(reader, out);
         gone.insert(CaseFolded(source));
         gone.insert(CaseFolded(other));
-        toDelete.push_back({source, other, fromOther});
+        copied.push_back({source, other, fromOther});
     }
     unstored.CopyBefore(std::string::npos, out);
+    return copied;
+}
+
+}  // namespace
+
+void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                        const std::string& path)
+{
+    LineWriter out(path, OutFile::Replace::Atomically);
+    WriteMergedDay(baseFolder, reportNames, CaselessPath(baseFolder, kDayText), out);
+    out.Commit();
+}
+
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
+{
+    std::string dayText = CaselessPath(baseFolder, kDayText);
+    if (!FileExists(dayText))
+        return;
+
+    LineWriter out(dayText, OutFile::Replace::Atomically);
+    const std::vector<CopiedReport> toDelete = WriteMergedDay(baseFolder, reportNames, dayText, out);
     out.Commit();
 
     // Every report file is deleted that can be; the failures are told once,

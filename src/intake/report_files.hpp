@@ -54,4 +54,10 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 // every report file as they were.
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames);
 
+// Writes the day's text as MergeDayText would rebuild it to the file at path
+// (replaced atomically), leaving the day's text and every report file as
+// they are. The day's text must be there.
+void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                        const std::string& path);
+
 }  // namespace fv

@@ -1,6 +1,7 @@
 // The program's command line, run as a process with no display at all: help,
 // version and refusals are answered before anything needs one (a program
 // that reached for the window system would abort instead).
+#include "app/command_line.hpp"
 #include "product.hpp"
 #include "support/case_names.hpp"
 
@@ -28,7 +29,7 @@ void PrintTo(const CommandLineCase& c, std::ostream* os)
 }
 
 const std::string kVersion = std::string("Furlview ") + kProgramVersion + " (build 1519872491)\n";
-const std::string kUsage = "Usage: furlview [-h | --help | --version]\n";
+const std::string kUsage = "Usage: furlview [-h | --help | --version] [FILE]\n";
 
 const CommandLineCase kCases[] = {
     {"version", {"--version"}, 0, kVersion, ""},
@@ -37,10 +38,10 @@ const CommandLineCase kCases[] = {
     {"help wins over version", {"--version", "--help"}, 0, kUsage, ""},
     {"unknown option", {"--bogus"}, 2, "", "furlview: unknown option '--bogus'\n" + kUsage},
     {"a refusal wins over help", {"--help", "-x"}, 2, "", "unknown option '-x'"},
-    {"a file name is not taken yet", {"day.dat"}, 2, "", "unexpected argument 'day.dat'"},
+    {"one file at a time", {"a.dat", "b.dat"}, 2, "", "unexpected argument 'b.dat': only one file can be opened"},
     {"Qt's own options are refused too", {"-platform", "offscreen"}, 2, "", "unknown option '-platform'"},
-    {"after -- everything is an argument", {"--", "--help"}, 2, "", "unexpected argument '--help'"},
-    {"an empty argument", {""}, 2, "", "unexpected argument ''"},
+    {"after -- options are file names", {"--", "--help", "--version"}, 2, "", "unexpected argument '--version'"},
+    {"an empty file name", {""}, 2, "", "an empty file name"},
     {"version onto a full disk", {"--version"}, 1, "", "cannot write the answer", true},
 };
 
@@ -75,6 +76,27 @@ TEST_P(CommandLineRun, AnswersWithoutADisplay)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRun, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.what); });
+
+// A FILE opens the window on it (what opening it does is the window's).
+TEST(CommandLine, AFileIsTheDayFileToOpen)
+{
+    struct Case {
+        std::vector<std::string> args;
+        CommandLine::Action action;
+        std::string dayFile;
+    };
+    const Case cases[] = {
+        {{}, CommandLine::Action::OpenWindow, ""},
+        {{"Downloads/day.DAT"}, CommandLine::Action::OpenWindow, "Downloads/day.DAT"},
+        {{"--", "-day.DAT"}, CommandLine::Action::OpenWindow, "-day.DAT"},
+        {{"day.DAT", "--version"}, CommandLine::Action::ShowVersion, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << c.dayFile;
+        EXPECT_EQ(line.dayFile, c.dayFile);
+    }
+}
 
 }  // namespace
 }  // namespace fv

@@ -97,6 +97,9 @@ struct FaultRow {
     // Entries that may stay behind in the base folder ("*reports*": the report
     // files, "*areport*": the first A report's).
     std::vector<std::string> leftOver;
+    // The options file when it may also be other than the one laid out (or
+    // the same with "G" appended, as every read leaves it).
+    std::string otherOptions = {};
     // The day's text laid out (null: the sample day), the day's text the run
     // must end with when the fault is one the run carries out (null: the day
     // laid out), the printers the program prints on (null: none).
@@ -156,8 +159,8 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
     EXPECT_TRUE(profile.Read("QuillmarshData/Furlview/Furlview.TXT") == (row.dayAfter ? row.dayAfter() : day))
         << "the day's text is not whole";
     std::string options = profile.Read("QuillmarshData/Furlview/Exec/Furlview.OPT");
-    bool noExec = !fs::exists(profile.Base("Exec"));
-    EXPECT_TRUE(options == kOptions || options == "0000\r\nAXEB\r\nKYG\r\nE5\r\n" || (noExec && options.empty()))
+    EXPECT_TRUE(options == kOptions || options == "0000\r\nAXEB\r\nKYG\r\nE5\r\n" ||
+                (!row.otherOptions.empty() && options == row.otherOptions))
         << options;
     std::set<std::string> allowed = {"Furlview.TXT", "SimoDump.Lst", "Data", "Exec", "Help", "Archive"};
     for (const std::string& left : row.leftOver) {
@@ -273,13 +276,45 @@ void WhileEditing(StartedProgram& program, const std::function<void(TEditForm&)>
     EXPECT_TRUE(opened) << "the editor did not open";
 }
 
+// The first start where the folder tree cannot be made: the message says
+// which folder and what to do, and the window still opens.
+TEST(FirstStart, OnAReadOnlyHomeNamesTheFolderAndWhatToDo)
+{
+    TempProfile profile(false);
+    std::unique_ptr<SmallDisk> disk;
+    std::string reason = "Permission denied";
+    if (::geteuid() == 0) {
+        disk = std::make_unique<SmallDisk>(profile.path(), "size=1m");
+        if (!disk->mounted() || !disk->MakeReadOnly())
+            GTEST_SKIP() << "no disk of its own here";
+        reason = "Read-only file system";
+    } else {
+        ::chmod(profile.path().c_str(), 0500);
+    }
+    StartedProgram program;
+    ASSERT_FALSE(program.messages.texts.empty());
+    const std::string& text = program.messages.texts[0];
+    EXPECT_NE(text.find("Cannot create the folder \"" + profile.path() + "QuillmarshData/\""), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+    EXPECT_NE(text.find("USERPROFILE"), std::string::npos) << text;
+    program.form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form));
+    program.form->close();
+    program.form = nullptr;
+    if (!disk)
+        ::chmod(profile.path().c_str(), 0700);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, FaultTable,
     ::testing::Values(
-        FaultRow{"NoExecFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Exec"); }, nullptr,
-                 "Furlview.OPT", "Furlview.OPT", false, {}},
-        FaultRow{"NoHelpFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Help"); }, nullptr,
-                 "Help", nullptr, false, {}},
+        // A folder missing from the tree is made again; the options are then
+        // the defaults.
+        FaultRow{"NoExecFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Exec"); }, nullptr, nullptr,
+                 nullptr, true, {}, "0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n27\r\n"},
+        FaultRow{"NoHelpFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Help"); }, nullptr, nullptr,
+                 nullptr, true, {}},
         FaultRow{"NoDataFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Data"); }, nullptr, nullptr,
                  nullptr, true, {}},
         FaultRow{"NoArchiveFolder", [](TempProfile& p, auto&) { return RemoveFolder(p, "Archive"); }, nullptr,
@@ -288,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](TempProfile& p, std::unique_ptr<SmallDisk>& disk) {
                      return OnOwnDisk(p, disk, "size=8m") && disk->MakeReadOnly();
                  },
-                 nullptr, "Read-only", "Read-only", false, {}},
+                 nullptr, "Cannot write in the folder", "Read-only", false, {}},
         // Room for the day's text and its reports, but not for the new day's
         // text that the merge writes beside the old one.
         FaultRow{"FullDisk",
@@ -363,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
                          listed += !name.empty() && CaseFolded(name) == CaseFolded(AReport());
                      EXPECT_EQ(listed, 1) << "the list shows a name twice";
                  },
-                 nullptr, nullptr, true, {}, DayWithUnstoredReports},
+                 nullptr, nullptr, true, {}, {}, DayWithUnstoredReports},
         FaultRow{"AnArchiveWithNamesTheLoadStoresNoFileFor", nullptr,
                  [](TempProfile& p, StartedProgram& program) {
                      p.Write("QuillmarshData/Furlview/Archive/ODD", ArchiveWithUnstoredNames());
@@ -371,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                      program.Trigger("FileMenuLoad");
                      EXPECT_EQ(program.state.ReportNames, std::vector<std::string>{"A1-Aqu.RPT"});
                  },
-                 nullptr, nullptr, true, {}, nullptr, ArchiveWithUnstoredNames},
+                 nullptr, nullptr, true, {}, {}, nullptr, ArchiveWithUnstoredNames},
         // PRINT in a PCL mode that cannot reach its printer says so and does
         // not say "-OK-".
         FaultRow{"PclPrintWithoutTheScheduler",
@@ -385,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(Contains(program.messages.texts, "Cannot print on FurlGone: "));
                      EXPECT_EQ(program.form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
                  },
-                 nullptr, nullptr, true, {}, nullptr, nullptr, PrinterWithoutScheduler},
+                 nullptr, nullptr, true, {}, {}, nullptr, nullptr, PrinterWithoutScheduler},
         // A report past what the viewer holds shows cut with a count of the
         // lines left out; the editor refuses it before it opens.
         FaultRow{"AReportOf12Megabytes", nullptr,
@@ -400,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                      program.Trigger("MenuEdit");
                      EXPECT_TRUE(Contains(program.messages.texts, "too big for the editor"));
                  },
-                 nullptr, nullptr, true, {}, DayWithAHugeReport},
+                 nullptr, nullptr, true, {}, {}, DayWithAHugeReport},
         // An archive save that passes the file-size limit fails with the
         // system's message; the archive is not left half written.
         FaultRow{"ArchiveSavePastTheFileSizeLimit", nullptr,
@@ -422,7 +457,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::size_t room = DayWithALongLine().size() + (3 << 20) / 2;
                      return OnOwnDisk(p, disk, "size=" + std::to_string(room / 1024) + "k", DayWithALongLine());
                  },
-                 nullptr, "Furlview.TXT", nullptr, false, {"*reports*", "A01Big.RPT", "A0~Big.RPT"}, DayWithALongLine},
+                 nullptr, "Furlview.TXT", nullptr, false, {"*reports*", "A01Big.RPT", "A0~Big.RPT"}, {}, DayWithALongLine},
         FaultRow{"PdfOverAFolderOfItsName", nullptr,
                  [](TempProfile& p, StartedProgram& program) {
                      fs::create_directories(p.Base("Out.pdf"));

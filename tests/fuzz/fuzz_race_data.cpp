@@ -1,7 +1,8 @@
 // The race-data decoder on any file: the day's text it writes is as long as
 // the header's record count says (the count is kept small here, so that one
-// input stays quick), and a file too short for a header is a file error that
-// leaves the previous day's text whole.
+// input stays quick) and is what the same file decoded in memory gives, and a
+// file too short for a header is a file error that leaves the previous day's
+// text whole.
 #include "fuzz_support.hpp"
 #include "intake/race_data.hpp"
 #include "platform/core/errors.hpp"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FV_FUZZ_CHECK(file.size() >= kRaceRecordSize);
     FV_FUZZ_CHECK(shown.size() == 15);
     std::size_t count = static_cast<unsigned char>(file[0]);
-    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT").size() == count * kRaceRecordSize);
+    const std::string day = fuzz::ReadBytes(base + "Furlview.TXT");
+    FV_FUZZ_CHECK(day.size() == count * kRaceRecordSize);
+    FV_FUZZ_CHECK(DecodeRaceBytes(file, id) == day);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "browser/forms/about_box.hpp"
 #include "browser/forms/archive_commands.hpp"
+#include "browser/forms/day_file_controller.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "browser/forms/find_bar.hpp"
 #include "browser/forms/find_controller.hpp"
@@ -42,8 +43,6 @@ namespace {
 
 constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 542;
-const char* const kRuler =
-    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
 
 // Forwards a mouse press on the shortcut box to the main window.
 class ShortcutBox : public QListWidget {
@@ -124,7 +123,7 @@ void TMainForm::BuildControls()
     MainMemo->setFocusPolicy(Qt::StrongFocus);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StyleReportTextViewOnWindow(MainMemo, Qt::black);
-    MainMemo->setPlainText(kRuler);
+    MainMemo->setPlainText(kViewerRuler);
     MainMemo->setAccessibleName("Report on view");
     MainMemo->setAccessibleDescription("The arrow keys and Page Up and Page Down move through its lines.");
 
@@ -229,6 +228,9 @@ void TMainForm::BuildMenu()
 
     QMenu* fileMenu = bar->addMenu("&Archive");
     fileMenu->setObjectName("FileMenu");
+    openDayFile_ = Command(fileMenu->addAction("&Open Day File..."), "FileMenuOpenDay", &TMainForm::OpenDayFileClick);
+    openDayFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileMenu->addSeparator();
     Command(fileMenu->addAction("&Save"), "FileMenuSave", &TMainForm::SaveButtonClick);
     Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
     fileMenu->addSeparator();
@@ -293,6 +295,8 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
                                                PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect},
                                                this);
     schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
+    dayFiles_ = new DayFileController(state_, *this, *openDayFile_, *MainMemo,
+                                      [this](const Catalogue& listing) { ShowNewDay(listing); });
     find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
         ReportListBox->selectFromCode(row);
         ReportBoxClick();
@@ -303,11 +307,33 @@ void TMainForm::ShowStart(const Catalogue& listing)
 {
     setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
     IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
-    const std::string date = state_.RaceDateText();
-    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     PrintButton->setEnabled(true);
     print_->ShowPrintMode();
+    ShowNewDay(listing);
+}
+
+void TMainForm::ShowNewDay(const Catalogue& listing)
+{
+    const std::string date = state_.RaceDateText();
+    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     ShowDay(listing);
+    if (ReportListBox->itemCount() == 0) {
+        // Nothing of the new day listed: nothing of the old one stays on view.
+        state_.CurrentViewFile.clear();
+        MainMemo->setPlainText(kViewerRuler);
+    }
+    if (dayFiles_)
+        dayFiles_->DayShown();
+}
+
+void TMainForm::OpenDayFileFromOutside(const std::string& path, bool bringToFront)
+{
+    dayFiles_->OpenFromOutside(path, bringToFront);
+}
+
+void TMainForm::OpenDayFileClick()
+{
+    dayFiles_->OpenDayFileClick();
 }
 
 void TMainForm::FillReportList(const Catalogue& catalogue)

@@ -27,6 +27,7 @@ class FindBar;
 class FindController;
 class PrintController;
 class PrinterList;
+class DayFileController;
 class ReportList;
 class ReportView;
 class ScheduleController;
@@ -65,6 +66,13 @@ public:
     void FillReportList(const Catalogue& catalogue);
     // Lists a day and shows its first row's report.
     void ShowDay(const Catalogue& listing);
+    // Shows a day taken in (at start-up or from a day file): its race date,
+    // its list and first report, or what to do when there is no day.
+    void ShowNewDay(const Catalogue& listing);
+    // A race-data file named from outside the window (the command line, a
+    // second start): opened as "Open Day File..." does, the window brought
+    // to the front first when asked (a second start's file).
+    void OpenDayFileFromOutside(const std::string& path, bool bringToFront = true);
     // Shows BaseFolder + name in the viewer if that file exists, as the
     // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);
@@ -90,6 +98,7 @@ public:
     void optionsClick();
     void SaveButtonClick();
     void LoadButtonClick();
+    void OpenDayFileClick();
     void MenuEditClick();
     void PreviewClick();
     void SaveAsPdfClick();
@@ -113,6 +122,8 @@ private:
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
     FindController* find_ = nullptr;
+    DayFileController* dayFiles_ = nullptr;
+    QAction* openDayFile_ = nullptr;
     QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fv {
 
@@ -48,6 +49,49 @@ bool FolderExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolderIfMissing(const std::string& path, unsigned mode)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return false;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0)
+        return true;
+    const int err = errno;
+    if (err == EEXIST && FolderExists(path))
+        return false;  // made by someone else meanwhile, or a link to a folder
+    throw FileError::WithMessage("Cannot create the folder \"" + path + "\".\n" + std::strerror(err), path);
+}
+
+FileStamp StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.changedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool SameContent(const std::string& a, const std::string& b)
+{
+    if (StampOf(a).size != StampOf(b).size)
+        return false;
+    InFile first(a), second(b);
+    std::vector<char> x(64 * 1024), y(64 * 1024);
+    for (;;) {
+        std::size_t n = first.Read(x.data(), x.size());
+        std::size_t m = second.Read(y.data(), y.size());
+        if (n != m || std::memcmp(x.data(), y.data(), n) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
 }
 
 void DeleteIfExists(const std::string& path)

@@ -22,6 +22,33 @@ std::string CaselessPath(const std::string& folder, std::string_view name);
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
 bool FolderExists(const std::string& path);  // a directory
 
+// Makes the folder when nothing stands at path (its parent must exist), with
+// the given permission bits (less the process's umask); true when it was
+// made. A folder that cannot be made throws FileError, whose message names
+// the folder.
+bool MakeFolderIfMissing(const std::string& path, unsigned mode = 0777);
+
+// What tells one state of a file from another: the file it is (device and
+// inode), its size and its last change. Two stamps are equal only when the
+// same file stands there unchanged.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0;
+    long long changedNs = 0;  // modification time, in nanoseconds
+    bool operator==(const FileStamp&) const = default;
+    bool SameFile(const FileStamp& other) const
+    {
+        return exists && other.exists && device == other.device && inode == other.inode;
+    }
+};
+// The stamp of a regular file (or of the file a link points to); exists is
+// false when none is there.
+FileStamp StampOf(const std::string& path);
+
+// Whether two files hold the same bytes. A file that cannot be read throws.
+bool SameContent(const std::string& a, const std::string& b);
+
 // Deletes the file if one exists; a file that exists but cannot be deleted
 // throws FileError.
 void DeleteIfExists(const std::string& path);

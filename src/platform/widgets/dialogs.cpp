@@ -63,6 +63,13 @@ AnswerQueue<SetupAnswer>& SetupAnswers()
     static AnswerQueue<SetupAnswer> answers;
     return answers;
 }
+AnswerQueue<bool>& YesNoAnswers()
+{
+    static AnswerQueue<bool> answers;
+    return answers;
+}
+int g_yesNoAsked = 0;
+std::string g_lastYesNo;
 std::atomic<bool> g_toStandardError{false};
 std::atomic<int> g_sentToStandardError{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -86,6 +93,21 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
     TextAnswers().Push(std::move(answer));
+}
+
+void SetNextYesNoAnswer(bool yes)
+{
+    YesNoAnswers().Push(yes);
+}
+
+int YesNoQuestionsAsked()
+{
+    return g_yesNoAsked;
+}
+
+std::string LastYesNoQuestion()
+{
+    return g_lastYesNo;
 }
 
 void SetNextFileAnswer(std::optional<std::string> answer)
@@ -117,6 +139,25 @@ void ShowMessage(QWidget* parent, const std::string& text)
     box.exec();
 }
 
+bool AskYesNo(QWidget* parent, const std::string& question, const std::string& detail)
+{
+    ++g_yesNoAsked;
+    g_lastYesNo = question;
+    if (auto answer = YesNoAnswers().Take())
+        return *answer;
+    if (g_toStandardError.load())
+        return false;
+    QMessageBox box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(QString::fromLocal8Bit(question.data(), static_cast<qsizetype>(question.size())));
+    if (!detail.empty())
+        box.setInformativeText(QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt)
 {
     if (auto answer = TextAnswers().Take())
@@ -129,17 +170,36 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
     return ok ? QStringToCp437(text) : std::string();
 }
 
-std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
-                            const std::string& filter)
+namespace {
+
+// The file prompts: a queued answer, or Qt's file dialog of that kind.
+using FileDialog = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
+                               QFileDialog::Options);
+
+std::string AskFileName(FileDialog dialog, QWidget* parent, const std::string& caption, const std::string& start,
+                        const std::string& filter)
 {
     if (auto answer = FileAnswers().Take())
         return answer->value_or(std::string());
     if (g_toStandardError.load())
         return std::string();
-    const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
-                                                      QFile::decodeName(suggested.c_str()),
-                                                      QString::fromStdString(filter));
+    const QString name = dialog(parent, QString::fromStdString(caption), QFile::decodeName(start.c_str()),
+                                QString::fromStdString(filter), nullptr, QFileDialog::Options());
     return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
+}
+
+}  // namespace
+
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter)
+{
+    return AskFileName(&QFileDialog::getSaveFileName, parent, caption, suggested, filter);
+}
+
+std::string AskOpenFileName(QWidget* parent, const std::string& caption, const std::string& folder,
+                            const std::string& filter)
+{
+    return AskFileName(&QFileDialog::getOpenFileName, parent, caption, folder, filter);
 }
 
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current)

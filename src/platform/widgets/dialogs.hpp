@@ -13,6 +13,10 @@ namespace fv {
 // A plain message box with an OK button, titled with the program's name.
 void ShowMessage(QWidget* parent, const std::string& text);
 
+// A question with Yes and No buttons (Yes the default), with a line of
+// detail below it when one is given: true for Yes.
+bool AskYesNo(QWidget* parent, const std::string& question, const std::string& detail = {});
+
 // The one-line input prompt: the typed text, or empty when cancelled.
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt);
 
@@ -20,6 +24,12 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
 // cancelled. suggested is the path the prompt starts with; filter names the
 // kinds of file offered ("PDF files (*.pdf)").
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter);
+
+// The file prompt for a file to open: the chosen path, or empty when
+// cancelled. folder is where the prompt starts; filter as above. The answers
+// tests queue with SetNextFileAnswer serve both file prompts.
+std::string AskOpenFileName(QWidget* parent, const std::string& caption, const std::string& folder,
                             const std::string& filter);
 
 // The printer set-up dialog's settings: the printer (a queue of the printing
@@ -48,6 +58,11 @@ int MessagesSentToStandardError();
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
+// Queues the answer of the next Yes/No question.
+void SetNextYesNoAnswer(bool yes);
+// How many Yes/No questions were asked, and the text of the last one.
+int YesNoQuestionsAsked();
+std::string LastYesNoQuestion();
 // Queues the answer of the next file prompt (an empty optional: cancelled).
 void SetNextFileAnswer(std::optional<std::string> answer);
 // Queues the answer of the next printer set-up dialog (an empty optional:

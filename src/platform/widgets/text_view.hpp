@@ -8,6 +8,11 @@
 
 namespace fv {
 
+// The ruler line the viewer shows before any report: a mark every 8 columns
+// across the 80 columns of a report line.
+inline constexpr const char* kViewerRuler =
+    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
+
 // The font and wrapping of a report text view, `text` on `background`
 // whatever the theme (both are set, so the pair reads as chosen).
 void StyleReportTextView(QPlainTextEdit* view, const QColor& text, const QColor& background);
