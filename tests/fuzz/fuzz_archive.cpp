@@ -1,9 +1,9 @@
 // Archive save and load as a whole, on a day of any bytes with any reports
 // checked. The save holds exactly the checked reports' files, in list order;
-// the load gives them back: the reports it makes (an E report by its twin,
-// which the re-limit leaves whole) hold the archive's lines in order, and the
-// close makes the archive the day's text. A save over a folder and a load
-// without the schedule list fail and change nothing.
+// the load gives them back (an E report by its twin, which the re-limit
+// leaves whole) when each of its markers starts one of them, and the close
+// makes the archive the day's text whatever its markers. A save over a
+// folder and a load without the schedule list fail and change nothing.
 #include "browser/archive.hpp"
 #include "fuzz_support.hpp"
 #include "intake/report_files.hpp"
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.DaySplit = true;
     // The list: every report, some checked, with spacer rows between.
     std::vector<ReportRow> items;
+    std::vector<std::string> checkedNames;
     std::string saved;
     for (std::size_t i = 0; i < state.ReportNames.size(); ++i) {
         const std::string& name = state.ReportNames[i];
@@ -60,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         items.push_back({name, checked});
         if (i % 3 == 0)
             items.push_back({"", false});
-        if (checked)
+        if (checked) {
             saved += fuzz::ReadBytes(CaselessPath(base, name));
+            checkedNames.push_back(name);
+        }
     }
 
     if (fault == 1) {
@@ -99,13 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FV_FUZZ_CHECK(LoadArchive(state, "DAY").has_value());
     FV_FUZZ_CHECK(state.DaySplit);
-    // (A marker that the day's split kept inside a report, its name's twin
-    // being taken, may start a report of its own now; past the most names
-    // the merge takes the lines of the names left over from the day's text.)
-    std::string loaded;
-    for (const std::string& name : state.ReportNames)
-        loaded += WholeReport(name);
-    FV_FUZZ_CHECK(loaded == saved || state.ReportNames.size() == kMaxReportNames);
+    // When every marker of the archive starts one of the saved reports, the
+    // load makes exactly those reports again. (A marker that the day's split
+    // kept inside a report, its name's twin being another's, may start a
+    // report of its own now, or name one twice; the close then takes the
+    // lines no report file holds from the day's text, as below.)
+    std::size_t markers = 0;
+    for (const std::string& line : fuzz::ModelLines(saved))
+        markers += !MarkerName(line).empty();
+    if (markers == checkedNames.size()) {
+        FV_FUZZ_CHECK(state.ReportNames == checkedNames);
+        std::string loaded;
+        for (const std::string& name : state.ReportNames)
+            loaded += WholeReport(name);
+        FV_FUZZ_CHECK(loaded == saved);
+    }
     MergeDayText(base, state.ReportNames);
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == saved);
     return 0;
