@@ -12,6 +12,7 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 #include "state/settings.hpp"
+#include "state/user_id.hpp"
 
 #include <QCoreApplication>
 

@@ -8,6 +8,7 @@
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
 #include "support/recording_progress.hpp"
+#include "support/silent_scheduler.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
@@ -227,30 +226,6 @@ TEST_F(RawSpool, AbsentSchedulerIsReported)
     // opened: a missing file is not what the user is told.
     ExpectRefusedWithoutLeak([&] { SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()); }, "There is no printer");
 }
-
-// A scheduler that takes the connection and never answers: a socket that
-// listens and reads nothing.
-class SilentScheduler {
-public:
-    explicit SilentScheduler(const std::string& path) : path_(path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0)
-            ADD_FAILURE() << "no silent socket at " << path;
-    }
-    ~SilentScheduler()
-    {
-        ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
 
 TEST_F(RawSpool, ASchedulerThatDoesNotAnswerIsGivenUpOnInSeconds)
 {
