@@ -1,9 +1,32 @@
+#include "app/command_line.hpp"
+#include "app/identity.hpp"
 #include "app/program.hpp"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 int main(int argc, char** argv)
 {
+    // Help, version and a refused option are answered before anything needs
+    // a display.
+    const fv::CommandLine line = fv::ParseCommandLine({argv + 1, argv + argc});
+    if (std::optional<int> status = fv::AnswerCommandLine(line, stdout, stderr))
+        return *status;
+
+    // A day file named relative to where the command was given, which a
+    // running copy that takes it over does not know.
+    std::string dayFile = line.dayFile;
+    if (!dayFile.empty()) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(dayFile, error);
+        if (!error)
+            dayFile = absolute.string();
+    }
+
     QApplication app(argc, argv);
-    return fv::RunFurlview(app);
+    fv::SetApplicationIdentity();
+    return fv::RunFurlview(app, dayFile);
 }

@@ -1,9 +1,11 @@
 #include "app/program.hpp"
 
+#include "app/hand_over.hpp"
 #include "app/splash.hpp"
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
 #include "platform/core/files.hpp"
+#include "platform/core/instance_door.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -72,12 +75,21 @@ void CloseOnStopRequest(TMainForm& form)
 
 }  // namespace
 
-int RunFurlview(QApplication& app)
+int RunFurlview(QApplication& app, const std::string& dayFile)
 {
-    if (!AcquireInstanceLock(kInstanceLockName, kInstanceLockWaitMs)) {
+    // With a day file, a running copy is asked to open it at once.
+    bool locked = AcquireInstanceLock(kInstanceLockName, dayFile.empty() ? kInstanceLockWaitMs : 0);
+    if (!locked && !dayFile.empty()) {
+        const HandOver handOver = HandOverDayFile(kInstanceLockName, kInstanceLockWaitMs, dayFile);
+        if (handOver == HandOver::Taken)
+            return 0;
+        locked = handOver == HandOver::LockTaken;
+    }
+    if (!locked) {
         ShowMessage(nullptr, kOneInstanceMessage);
         return 1;
     }
+    std::optional<InstanceDoor> door = InstanceDoor::Open(kInstanceLockName);
 
     CatchStopRequests();
     LetOversizeWritesFail();
@@ -91,10 +103,17 @@ int RunFurlview(QApplication& app)
     ProgramWindows windows = MakeWindows(state, printers);
     // Before start-up, whose messages may wait in a box for the user.
     CloseOnStopRequest(*windows.main);
-    StartRun(state, windows);
+    if (door)
+        OpenHandedOverFiles(*door, *windows.main);
+    StartRun(state, windows, splash);
 
     splash.hide();
     windows.main->show();
+    if (!dayFile.empty()) {
+        TMainForm* form = windows.main.get();
+        // The window has just come up in front: the file opens in it.
+        QTimer::singleShot(0, form, [form, dayFile] { form->OpenDayFileFromOutside(dayFile, false); });
+    }
     int status = app.exec();
     // A close asked for by a signal whose shut-down had something to say:
     // the message went to standard error, and the exit status tells.

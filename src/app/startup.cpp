@@ -12,12 +12,13 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 #include "state/settings.hpp"
+#include "state/user_id.hpp"
 
 #include <QCoreApplication>
 
 namespace fv {
 
-Catalogue DirtyUp(RunState& state)
+Catalogue DirtyUp(RunState& state, Progress& progress)
 {
     // 1. Caption.
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
@@ -25,6 +26,9 @@ Catalogue DirtyUp(RunState& state)
     // 2. Folders.
     state.HomeFolder = ProfileFolder() + "/";
     state.BaseFolder = state.HomeFolder + "QuillmarshData/Furlview/";
+    // The program is its own per-user installation: what is missing of the
+    // folder tree is made here (the whole tree at the first start).
+    state.FirstStart = MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder;
 
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
@@ -44,8 +48,9 @@ Catalogue DirtyUp(RunState& state)
     else
         WriteOptions(optionsPath, state.settings);
 
-    // 6. Desktop launcher of the installed program.
-    MakeDesktopShortcut(state.Path(kInstalledProgram), kShortcutCaption);
+    // 6. Desktop launcher: of the installed program when this one runs
+    // installed, else of the program file in the folder tree.
+    MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
     const PrintChoice choice = PrintChoiceOf(state.settings.PrintFlags);
@@ -56,7 +61,7 @@ Catalogue DirtyUp(RunState& state)
     WriteSupportTexts(state.BaseFolder);
 
     // 9, 10. The day: decoded, split and listed.
-    return TakeInDay(state);
+    return TakeInDay(state, progress);
 }
 
 void CleanUp(RunState& state, QWidget* parent)

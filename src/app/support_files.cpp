@@ -2,11 +2,70 @@
 
 #include "state/folder_tree.hpp"
 #include "state/report_kinds.hpp"
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/resources.hpp"
-#include "platform/core/text_lines.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace fv {
+
+namespace {
+
+const char* const kOwnFolderAdvice =
+    "or start Furlview with USERPROFILE set to a folder of your own (the folder tree is then made "
+    "under it).";
+
+// A folder of the tree that cannot be made: the reason, and what the user can do.
+FileError CannotMake(const FileError& error, const std::string& parent)
+{
+    return FileError::WithMessage(std::string(error.what()) + "\nFurlview keeps the day's files in this folder. " +
+                                      "Make the folder \"" + parent + "\" writable for your user, " +
+                                      kOwnFolderAdvice,
+                                  error.path());
+}
+
+void CheckWritable(const std::string& folder)
+{
+    if (::access(folder.c_str(), W_OK | X_OK) == 0)
+        return;
+    const int err = errno;
+    throw FileError::WithMessage("Cannot write in the folder \"" + folder + "\".\n" + std::strerror(err) +
+                                     "\nFurlview keeps the day's files in this folder. Make it writable for your "
+                                     "user (for example: chmod u+rwx \"" + folder + "\"), " + kOwnFolderAdvice,
+                                 folder);
+}
+
+}  // namespace
+
+FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& baseFolder)
+{
+    if (!FolderExists(homeFolder))
+        throw FileError::WithMessage("The profile folder \"" + homeFolder + "\" does not exist.\n" +
+                                         "Set USERPROFILE (or HOME) to your own folder and start Furlview again.",
+                                     homeFolder);
+    FolderTreeMade made;
+    auto make = [&made](const std::string& folder, const std::string& parent, unsigned mode) {
+        try {
+            if (MakeFolderIfMissing(folder, mode))
+                made.folders.push_back(folder);
+        } catch (const FileError& e) {
+            throw CannotMake(e, parent);
+        }
+    };
+    // The base folder is the user's own: nobody else may look in.
+    const std::string outer = baseFolder.substr(0, baseFolder.find_last_of('/', baseFolder.size() - 2) + 1);
+    make(outer, homeFolder, 0700);
+    make(baseFolder, outer, 0700);
+    made.baseFolder = !made.folders.empty() && made.folders.back() == baseFolder;
+    for (std::string_view sub : {kDataFolder, kExecFolder, kHelpFolder, kArchiveFolder})
+        make(CaselessPath(baseFolder, sub) + "/", baseFolder, 0777);
+    for (std::string_view written : {std::string_view(), kExecFolder, kHelpFolder})
+        CheckWritable(written.empty() ? baseFolder : CaselessPath(baseFolder, written) + "/");
+    return made;
+}
 
 void DeleteObsoleteFiles(const std::string& homeFolder)
 {
@@ -21,21 +80,6 @@ void WriteSupportTexts(const std::string& baseFolder)
     for (const ReportKind& kind : kReportKinds)
         CopyEmbeddedText(std::string(1, kind.letter), CaselessPath(baseFolder, kind.helpPage));
     CopyEmbeddedText("Z", CaselessPath(baseFolder, kScheduleList));
-}
-
-std::string ReadUserId(const std::string& baseFolder)
-{
-    std::string path = CaselessPath(baseFolder, kUserIdFile);
-    std::string id;
-    if (FileExists(path)) {
-        LineReader reader(path);
-        reader.ReadLine(id);
-    }
-    if (id.empty())
-        return "0000";
-    if (id.size() > 4)
-        id.resize(4);
-    return std::string(4 - id.size(), '0') + id;
 }
 
 }  // namespace fv

@@ -5,6 +5,7 @@
 #include "browser/forms/main_form.hpp"
 #include "browser/forms/options_form.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/screen_place.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
 #include "state/run_state.hpp"
@@ -18,6 +19,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
 {
+    KeepDialogsOnScreen();
     ProgramWindows w;
     w.main = std::make_unique<TMainForm>(state, printers);
     w.options = new TOptionsForm(state, w.main.get());
@@ -28,11 +30,12 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
     return w;
 }
 
-void StartRun(RunState& state, ProgramWindows& windows)
+void StartRun(RunState& state, ProgramWindows& windows, Progress& progress)
 {
     TMainForm& form = *windows.main;
     Catalogue listing;
-    Guarded(&form, [&] { listing = DirtyUp(state); });
+    Guarded(&form, [&] { listing = DirtyUp(state, progress); });
+    progress.Pause();
     form.ShowStart(listing);
     form.SetShutDown([&state, &form] { CleanUp(state, &form); });
 }

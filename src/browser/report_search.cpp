@@ -3,7 +3,7 @@
 #include "platform/core/byte_scan.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/core/files.hpp"
-#include "platform/core/text_lines.hpp"
+#include "platform/core/view_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -244,24 +244,28 @@ DayHits FindInReports(const std::string& baseFolder, const std::vector<std::stri
         if (name.empty())
             continue;
         std::string path = CaselessPath(baseFolder, name);
-        const std::optional<FileStamp> stamp = StampOf(path);
-        if (!stamp)
+        const FileStamp stamp = StampOf(path);
+        if (!stamp.exists)
             continue;
         ReportHits report;
         report.name = name;
         HitLines lines(day, report, listedLines);
         bool found = false;
-        if (finder.ScansWide() && stamp->size < kHeldReportBytes) {
+        // A report of written lines that the viewer shows whole (no line
+        // longer than it shows) is looked through at once; any other is read
+        // line by line as the viewer shows it.
+        if (finder.ScansWide() && static_cast<std::uint64_t>(stamp.size) < kHeldReportBytes) {
             InFile in(path);
-            held.resize(static_cast<std::size_t>(stamp->size) + 1);
+            held.resize(static_cast<std::size_t>(stamp.size) + 1);
             held.resize(in.Read(held.data(), held.size()));
-            if (WrittenLinesLength(held.data(), held.size()) == held.size()) {
+            if (WrittenLinesLength(held.data(), held.size()) == held.size() &&
+                LongestWrittenLine(held.data(), held.size()) <= kViewerLineChars) {
                 FindInWrittenLines(held, finder, lines);
                 found = true;
             }
         }
         if (!found) {
-            LineReader reader(path);
+            ViewLineReader reader(path);
             for (std::size_t number = 1; reader.ReadLine(line); ++number) {
                 const std::vector<std::size_t>& columns = finder.HitsIn(line);
                 if (!columns.empty())

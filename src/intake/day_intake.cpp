@@ -16,7 +16,7 @@ RunState::ListingLimit ListingLimitOf(const Settings& settings)
 }
 }  // namespace
 
-void SplitDay(RunState& state)
+void SplitDay(RunState& state, Progress& progress)
 {
     state.DaySplit = false;
     state.TextCut.reset();
@@ -30,7 +30,7 @@ void SplitDay(RunState& state)
         return kind && kind->limited ? static_cast<int>(limit.eMax) : 0;
     };
     auto cut = std::make_shared<DayTextCut>();
-    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines, plainLimit, cut.get());
+    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines, plainLimit, cut.get(), progress);
     state.TextCut = std::move(cut);
     state.LimitedBySplit = limit;
     state.DaySplit = true;
@@ -42,28 +42,46 @@ void MergeDay(const RunState& state)
     MergeDayText(state.BaseFolder, state.ReportNames, state.TextCut.get());
 }
 
-Catalogue ListDay(RunState& state)
+Catalogue ListDay(RunState& state, Progress& progress)
 {
     const std::string base = state.BaseFolder;
     std::uint16_t eMax = state.settings.EMax;
+    progress.Begin({"Listing", 0, false});
     // Cut by the split for this very listing, the E reports need no second cut.
     bool relimit = state.settings.RelimitPending;
     if (state.LimitedBySplit) {
         relimit = relimit && *state.LimitedBySplit != ListingLimitOf(state.settings);
         state.LimitedBySplit.reset();
     }
-    return BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters, relimit,
-                          [&](const std::string& name) { LimitPerformances(base, name, eMax); });
+    std::uint64_t limited = 0;
+    Catalogue listing = BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters,
+                                       relimit, [&](const std::string& name) {
+                                           LimitPerformances(base, name, eMax);
+                                           progress.Advance(++limited);
+                                       });
+    // Told once more when the list is laid out, also when no report needed a cut.
+    progress.Advance(limited);
+    return listing;
 }
 
-Catalogue TakeInDay(RunState& state)
+Catalogue TakeInDay(RunState& state, Progress& progress)
 {
-    if (FileExists(state.Path(kRaceDataFile)))
-        DecodeRaceData(state.BaseFolder, state.UserID, [&state](const std::string& date) { state.RaceDate = date; });
+    if (FileExists(state.Path(kRaceDataFile))) {
+        // A cancelled decoding leaves the day as it was, its race date too.
+        const std::string dayBefore = state.RaceDate;
+        try {
+            DecodeRaceData(
+                state.BaseFolder, state.UserID, [&state](const std::string& date) { state.RaceDate = date; },
+                progress);
+        } catch (const WorkCancelled&) {
+            state.RaceDate = dayBefore;
+            throw;
+        }
+    }
     if (!FileExists(state.Path(kDayText)))
         return {};
-    SplitDay(state);
-    return ListDay(state);
+    SplitDay(state, progress);
+    return ListDay(state, progress);
 }
 
 }  // namespace fv

@@ -4,6 +4,7 @@
 #include "platform/core/files.hpp"
 #include "state/folder_tree.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -153,13 +154,43 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace
-
-void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
-                    const std::function<void(const std::string&)>& showRaceDate)
+std::string FourCharacterId(const std::string& userId)
 {
     std::string id = userId.substr(0, 4);
     id.resize(4, '0');
+    return id;
+}
+
+}  // namespace
+
+RaceDataHeader ReadRaceDataHeader(std::string_view header)
+{
+    auto byte = [&header](std::size_t i) { return i < header.size() ? static_cast<unsigned char>(header[i]) : 0u; };
+    return {byte(0) | (byte(1) << 8), static_cast<std::uint16_t>(byte(2) | (byte(3) << 8))};
+}
+
+std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId)
+{
+    const std::string id = FourCharacterId(userId);
+    const std::size_t held = fileBytes.size() / kRaceRecordSize;
+    if (held == 0)
+        return {};
+    const unsigned count = ReadRaceDataHeader(fileBytes).recordCount;
+    std::string text(std::size_t(count) * kRaceRecordSize, '\0');
+    MarkerState state;
+    for (unsigned r = 0; r < count; ++r) {
+        // As from the file: past the records held, the last one repeats.
+        const std::size_t from = std::min<std::size_t>(r + 1, held - 1);
+        DecodeRecord(reinterpret_cast<const unsigned char*>(fileBytes.data()) + from * kRaceRecordSize,
+                     reinterpret_cast<unsigned char*>(text.data()) + std::size_t(r) * kRaceRecordSize, state, id);
+    }
+    return text;
+}
+
+void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
+                    const std::function<void(const std::string&)>& showRaceDate, Progress& progress)
+{
+    const std::string id = FourCharacterId(userId);
 
     InFile in(CaselessPath(baseFolder, kRaceDataFile));
     RecordReader records(in);
@@ -179,12 +210,14 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     std::vector<unsigned char> block(kBlockSize);
     std::size_t filled = 0;
     MarkerState state;
+    progress.Begin({"Decoding", count});
     for (unsigned r = 0; r < count; ++r) {
         DecodeRecord(records.Next(), block.data() + filled, state, id);
         filled += kRaceRecordSize;
         if (filled == kBlockSize) {
             out.Write(block.data(), filled);
             filled = 0;
+            progress.Advance(r + 1);
         }
     }
     out.Write(block.data(), filled);

@@ -3,10 +3,13 @@
 // "Data/Furlview.DAT" holds a header record (record count, day number) and the
 // day's text scrambled byte by byte; decoding it gives "Furlview.TXT", with the
 // user's ID written wherever the data marks a place for it.
+#include "platform/core/progress.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace fv {
 
@@ -28,12 +31,26 @@ constexpr unsigned char DecodeByte(unsigned char stored)
     return static_cast<unsigned char>(255 - (((stored * 16) & 0xF0) | (stored / 16)));
 }
 
+// What the header record (record 0) says: how many data records follow and
+// the race date's day number.
+struct RaceDataHeader {
+    unsigned recordCount = 0;
+    std::uint16_t dayNumber = 0;
+};
+// Reads the header's fields from the first four bytes of a race-data file.
+RaceDataHeader ReadRaceDataHeader(std::string_view header);
+
+// Decodes a race-data file held in memory (from its header on, at least one
+// record) into the day's text, byte for byte what DecodeRaceData writes.
+std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId);
+
 // Decodes baseFolder + "Data/Furlview.DAT" into baseFolder + "Furlview.TXT".
 // showRaceDate gets DateText of the header's day number as soon as the header
 // is read, before the day's text is created. The day's text is replaced as a
-// whole: a failure half way leaves the previous one as it was. userId is the
+// whole: a failure half way leaves the previous one as it was, and so does a
+// cancel (progress counts the records decoded, "Decoding"). userId is the
 // four-character user ID (a shorter one is completed with "0").
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
-                    const std::function<void(const std::string&)>& showRaceDate);
+                    const std::function<void(const std::string&)>& showRaceDate, Progress& progress = NoProgress());
 
 }  // namespace fv

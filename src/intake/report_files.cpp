@@ -1,6 +1,7 @@
 #include "intake/report_files.hpp"
 
 #include "intake/performance_limiter.hpp"
+#include "platform/core/byte_scan.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/folder_index.hpp"
@@ -363,14 +364,16 @@ struct NoFiles {
 // taken a block at a time and cut only at their marker lines; any other line
 // is read in parts.
 template <class Sink>
-void WalkDayText(LineReader& reader, Sink& sink, std::vector<UnstoredRun>& unstored)
+void WalkDayText(LineReader& reader, Sink& sink, std::vector<UnstoredRun>& unstored, Progress& progress)
 {
     ReportCut cut;
+    std::uint64_t markers = 0;
     auto marker = [&](const std::string& name) {
         if (cut.Line(name))
             sink.Start(name);
         else if (cut.place() != ReportCut::Place::Report)
             sink.Stop();
+        progress.Advance(++markers);
     };
     auto noteUnstored = [&](std::uint64_t from, std::uint64_t to) {
         if (!unstored.empty() && unstored.back().to == from && unstored.back().after == cut.started())
@@ -428,7 +431,7 @@ std::vector<UnstoredRun> FindUnstoredRuns(const std::string& dayText)
     std::vector<UnstoredRun> unstored;
     LineReader reader(dayText);
     NoFiles none;
-    WalkDayText(reader, none, unstored);
+    WalkDayText(reader, none, unstored, NoProgress());
     return unstored;
 }
 
@@ -459,6 +462,79 @@ private:
     std::size_t next_ = 0;
     std::string part_;
 };
+
+// Whether a whole line of the day's text (its CRs not yet dropped) is a
+// marker line, as MarkerName finds it: a form feed or 0x02 in it, and a name
+// after its first "@".
+constexpr std::array<unsigned char, 4> kPageEnds = {0x0C, 0x02, 0x0C, 0x02};
+
+bool IsMarkerLine(std::string_view line)
+{
+    if (line.find('\x0C') == std::string_view::npos && line.find('\x02') == std::string_view::npos)
+        return false;
+    std::size_t at = line.find('@');
+    if (at == std::string_view::npos)
+        return false;
+    while (++at < line.size() && line[at] == '\r') {
+    }
+    return at < line.size() && static_cast<unsigned char>(line[at]) > 32;
+}
+
+// The marker lines of the day's text, counted before the split so that its
+// progress can say "of how many". Only the lines that hold a page-ending byte
+// (a few in every report) are looked at: the rest of the text is passed over
+// a block at a time. A line longer than kHeldLineBytes is judged by its first
+// kHeldLineBytes bytes. Progress learns the bytes read.
+std::uint64_t CountMarkerLines(const std::string& dayText, Progress& progress)
+{
+    InFile in(dayText);
+    std::vector<char> buffer(kLinePart + kHeldLineBytes);
+    std::size_t kept = 0;  // the start of a line carried over from the last block
+    std::uint64_t count = 0;
+    bool skipToLineEnd = false;  // the rest of a line already judged
+    for (;;) {
+        const std::size_t got = in.Read(buffer.data() + kept, kLinePart);
+        std::string_view text(buffer.data(), kept + got);
+        // The day's text ends at 0x1A.
+        const std::size_t end = text.find('\x1A');
+        const bool last = got == 0 || end != std::string_view::npos;
+        text = text.substr(0, end);
+        std::size_t from = 0;
+        if (skipToLineEnd) {
+            const std::size_t lf = text.find('\n');
+            from = lf == std::string_view::npos ? text.size() : lf + 1;
+            skipToLineEnd = lf == std::string_view::npos;
+        }
+        // The complete lines of the block: only those with a page-ending byte.
+        const std::size_t lastLf = text.rfind('\n');
+        const std::size_t whole = lastLf == std::string_view::npos || lastLf < from ? from : lastLf + 1;
+        for (std::size_t at = from; at < whole;) {
+            const char* found = FindFirstOfFour(text.data() + at, text.data() + whole, kPageEnds);
+            if (found == text.data() + whole)
+                break;
+            const std::size_t mark = static_cast<std::size_t>(found - text.data());
+            const std::size_t lf = text.rfind('\n', mark);
+            const std::size_t lineStart = lf == std::string_view::npos || lf < from ? from : lf + 1;
+            const std::size_t lineEnd = text.find('\n', mark);
+            count += IsMarkerLine(text.substr(lineStart, lineEnd - lineStart));
+            at = lineEnd + 1;
+        }
+        std::string_view rest = text.substr(whole);
+        if (last) {
+            count += IsMarkerLine(rest);
+            return count;
+        }
+        if (rest.size() >= kHeldLineBytes) {
+            count += IsMarkerLine(rest);
+            skipToLineEnd = true;
+            rest = {};
+        }
+        if (!rest.empty())
+            std::memmove(buffer.data(), rest.data(), rest.size());
+        kept = rest.size();
+        progress.Advance(in.BytesRead());
+    }
+}
 
 // A report file of the base folder as the merge reads it: the entry of
 // exactly that name (as the split made it), else one that matches it without
@@ -538,60 +614,64 @@ std::string MarkerName(std::string_view line)
 }
 
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines)
+                  std::vector<std::string>& scheduleLines, Progress& progress)
 {
-    SplitDayText(baseFolder, reportNames, scheduleLines, nullptr, nullptr);
+    SplitDayText(baseFolder, reportNames, scheduleLines, nullptr, nullptr, progress);
 }
 
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut)
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+                  Progress& progress)
 {
     LoadScheduleList(baseFolder, scheduleLines);
 
     const std::string dayText = CaselessPath(baseFolder, kDayText);
+    progress.Begin({"Counting the reports", 0, false});
+    progress.Begin({"Splitting {done} of {total} reports", CountMarkerLines(dayText, progress), false});
     LineReader reader(dayText);
     reportNames.clear();
     std::vector<UnstoredRun> unstored;
     {
         ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit);
-        WalkDayText(reader, files, unstored);
+        WalkDayText(reader, files, unstored, progress);
     }
     if (cut) {
-        cut->text = StampOf(dayText).value_or(FileStamp{});
+        cut->text = StampOf(dayText);
         cut->unstored = std::move(unstored);
     }
 }
 
-void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
-{
-    MergeDayText(baseFolder, reportNames, nullptr);
-}
+namespace {
 
-void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut)
-{
-    std::string dayText = CaselessPath(baseFolder, kDayText);
-    const std::optional<FileStamp> stamp = StampOf(dayText);
-    if (!stamp)
-        return;
+// A report file the merge copied, and the other file of its pair: both go
+// once the new day's text stands.
+struct CopiedReport {
+    std::string source;     // the file copied
+    std::string otherName;  // the other file of its pair
+    bool otherMayBeMissing;
+};
 
-    // The files each copied report leaves behind, deleted only once the new
-    // day's text is in place. `gone` holds every file that counts as deleted
-    // from the moment its report was copied, so a name listed twice (or in
-    // another case) is copied once, at its first place. Files are told apart
-    // by their names without regard to case.
-    struct CopiedReport {
-        std::string source;     // the file copied
-        std::string otherName;  // the other file of its pair
-        bool otherMayBeMissing;
-    };
-    std::vector<CopiedReport> toDelete;
+// Writes the day's text rebuilt from the report files onto `out` (for E
+// reports the twin, which holds the whole report), with the lines that no
+// report file holds taken from the old day's text at their places: from the
+// split's notes in `unstored` when it has them, else from a reading of the
+// text. Returns the files each copied report leaves behind; nothing is
+// deleted here.
+std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                                         const std::string& dayText, std::optional<std::vector<UnstoredRun>> unstoredRuns,
+                                         LineWriter& out)
+{
+    // `gone` holds every file that counts as deleted from the moment its
+    // report was copied, so a name listed twice (or in another case) is
+    // copied once, at its first place. Files are told apart by their names
+    // without regard to case.
+    std::vector<CopiedReport> copied;
     std::set<std::string> gone;
 
     // The lines that no report file holds (a marker whose name cannot name
     // files, the same name again, names past the 1024th) come back from the
     // old day's text at their places.
-    UnstoredCopier unstored(dayText, cut && cut->text == *stamp ? cut->unstored : FindUnstoredRuns(dayText));
-    LineWriter out(dayText, OutFile::Replace::Atomically);
+    UnstoredCopier unstored(dayText, unstoredRuns ? std::move(*unstoredRuns) : FindUnstoredRuns(dayText));
     for (std::size_t index = 0; index < reportNames.size(); ++index) {
         unstored.CopyBefore(index, out);
         const std::string& name = reportNames[index];
@@ -620,9 +700,39 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
         CopyLines(reader, out);
         gone.insert(CaseFolded(sourceName));
         gone.insert(CaseFolded(otherName));
-        toDelete.push_back({source, otherName, fromOther});
+        copied.push_back({source, otherName, fromOther});
     }
     unstored.CopyBefore(std::string::npos, out);
+    return copied;
+}
+
+}  // namespace
+
+void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                        const std::string& path)
+{
+    LineWriter out(path, OutFile::Replace::Atomically);
+    WriteMergedDay(baseFolder, reportNames, CaselessPath(baseFolder, kDayText), std::nullopt, out);
+    out.Commit();
+}
+
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
+{
+    MergeDayText(baseFolder, reportNames, nullptr);
+}
+
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut)
+{
+    std::string dayText = CaselessPath(baseFolder, kDayText);
+    const FileStamp stamp = StampOf(dayText);
+    if (!stamp.exists)
+        return;
+
+    LineWriter out(dayText, OutFile::Replace::Atomically);
+    std::optional<std::vector<UnstoredRun>> unstored;
+    if (cut && cut->text == stamp)
+        unstored = cut->unstored;
+    const std::vector<CopiedReport> toDelete = WriteMergedDay(baseFolder, reportNames, dayText, std::move(unstored), out);
     out.Commit();
 
     // Every report file is deleted that can be; the failures are told once,

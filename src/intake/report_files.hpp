@@ -4,6 +4,7 @@
 // twin (the name with "~" as its third character) that keeps the report as it
 // came; at the end of the run the reports are merged back into the day's text.
 #include "platform/core/files.hpp"
+#include "platform/core/progress.hpp"
 #include "platform/core/text_lines.hpp"
 
 #include <cstddef>
@@ -66,14 +67,17 @@ using PlainLimit = std::function<int(const std::string& reportName)>;
 // that names a report already stored (in any case), or that comes after the
 // 1024th name, starts no report: its lines are written to no report file and
 // stay in the day's text, which the merge takes them back from.
+// Progress counts the marker lines passed of those the text holds (counted
+// first), "Splitting 412 of 901 reports"; the stage runs to its end once begun.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines);
+                  std::vector<std::string>& scheduleLines, Progress& progress = NoProgress());
 // The same, with every report's plain file cut as it is written to
 // plainLimit(name) performance lines per box when that is above 0 (just as
 // LimitPerformances would rewrite it from the twin), and what the merge needs
 // of the text put into *cut when cut is given.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut);
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+                  Progress& progress = NoProgress());
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. The lines from
@@ -87,5 +91,11 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
 // as that split read it, its unstored lines are taken from where the split
 // found them instead of a reading of the whole text.
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut);
+
+// Writes the day's text as MergeDayText would rebuild it to the file at path
+// (replaced atomically), leaving the day's text and every report file as
+// they are. The day's text must be there.
+void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                        const std::string& path);
 
 }  // namespace fv

@@ -27,6 +27,9 @@ struct RunState {
     std::string BaseFolder = "/Furlview/";  // HomeFolder + "QuillmarshData/Furlview/"
     std::string UserID = "0000";
     Settings settings;
+    // True when this start made the folder tree: the program's first start
+    // for this user.
+    bool FirstStart = false;
 
     // The race date of the decoded race-data file ("Thu 26-Nov-2015"); empty
     // when no race-data file was decoded in this run.

@@ -1,13 +1,17 @@
 #include "app/program.hpp"
+#include "app/splash.hpp"
 #include "app/startup.hpp"
+#include "app/windows.hpp"
 #include "app/support_files.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +31,44 @@ const char* const kRuler = "+-------+-------+-------+-------+-------+-------+---
 std::string Label(TMainForm& form, const char* name)
 {
     return form.findChild<QLabel*>(name)->text().toStdString();
+}
+
+// Taking the day in shows its stages in the splash (here at once, instead
+// of after half a second), and the splash is plain again once it is done.
+TEST(StartUp, TheSplashShowsTakingTheDayInByStage)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    SetProgressTiming({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    TSplash splash;
+    splash.show();
+    std::vector<std::string> shown;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const std::string text = splash.stageText().toStdString();
+        if (!text.empty() && (shown.empty() || shown.back() != text))
+            shown.push_back(text);
+    });
+    look.start();
+    {
+        RecordedMessages messages;
+        RunState state;
+        ProgramWindows windows = MakeWindows(state, NoPrinters());
+        StartRun(state, windows, splash);
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_FALSE(windows.main->reportList().Items().empty());
+        windows.main->close();
+    }
+    SetProgressTiming({});
+    auto seen = [&](const std::string& start) {
+        return std::any_of(shown.begin(), shown.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(seen("Decoding"));
+    const std::size_t reports = sampleday::ReportNamesOf({}).size();
+    EXPECT_TRUE(seen("Splitting " + std::to_string(reports) + " of " + std::to_string(reports) + " reports"));
+    EXPECT_TRUE(seen("Listing"));
+    EXPECT_TRUE(splash.stageText().isEmpty());
 }
 
 TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)
@@ -77,7 +119,13 @@ TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
         StartedProgram program;
         EXPECT_TRUE(program.messages.texts.empty());
         EXPECT_EQ(program.list().itemCount(), 0);
-        EXPECT_EQ(program.form->ViewerText(), kRuler);
+        // The ruler line, and below it where the day file goes.
+        const std::string page = program.form->ViewerText();
+        EXPECT_EQ(page.substr(0, std::string(kRuler).size() + 1), std::string(kRuler) + "\n");
+        EXPECT_NE(page.find(profile.Base("Data/Furlview.DAT")), std::string::npos) << page;
+        EXPECT_NE(page.find("at every start"), std::string::npos) << page;
+        EXPECT_EQ(page.find("has made its folder tree"), std::string::npos) << page;
+        EXPECT_TRUE(program.state.CurrentViewFile.empty());
         EXPECT_EQ(Label(*program.form, "RaceDate"), "Race Date");
         EXPECT_EQ(Label(*program.form, "IDlabel"), "  0000  ");
         std::filesystem::remove(profile.Base("Exec/Furlview.OPT"));
@@ -86,6 +134,36 @@ TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
     }
     EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.TXT"));
+}
+
+TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTreeAndSaysSoOnce)
+{
+    TempProfile profile(false);
+    ASSERT_FALSE(profile.Exists("QuillmarshData"));
+    {
+        StartedProgram program;
+        EXPECT_TRUE(program.messages.texts.empty()) << program.messages.texts[0];
+        for (const char* folder : {"Data", "Exec", "Help", "Archive"})
+            EXPECT_TRUE(std::filesystem::is_directory(profile.Base(folder))) << folder;
+        EXPECT_EQ(std::filesystem::status(profile.base()).permissions(), std::filesystem::perms::owner_all);
+        const std::string page = program.form->ViewerText();
+        EXPECT_NE(page.find("has made its folder tree"), std::string::npos) << page;
+        EXPECT_NE(page.find(profile.base()), std::string::npos) << page;
+        EXPECT_NE(page.find(profile.Base("Data/Furlview.DAT")), std::string::npos) << page;
+        EXPECT_NE(page.find("Open Day File"), std::string::npos) << page;
+        EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Help/E-Report.HLP"));
+    }
+    StartedProgram again;
+    EXPECT_EQ(again.form->ViewerText().find("has made its folder tree"), std::string::npos);
+}
+
+TEST(StartUp, AnEmptyUserProfileCountsAsUnset)
+{
+    TempProfile profile(false);
+    ::setenv("USERPROFILE", "", 1);
+    StartedProgram program;
+    EXPECT_EQ(program.state.BaseFolder, profile.base());
+    EXPECT_TRUE(std::filesystem::is_directory(profile.Base("Exec")));
 }
 
 TEST(StartUp, DayTextWithoutRaceDataIsListedAndTheDateKeepsItsText)
@@ -112,11 +190,26 @@ TEST(StartUp, SecondStartReadsOptionsAndAppendsG)
     EXPECT_EQ(Label(*program.form, "SpinFont"), "     PCL Portrait 6pt        ");
 }
 
-TEST(StartUp, MissingExecFolderShowsOneMessageAndTheWindowStillOpens)
+TEST(StartUp, AFolderMissingFromTheTreeIsMadeAndStartUpGoesOn)
+{
+    for (const char* folder : {"Exec", "Help", "Archive"}) {
+        TempProfile profile;
+        sampleday::WriteSampleDay(profile.base(), {});
+        std::filesystem::remove_all(profile.Base(folder));
+        StartedProgram program;
+        EXPECT_TRUE(program.messages.texts.empty()) << folder << ": " << program.messages.texts[0];
+        EXPECT_TRUE(std::filesystem::is_directory(profile.Base(folder))) << folder;
+        EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+        EXPECT_GT(program.list().itemCount(), 0) << folder;
+    }
+}
+
+TEST(StartUp, AStepThatFailsShowsOneMessageAndTheWindowStillOpens)
 {
     TempProfile profile;
     sampleday::WriteSampleDay(profile.base(), {});
-    std::filesystem::remove_all(profile.Base("Exec"));
+    // A folder where the options file goes: it can be neither read nor written.
+    std::filesystem::create_directories(profile.Base("Exec/Furlview.OPT"));
     StartedProgram program;
     ASSERT_EQ(program.messages.texts.size(), 1u);
     EXPECT_NE(program.messages.texts[0].find("Furlview.OPT"), std::string::npos);
@@ -308,7 +401,8 @@ TEST(Program, AStopRequestWhileAStartUpMessageWaitsForOkEndsTheProgram)
 {
     TempProfile profile;
     sampleday::WriteSampleDay(profile.base(), {});
-    std::filesystem::remove_all(profile.Base("Exec"));  // start-up shows a message and waits for OK
+    // Start-up shows a message and waits for OK: a folder stands where the options file goes.
+    std::filesystem::create_directories(profile.Base("Exec/Furlview.OPT"));
     ProgramRun run = RunAndStop(profile, "never split", [](TempProfile&) {}, std::chrono::seconds(2));
     ASSERT_TRUE(run.ended) << "the program waited in the message box";
     EXPECT_TRUE(WIFEXITED(run.status));

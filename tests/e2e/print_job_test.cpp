@@ -8,8 +8,10 @@
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/pcl_composer.hpp"
+#include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
@@ -97,6 +99,14 @@ protected:
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
     }
 
+    // The note a finished job leaves: how many sheets went to which printer.
+    void ExpectNote(std::size_t sheets)
+    {
+        EXPECT_EQ(StatusNoteText(program->form).toStdString(),
+                  "PRINT: " + std::to_string(sheets) + " sheets sent to " + e2e::SchedulerPrinters().CurrentDeviceName() +
+                      ".");
+    }
+
     TempFolder apart;
 };
 
@@ -110,6 +120,7 @@ TEST_F(PrintJobs, PrintInPclLandscapeDeliversTheComposedStampedReports)
     EXPECT_EQ(received.size(), expected.size());
     EXPECT_TRUE(received == expected) << "the printer received other bytes than the composer made";
     ExpectJobEndedCleanly("-OK-");
+    ExpectNote(ReadPclJob(received).sheets.size());  // the sheets as the page painter reads them
 }
 
 TEST_F(PrintJobs, CurrentViewInPclPortraitDeliversThatReportAloneUnstamped)
@@ -180,6 +191,10 @@ TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)
     const std::string received = Received([this] { ClickPrint(); });
     ASSERT_EQ(received.rfind("%PDF", 0), 0u) << "not a PDF document";
     ExpectJobEndedCleanly("-OK-");
+    const std::string info = RunTool("pdfinfo", {QString::fromStdString(apart.Write("pages.pdf", received))});
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos);
+    ExpectNote(std::stoul(info.substr(pages + 6)));
 
     // The rows the driver composer draws from the same print file.
     apart.Write(kPrintFile, StampedPrintFile());

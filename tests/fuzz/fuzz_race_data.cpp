@@ -1,9 +1,10 @@
-// The race-data decoder on any file: the day's text it writes is what the
-// decoding written out plainly gives, byte by byte (the marker state carried
-// from record to record, the last record repeated when the file has fewer
-// than its count), as long as the header's record count says (the count is
-// kept small here, so that one input stays quick), and a file too short for a
-// header is a file error that leaves the previous day's text whole.
+// The race-data decoder on any file: the day's text it writes is as long as
+// the header's record count says (the count is kept small here, so that one
+// input stays quick) and is, byte by byte, what the decoding written out
+// plainly gives (the marker state carried from record to record, the last
+// record repeated when the file has fewer than its count) and what the same
+// file decoded in memory gives; a file too short for a header is a file
+// error that leaves the previous day's text whole.
 #include "fuzz_support.hpp"
 #include "intake/race_data.hpp"
 #include "platform/core/errors.hpp"
@@ -67,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FV_FUZZ_CHECK(file.size() >= kRaceRecordSize);
     FV_FUZZ_CHECK(shown.size() == 15);
     std::size_t count = static_cast<unsigned char>(file[0]);
-    FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == ModelDecode(file, id, count));
+    const std::string day = fuzz::ReadBytes(base + "Furlview.TXT");
+    FV_FUZZ_CHECK(day.size() == count * kRaceRecordSize);
+    FV_FUZZ_CHECK(day == ModelDecode(file, id, count));
+    FV_FUZZ_CHECK(DecodeRaceBytes(file, id) == day);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "browser/odds_rescaler.hpp"
 #include "intake/report_files.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -93,6 +94,9 @@ TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedRepo
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/NOV26.ARC"), expected);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Archive/NOV 26"));
     EXPECT_TRUE(program->messages.texts.empty());
+    // A note, not a question, says where the reports went.
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(),
+              "Saved the checked reports as " + profile.Base("Archive/NOV26.ARC"));
 
     // Cancelled: nothing written.
     SetNextTextAnswer(std::nullopt);

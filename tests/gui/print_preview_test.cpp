@@ -3,6 +3,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "printing/page_reader.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
@@ -109,13 +110,11 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 {
     program->state.PrintMode = 7;
     int pages = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
-        dialog->reject();
-    });
-    Trigger("PreviewMenu");
+    WhileOpen<QPrintPreviewDialog>([this] { Trigger("PreviewMenu"); },
+                                   [&](QPrintPreviewDialog& dialog) {
+                                       pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+                                       dialog.reject();
+                                   });
     EXPECT_GT(pages, 20);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }
@@ -133,9 +132,29 @@ TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
     Trigger("PreviewMenu");
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_EQ(ReadBytes(profile.path() + "view.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "view.pdf");
 }
 
-TEST_F(PrintPreview, NothingCheckedOpensNothing)
+// From the keyboard: the tool bar's buttons take no focus, so its commands
+// have keys.
+TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 4;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        SetNextFileAnswer(profile.path() + "keys.pdf");
+        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
+        dialog->reject();
+    });
+    Trigger("PreviewMenu");
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(ReadBytes(profile.path() + "keys.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(PrintPreview, NothingCheckedOpensNothingAndSaysSo)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();
     bool opened = false;
@@ -143,7 +162,7 @@ TEST_F(PrintPreview, NothingCheckedOpensNothing)
     Trigger("PreviewMenu");
     Trigger("SavePdfMenu");  // asks no file name either: no answer is queued
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_EQ(program->messages.texts, (std::vector<std::string>{"No report is checked.", "No report is checked."}));
 }
 
 TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
@@ -209,6 +228,7 @@ TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
     Trigger("SavePdfMenu");
     ASSERT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
     ASSERT_TRUE(profile.Exists("day.pdf"));
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "day.pdf");
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
 
     // Every non-blank row of the report's pages, stamped as PRINT stamps
@@ -249,6 +269,7 @@ TEST_F(PrintPreview, ACancelledFilePromptWritesNothing)
     SetNextFileAnswer(std::nullopt);
     Trigger("SavePdfMenu");
     EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_TRUE(StatusNoteText(program->form).isEmpty());
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
 }
 

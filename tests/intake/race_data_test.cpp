@@ -100,7 +100,10 @@ protected:
         profile.Write("QuillmarshData/Furlview/Data/Furlview.DAT", raceFile);
         DecodeRaceData(profile.base(), id, [this](const std::string& t) { shown = t; });
         EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Furlview.TXT"));
-        return profile.Read("QuillmarshData/Furlview/Furlview.TXT");
+        std::string day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
+        // The same file decoded in memory gives the same day.
+        EXPECT_EQ(DecodeRaceBytes(raceFile, id), day);
+        return day;
     }
     TempProfile profile;
     std::optional<std::string> shown;

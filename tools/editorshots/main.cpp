@@ -10,7 +10,8 @@
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "sampleday/sample_day.hpp"
+#include "sampleday/sample_profile.hpp"
+#include "screenshots/sample_windows.hpp"
 #include "state/run_state.hpp"
 
 #include <QAction>
@@ -35,30 +36,15 @@ int main(int argc, char** argv)
     }
     std::string out = argv[1];
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    fs::path profile = fs::temp_directory_path() / ("editor-shots-" + std::to_string(::getpid()));
-    fs::path base = profile / "QuillmarshData" / "Furlview";
-    for (const char* folder : {"Data", "Exec", "Help", "Archive"})
-        fs::create_directories(base / folder);
-    ::setenv("USERPROFILE", profile.c_str(), 1);
-    ::setenv("HOME", profile.c_str(), 1);
-    fv::sampleday::WriteSampleDay(base.string() + "/", {});
+    const fs::path profile = fv::sampleday::MakeSampleProfile("editor-shots");
 
     int rc = 1;
     {
         QApplication app(argc, argv);
-        fv::RunState state;
-        fv::FixedPrinterList none({}, "");
-        fv::ProgramWindows windows = fv::MakeWindows(state, none);
-        fv::StartRun(state, windows);
-        fv::TMainForm& form = *windows.main;
-        form.show();
-        fv::ReportList& list = form.reportList();
-        for (int row = 0; row < list.itemCount(); ++row)
-            if (list.itemText(row).rfind("A", 0) == 0) {
-                list.selectFromCode(row);
-                form.ShowInViewer(list.itemText(row));
-                break;
-            }
+        fv::SampleWindows sample;
+        fv::ProgramWindows& windows = sample.windows;
+        fv::TMainForm& form = sample.form();
+        sample.ShowFirst('A');
 
         QTimer::singleShot(0, [&] {
             fv::TEditForm& editor = *windows.edit;

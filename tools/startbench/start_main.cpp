@@ -1,13 +1,15 @@
 // bench-start [--close]
 //
-// Starts the program's windows exactly as the program entry does (the windows
-// made in order, start-up run on them), shows the main window and, once it is
+// Starts the program's windows exactly as the program entry does (the splash
+// shown, the windows made in order, start-up run on them with the splash
+// telling its stages), shows the main window and, once it is
 // on screen with the first report in the viewer, prints "exposed-ns N" (the
 // CLOCK_MONOTONIC time, in nanoseconds) and ends. With --close the main
 // window is then closed, so that the shut-down (the merge of the day's text)
 // runs as well: that is the whole program's run, and its peak memory (resident
 // set, in KB) is printed as "peak-kb N", and whether the window was gone when
 // the shut-down began as "hidden-at-shut-down yes" (or "no").
+#include "app/splash.hpp"
 #include "app/startup.hpp"
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
@@ -34,10 +36,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-start: %s\n", text.c_str());
         std::_Exit(1);
     });
+    // As the program entry does: the splash takes the day in, then the main
+    // window shows.
+    fv::TSplash splash;
+    splash.show();
+    splash.repaint();
+    app.processEvents();
     fv::RunState state;
     fv::CupsPrinterList printers;
     fv::ProgramWindows windows = fv::MakeWindows(state, printers);
-    fv::StartRun(state, windows);
+    fv::StartRun(state, windows, splash);
+    splash.hide();
     windows.main->show();
     if (!QTest::qWaitForWindowExposed(windows.main.get(), 10000)) {
         std::fprintf(stderr, "bench-start: the main window was never shown\n");

@@ -55,16 +55,22 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindText->setFont(ReportFont());
     FindText->setClearButtonEnabled(true);
     FindText->installEventFilter(this);
+    FindText->setAccessibleName("Find");
+    FindText->setAccessibleDescription("A horse, jockey or trainer; Enter finds the next hit, Shift+Enter the previous.");
+    for (QToolButton* clear : FindText->findChildren<QToolButton*>())
+        clear->setAccessibleName("Clear the text to find");
     label->setBuddy(FindText);
 
     FindPrevious = new QToolButton(this);
     FindPrevious->setObjectName("FindPrevious");
     FindPrevious->setArrowType(Qt::UpArrow);
     FindPrevious->setToolTip("Previous hit (Shift+F3)");
+    FindPrevious->setAccessibleName("Previous hit");
     FindNext = new QToolButton(this);
     FindNext->setObjectName("FindNext");
     FindNext->setArrowType(Qt::DownArrow);
     FindNext->setToolTip("Next hit (F3)");
+    FindNext->setAccessibleName("Next hit");
 
     FindCount = new QLabel(this);
     FindCount->setObjectName("FindCount");
@@ -77,14 +83,16 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindNote->setFont(bold);
     FindSummary = new QLabel(this);
     FindSummary->setObjectName("FindSummary");
-    FindAll = new QPushButton("Find in &all reports", this);
+    FindAll = new QPushButton("Find &in all reports", this);
     FindAll->setObjectName("FindAll");
     FindAll->setToolTip("Ctrl+Shift+F");
+    FindAll->setAccessibleDescription("Lists the hits of every report in the list.");
     FindAll->setAutoDefault(false);
     FindClose = new QToolButton(this);
     FindClose->setObjectName("FindClose");
     FindClose->setText("Close");
     FindClose->setToolTip("Escape");
+    FindClose->setAccessibleName("Close the find bar");
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(6, 0, 6, 0);
@@ -105,22 +113,22 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     rowBox->setFixedHeight(kRowHeight);
     rowBox->setLayout(row);
 
-    FindResults = new QTreeWidget(this);
+    FindResults = new QTreeWidget(parent ? parent : this);
     FindResults->setObjectName("FindResults");
+    FindResults->setAccessibleName("Hits in every report");
+    FindResults->setAccessibleDescription("Enter shows the report of a hit at its line.");
     FindResults->setColumnCount(3);
     FindResults->setHeaderLabels({"Report", "Line", "Text"});
     FindResults->setColumnWidth(0, 150);
     FindResults->setColumnWidth(1, 60);
     FindResults->setFont(ReportFont());
     FindResults->setUniformRowHeights(true);
-    FindResults->setFixedHeight(kResultsHeight);
     FindResults->hide();
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(rowBox);
-    column->addWidget(FindResults);
     column->addStretch(1);
 
     typingPause_ = new QTimer(this);
@@ -161,7 +169,18 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
 
 int FindBar::BarHeight() const
 {
-    return kRowHeight + (ReportHitsShown() ? kResultsHeight : 0);
+    return kRowHeight;
+}
+
+int FindBar::ReportHitsHeight()
+{
+    return kResultsHeight;
+}
+
+void FindBar::PlaceReportHits(const QRect& area)
+{
+    FindResults->setGeometry(area);
+    FindResults->raise();
 }
 
 bool FindBar::Needle(std::string& bytes) const

@@ -3,7 +3,8 @@
 // the previous hit, the count of hits in the report on view, and the hits of
 // every listed report grouped by report. The bar shows and asks; the main
 // window does the finding. It tells the main window when typing has paused,
-// so that typing never waits for a search.
+// so that typing never waits for a search. The list of hits is a widget of
+// the bar's parent, placed where the finder gives it room.
 #include "browser/report_search.hpp"
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <string>
 
 class QLabel;
+class QRect;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -25,9 +27,12 @@ class FindBar : public QWidget {
 public:
     explicit FindBar(QWidget* parent = nullptr);
 
-    // The height the bar takes: its row, and below it the hits of every
-    // report while they are listed.
+    // The height the bar's row takes.
     int BarHeight() const;
+    // The height the list of the hits of every report takes, and where it
+    // lies in the bar's parent.
+    static int ReportHitsHeight();
+    void PlaceReportHits(const QRect& area);
 
     // The text to find as code page 437 bytes; false when it holds a
     // character the page has no byte for (such a text can have no hit).

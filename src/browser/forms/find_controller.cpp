@@ -5,9 +5,11 @@
 #include "browser/report_search.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/screen_place.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "state/run_state.hpp"
 
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextBlock>
@@ -55,9 +57,13 @@ std::string ViewerBytes(const QTextDocument& document)
 FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer, ReportList& list,
                                QWidget& window, std::function<void(int row)> showRow)
     : QObject(&window), state_(state), bar_(bar), viewer_(viewer), list_(list), window_(window),
-      showRow_(std::move(showRow))
+      showRow_(std::move(showRow)), viewerRoom_(viewer.geometry())
 {
     bar_.hide();
+    // The hidden list of hits keeps its place as the client area is sized.
+    client_ = bar_.parentWidget();
+    barAlive_ = &bar_;
+    client_->installEventFilter(this);
 
     auto key = [this](QKeySequence sequence, void (FindController::*handler)()) {
         auto* shortcut = new QShortcut(sequence, &window_);
@@ -91,6 +97,20 @@ FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer
     });
 }
 
+bool FindController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The client area also sends its events while the window is taken down.
+    if (event->type() == QEvent::Resize && watched == client_ && barAlive_ && bar_.isHidden())
+        bar_.PlaceReportHits(ReportHitsArea(client_->height()));
+    return QObject::eventFilter(watched, event);
+}
+
+QRect FindController::ReportHitsArea(int clientHeight) const
+{
+    const int height = FindBar::ReportHitsHeight();
+    return QRect(viewerRoom_.x(), clientHeight - height, bar_.parentWidget()->width() - viewerRoom_.x(), height);
+}
+
 void FindController::OpenFindBar()
 {
     if (!bar_.isHidden())
@@ -106,7 +126,15 @@ void FindController::FitFindBar()
 {
     int height = bar_.BarHeight();
     bar_.setGeometry(0, findBarTop_, bar_.parentWidget()->width(), height);
+    if (bar_.ReportHitsShown()) {
+        const QRect hits = ReportHitsArea(findBarTop_);
+        bar_.PlaceReportHits(hits);
+        viewer_.setGeometry(viewerRoom_.x(), viewerRoom_.y(), viewerRoom_.width(), hits.top() - viewerRoom_.y());
+    } else {
+        viewer_.setGeometry(viewerRoom_);
+    }
     window_.setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
+    KeepOnScreen(&window_);
 }
 
 void FindController::FindClick()
@@ -134,6 +162,7 @@ void FindController::FindCloseClick()
     bar_.CancelViewPause();
     bar_.HideReportHits();
     bar_.hide();
+    viewer_.setGeometry(viewerRoom_);
     window_.setFixedSize(findClosedSize_);
     viewHits_.clear();
     viewHit_ = -1;
@@ -235,6 +264,7 @@ void FindController::HighlightViewHits()
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)]);
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)] + viewHitLength_, QTextCursor::KeepAnchor);
         selection.format.setBackground(i == viewHit_ ? kCurrentHitColour : kHitColour);
+        selection.format.setForeground(Qt::black);  // readable on the marks in any theme
         selections.append(selection);
     }
     viewer_.setExtraSelections(selections);

@@ -1,10 +1,14 @@
 #pragma once
 // Find in the report on view (Ctrl+F) and in every report of the list
 // (Ctrl+Shift+F): the find state beside the find bar. The bar opens below the
-// viewer and the window grows by its height while it is open; closing it gives
-// the window back its own size. Finding only reads: the viewer keeps its
-// text, the report files their bytes.
+// viewer and the window grows by the bar's row while it is open (moving up if
+// it would leave the screen); the hits of every report take the lower part
+// of the viewer's room. Closing the bar gives the window and the viewer back
+// their own sizes. Finding only reads: the viewer keeps its text, the report
+// files their bytes.
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -36,7 +40,13 @@ public:
     void FindPreviousClick();
     void FindHitActivated(int report, int line);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Where the hits of every report lie in the window's client area of the
+    // given height (without the bar).
+    QRect ReportHitsArea(int clientHeight) const;
     void OpenFindBar();
     void FitFindBar();
     void FindViewHits();
@@ -54,8 +64,11 @@ private:
     ReportList& list_;
     QWidget& window_;
     std::function<void(int row)> showRow_;
+    QPointer<QWidget> client_;  // the bar's parent, the window's client area
+    QPointer<FindBar> barAlive_;
 
     QSize findClosedSize_;  // the window's size with the bar closed
+    QRect viewerRoom_;      // the viewer's own place
     int findBarTop_ = 0;
     std::vector<int> viewHits_;  // where each hit in the report on view starts
     int viewHitLength_ = 0;

@@ -1,6 +1,8 @@
 #include "browser/forms/main_form.hpp"
 
+#include "browser/forms/about_box.hpp"
 #include "browser/forms/archive_commands.hpp"
+#include "browser/forms/day_file_controller.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "browser/forms/find_bar.hpp"
 #include "browser/forms/find_controller.hpp"
@@ -10,9 +12,12 @@
 #include "platform/core/files.hpp"
 #include "platform/core/launcher.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/screen_place.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/up_down.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "printing/forms/print_controller.hpp"
 #include "printing/print_modes.hpp"
 #include "schedule/forms/schedule_controller.hpp"
@@ -28,7 +33,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 
 #include <optional>
 #include <stdexcept>
@@ -39,8 +45,6 @@ namespace {
 
 constexpr int kClientWidth = 984;
 constexpr int kClientHeight = 542;
-const char* const kRuler =
-    "+-------+-------+-------+-------+-------+-------+-------+-------+-------+-------";
 
 // Forwards a mouse press on the shortcut box to the main window.
 class ShortcutBox : public QListWidget {
@@ -98,16 +102,16 @@ QFont BoldFont(QFont font)
 }  // namespace
 
 TMainForm::TMainForm(RunState& state, PrinterList& printers, QWidget* parent)
-    : QMainWindow(parent), state_(state), printers_(printers)
+    : QMainWindow(parent), state_(state), printers_(printers), jobs_(std::make_unique<WindowJobs>(this))
 {
     setObjectName("MainForm");
     BuildControls();
     BuildMenu();
+    ListJobDisturbers();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -119,16 +123,22 @@ void TMainForm::BuildControls()
     setCentralWidget(client);
 
     MainMemo = Place(new ReportView(client), "MainMemo", 270, 0, 666, 545);
-    MainMemo->setFocusPolicy(Qt::ClickFocus);
+    MainMemo->setFocusPolicy(Qt::StrongFocus);
     MainMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    StyleReportTextView(MainMemo, Qt::black, MainMemo->palette().color(QPalette::Window));
-    MainMemo->setPlainText(kRuler);
+    StyleReportTextViewOnWindow(MainMemo, Qt::black);
+    MainMemo->setPlainText(kViewerRuler);
+    MainMemo->setAccessibleName("Report on view");
+    MainMemo->setAccessibleDescription("The arrow keys and Page Up and Page Down move through its lines.");
 
     RaceDate = Place(new QLabel(kNoRaceDateText, client), "RaceDate", 0, 0, 270, 30);
     RaceDate->setAlignment(Qt::AlignCenter);
     RaceDate->setFont(BoldFont(RaceDate->font()));
 
     ReportListBox = Place(new ReportList(client), "ReportListBox", 0, 30, 270, 300);
+    ReportListBox->setAccessibleName("Reports");
+    ReportListBox->setAccessibleDescription(
+        "Selecting a report shows it. Space checks or unchecks it for printing; Backspace marks the report and "
+        "jumps back to the one marked before.");
     ConnectGuarded(ReportListBox, &ReportList::userSelected, this, [this] { ReportBoxClick(); });
     ConnectGuarded(ReportListBox, &ReportList::backspacePressed, this, [this] { ReportListBoxKeyPress(); });
 
@@ -137,10 +147,19 @@ void TMainForm::BuildControls()
     ConnectGuarded(checkALL, &QPushButton::clicked, this, [this] { CheckAllClick(); });
     ConnectGuarded(clearALL, &QPushButton::clicked, this, [this] { ClearAllClick(); });
 
+    checkALL->setAccessibleDescription("Checks every report.");
+    clearALL->setAccessibleDescription("Unchecks every report.");
+
+    // Not a Tab stop: the "?" menu makes the shortcut from the keyboard.
     ListBox1 = Place(new ShortcutBox(client, this), "ListBox1", 181, 332, 90, 90);
+    ListBox1->setFocusPolicy(Qt::NoFocus);
+    ListBox1->setAccessibleName("Desktop shortcut");
+    ListBox1->setAccessibleDescription("A click makes the program's desktop shortcut again.");
 
     PrintButton = Place(new QPushButton("&PRINT", client), "PrintButton", 0, 364, 180, 62);
     PrintButton->setFont(BoldFont(PrintButton->font()));
+    PrintButton->setToolTip("Prints the checked reports (Ctrl+P)");
+    PrintButton->setAccessibleDescription("Prints the checked reports in the print mode below.");
     ConnectGuarded(PrintButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
 
     PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
@@ -150,15 +169,23 @@ void TMainForm::BuildControls()
     PrintStatus->setFont(small);
     PrintStatus->setAlignment(Qt::AlignCenter);
     PrintStatus->setStyleSheet("color: grey; background: transparent;");
+    PrintStatus->setAccessibleDescription("Print status");
     PrintStatus->raise();
 
     SpinFont = Place(new ClickLabel(client, [this] { Guarded(this, [this] { SpinFontDblClick(); }); }), "SpinFont", 0,
                      429, 169, 18);
     SpinFont->setFont(BoldFont(SpinFont->font()));
     SpinFont->setToolTip("CLICK for  More Options");
+    SpinFont->setAccessibleDescription("The print mode. A click, or Ctrl+Shift+P, opens more print options.");
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
     FontSelect->setRange(0, kPrintModeCount - 1);
     FontSelect->setWrap(true);
+    FontSelect->setAccessibleName("Print mode");
+    FontSelect->setAccessibleDescription("Up and Down choose the print mode.");
+    FontSelect->setValueText([](int position) {
+        const std::string_view label = PrintModeAt(kPrintModeCount - 1 - position).label;
+        return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())).simplified();
+    });
     ConnectGuarded(FontSelect, &UpDown::clicked, this, [this] { FontSelectClick(); });
 
     IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
@@ -171,8 +198,16 @@ void TMainForm::BuildControls()
     options = Place(new QPushButton("line spacing options", client), "options", 30, 515, 210, 20);
     ConnectGuarded(PrintSimo, &QPushButton::clicked, this, [this] { PrintSimoClick(); });
     ConnectGuarded(options, &QPushButton::clicked, this, [this] { optionsClick(); });
+    PrintSimo->setAccessibleDescription("Prints the simulcast schedule of the checked reports' tracks.");
+    options->setAccessibleDescription("The lines per page and the 2-up choice of the schedule print.");
 
     FindPanel = new FindBar(client);
+
+    // The Tab chain: down the left strip, then the viewer, then the find bar
+    // (made last) while it is open.
+    QWidget* chain[] = {ReportListBox, checkALL, clearALL, PrintButton, FontSelect, PrintSimo, options, MainMemo};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QAction* TMainForm::Command(QAction* action, const char* name, void (TMainForm::*handler)())
@@ -186,17 +221,31 @@ void TMainForm::BuildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu");
+    bar->setAccessibleName("Menu bar");
+    if (auto* overflow = bar->findChild<QToolButton*>("qt_menubar_ext_button"))
+        overflow->setAccessibleName("More menu items");
     auto spacers = [bar](int n) {
-        for (int i = 0; i < n; ++i) {
-            QAction* spacer = bar->addAction(QString());
-            spacer->setEnabled(false);
-        }
+        for (int i = 0; i < n; ++i)
+            AddMenuBarSpacer(bar);
     };
 
     QMenu* fileMenu = bar->addMenu("&Archive");
     fileMenu->setObjectName("FileMenu");
+    openDayFile_ = Command(fileMenu->addAction("&Open Day File..."), "FileMenuOpenDay", &TMainForm::OpenDayFileClick);
+    openDayFile_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    fileMenu->addSeparator();
     Command(fileMenu->addAction("&Save"), "FileMenuSave", &TMainForm::SaveButtonClick);
     Command(fileMenu->addAction("&Load"), "FileMenuLoad", &TMainForm::LoadButtonClick);
+    fileMenu->addSeparator();
+    // What a click on the print-mode label opens.
+    Command(fileMenu->addAction("&Print Options..."), "PrintOptionsMenu", &TMainForm::SpinFontDblClick)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    fileMenu->addSeparator();
+    // Closing the window the normal way, so that the shut-down runs.
+    QAction* quit = fileMenu->addAction("&Quit");
+    quit->setObjectName("QuitMenu");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     Command(bar->addAction("&ScratchX"), "MenuEdit", &TMainForm::MenuEditClick);
     Command(bar->addAction("&Options"), "OptionsMenu", &TMainForm::OptionsMenuClick);
@@ -212,12 +261,48 @@ void TMainForm::BuildMenu()
         page->setObjectName(QString("%1Report").arg(QChar(kind.letter)));
         ConnectGuarded(page, &QAction::triggered, this, [this, &kind] { WTFClickKind(kind); });
     }
+    help->addSeparator();
+    Command(help->addAction("&Help for the Report on View"), "HelpForView", &TMainForm::HelpForViewClick)
+        ->setShortcut(QKeySequence(Qt::Key_F1));
+    Command(help->addAction("Make &Desktop Shortcut"), "ShortcutMenu", &TMainForm::ListBox1MouseDown);
+    helpMenu_ = help;
+    help->addSeparator();
+    QAction* about = help->addAction("&About Furlview");
+    about->setObjectName("AboutMenu");
+    ConnectGuarded(about, &QAction::triggered, this, [this] { ShowAboutBox(this, AboutFactsOf(state_)); });
     spacers(12);
 
     Command(bar->addAction("PRINT Current View  Only"), "test1", &TMainForm::Quickie);
     Command(bar->addAction("Pre&view"), "PreviewMenu", &TMainForm::PreviewClick);
     Command(bar->addAction("Save as P&DF..."), "SavePdfMenu", &TMainForm::SaveAsPdfClick);
     spacers(4);
+
+    // PRINT, as its button (which is greyed while a job runs).
+    auto* print = new QAction(this);
+    print->setObjectName("PrintKey");
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addAction(print);
+    connect(print, &QAction::triggered, this, [this] {
+        if (PrintButton->isEnabled())
+            PrintButton->click();
+    });
+    // F10 opens the menu bar, its first menu open; the arrow keys go on from there.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
+}
+
+// While a long command runs, every command that prints, opens a dialog or
+// changes the day waits: a second job would share the work files, and a
+// dialog or a new day would pull the reports from under the job. Browsing
+// the list and the viewer, the help pages and finding stay open.
+void TMainForm::ListJobDisturbers()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{PrintButton, SpinFont, FontSelect, PrintSimo, options})
+        jobs_->Disable(control);
+    for (const char* name : {"FileMenuOpenDay", "FileMenuSave", "FileMenuLoad", "PrintOptionsMenu", "MenuEdit",
+                             "OptionsMenu", "test1", "PreviewMenu", "SavePdfMenu"})
+        if (QAction* command = findChild<QAction*>(name))
+            jobs_->Disable(command);
 }
 
 void TMainForm::SetDialogs(const Dialogs& dialogs)
@@ -227,21 +312,53 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
                                                PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect},
                                                this);
     schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
+    dayFiles_ = new DayFileController(state_, *this, *openDayFile_, *MainMemo,
+                                      [this](const Catalogue& listing) { ShowNewDay(listing); },
+                                      [this](const std::function<void(Progress&)>& work) { jobs_->Run(work); });
     find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
         ReportListBox->selectFromCode(row);
         ReportBoxClick();
     });
 }
 
+void TMainForm::SetShutDown(std::function<void()> shutDown)
+{
+    shutDown_ = std::move(shutDown);
+    if (closeWhenStarted_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
 void TMainForm::ShowStart(const Catalogue& listing)
 {
     setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
     IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
-    const std::string date = state_.RaceDateText();
-    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     PrintButton->setEnabled(true);
     print_->ShowPrintMode();
+    ShowNewDay(listing);
+}
+
+void TMainForm::ShowNewDay(const Catalogue& listing)
+{
+    const std::string date = state_.RaceDateText();
+    RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     ShowDay(listing);
+    if (ReportListBox->itemCount() == 0) {
+        // Nothing of the new day listed: nothing of the old one stays on view.
+        state_.CurrentViewFile.clear();
+        MainMemo->setPlainText(kViewerRuler);
+    }
+    if (dayFiles_)
+        dayFiles_->DayShown();
+}
+
+void TMainForm::OpenDayFileFromOutside(const std::string& path, bool bringToFront)
+{
+    dayFiles_->OpenFromOutside(path, bringToFront);
+}
+
+void TMainForm::OpenDayFileClick()
+{
+    dayFiles_->OpenDayFileClick();
 }
 
 void TMainForm::FillReportList(const Catalogue& catalogue)
@@ -318,6 +435,21 @@ void TMainForm::WTFClickKind(const ReportKind& kind)
     ShowInViewer(kind.helpPage);
 }
 
+void TMainForm::HelpForViewClick()
+{
+    // The kind of the report on view, by its file name under the base folder.
+    const std::string& view = state_.CurrentViewFile;
+    const ReportKind* kind = nullptr;
+    if (view.size() > state_.BaseFolder.size() && view.compare(0, state_.BaseFolder.size(), state_.BaseFolder) == 0)
+        kind = KindOf(std::string_view(view).substr(state_.BaseFolder.size()));
+    if (kind) {
+        ShowInViewer(kind->helpPage);
+        return;
+    }
+    // No report on view (a help page, nothing yet): the help menu offers the pages.
+    menuBar()->setActiveAction(helpMenu_->menuAction());
+}
+
 void TMainForm::OptionsMenuClick()
 {
     if (!dialogs_.options)
@@ -331,7 +463,7 @@ void TMainForm::OptionsMenuClick()
     settings.EMax = choice->eMax;
     settings.RelimitPending = choice->eMax != choice->openedWithEMax;
     // The user's marks and selection stay where the same reports are listed again.
-    ReportListBox->Refill(ListDay(state_));
+    jobs_->Run([this](Progress& progress) { ReportListBox->Refill(ListDay(state_, progress)); });
     const int now = ReportListBox->selectedRow();
     ShowInViewer(now >= 0 ? ReportListBox->itemText(now) : std::string());
     ReportListBox->setFocus();
@@ -339,12 +471,12 @@ void TMainForm::OptionsMenuClick()
 
 void TMainForm::PrintButtonClick()
 {
-    print_->PrintChecked(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->PrintChecked(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::Quickie()
 {
-    print_->PrintCurrentView();
+    jobs_->Run([this](Progress& progress) { print_->PrintCurrentView(progress); });
 }
 
 void TMainForm::FontSelectClick()
@@ -359,17 +491,17 @@ void TMainForm::SpinFontDblClick()
 
 void TMainForm::PreviewClick()
 {
-    print_->Preview(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->Preview(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::SaveAsPdfClick()
 {
-    print_->SaveAsPdf(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->SaveAsPdf(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::PrintSimoClick()
 {
-    schedule_->PrintSchedule(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { schedule_->PrintSchedule(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::optionsClick()
@@ -379,13 +511,15 @@ void TMainForm::optionsClick()
 
 void TMainForm::SaveButtonClick()
 {
-    SaveArchiveCommand(this, state_, ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { SaveArchiveCommand(this, state_, ReportListBox->Items(), progress); });
 }
 
 void TMainForm::LoadButtonClick()
 {
-    if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_))
-        ShowDay(*listed);
+    jobs_->Run([this](Progress& progress) {
+        if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_, progress))
+            ShowDay(*listed);
+    });
 }
 
 void TMainForm::MenuEditClick()
@@ -403,6 +537,19 @@ void TMainForm::MenuEditClick()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A job under way is stopped first (if the user agrees); the window
+    // closes once it has ended.
+    if (!jobs_->MayClose()) {
+        event->ignore();
+        return;
+    }
+    // Start-up is still under way (the splash lets the event loop run):
+    // the window closes once it is done.
+    if (!shutDown_ && !cleanedUp_) {
+        closeWhenStarted_ = true;
+        event->ignore();
+        return;
+    }
     if (!cleanedUp_) {
         cleanedUp_ = true;
         // The window is gone before the shut-down starts: the user does not

@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace fv {
@@ -26,6 +27,7 @@ class FindBar;
 class FindController;
 class PrintController;
 class PrinterList;
+class DayFileController;
 class ReportList;
 class ReportView;
 class ScheduleController;
@@ -34,6 +36,7 @@ class TOptionsForm;
 class TPrinterXForm;
 class TSimoOpts;
 class UpDown;
+class WindowJobs;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -54,8 +57,10 @@ public:
         TSimoOpts* simoOpts = nullptr;
     };
     void SetDialogs(const Dialogs& dialogs);
-    // What closing the main window runs, once (the program's shut-down).
-    void SetShutDown(std::function<void()> shutDown) { shutDown_ = std::move(shutDown); }
+    // What closing the main window runs, once (the program's shut-down). It
+    // is handed over once start-up is done; a close asked for before (a
+    // request to stop that came during start-up) closes the window then.
+    void SetShutDown(std::function<void()> shutDown);
 
     // Shows what start-up reached: the caption, the user ID, the race date,
     // the print mode and the day's report list with its first report.
@@ -64,6 +69,13 @@ public:
     void FillReportList(const Catalogue& catalogue);
     // Lists a day and shows its first row's report.
     void ShowDay(const Catalogue& listing);
+    // Shows a day taken in (at start-up or from a day file): its race date,
+    // its list and first report, or what to do when there is no day.
+    void ShowNewDay(const Catalogue& listing);
+    // A race-data file named from outside the window (the command line, a
+    // second start): opened as "Open Day File..." does, the window brought
+    // to the front first when asked (a second start's file).
+    void OpenDayFileFromOutside(const std::string& path, bool bringToFront = true);
     // Shows BaseFolder + name in the viewer if that file exists, as the
     // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);
@@ -78,6 +90,8 @@ public:
     void WTFClick();
     // A help page of the "?" menu: the page of a report kind.
     void WTFClickKind(const ReportKind& kind);
+    // F1: the help page of the kind of the report on view.
+    void HelpForViewClick();
     void OptionsMenuClick();
     void PrintButtonClick();
     void Quickie();
@@ -87,6 +101,7 @@ public:
     void optionsClick();
     void SaveButtonClick();
     void LoadButtonClick();
+    void OpenDayFileClick();
     void MenuEditClick();
     void PreviewClick();
     void SaveAsPdfClick();
@@ -99,10 +114,13 @@ private:
     void BuildMenu();
     // Names a menu command and runs its handler through the event guard.
     QAction* Command(QAction* action, const char* name, void (TMainForm::*handler)());
+    // The commands that wait while a long command runs.
+    void ListJobDisturbers();
 
     RunState& state_;
     PrinterList& printers_;
     bool cleanedUp_ = false;
+    bool closeWhenStarted_ = false;
     int LastMark = -1;
     int PrevMark = -1;
     Dialogs dialogs_;
@@ -110,6 +128,12 @@ private:
     std::unique_ptr<PrintController> print_;
     std::unique_ptr<ScheduleController> schedule_;
     FindController* find_ = nullptr;
+    DayFileController* dayFiles_ = nullptr;
+    QAction* openDayFile_ = nullptr;
+    // The long commands (printing, the preview and PDF, loading a day), one
+    // at a time, with progress and Cancel.
+    std::unique_ptr<WindowJobs> jobs_;
+    QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;

@@ -65,12 +65,16 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
 
     TrackOptions = CheckList(this, "TrackOptions");
     TrackOptions->setFixedSize(240, 394);
+    TrackOptions->setAccessibleName("Track groups");
+    TrackOptions->setAccessibleDescription("Space checks or unchecks the group.");
     CheckAllTracks = new QPushButton("Chec&k All", this);
     CheckAllTracks->setObjectName("CheckAllTracks");
     ClearAllTracks = new QPushButton("Clea&r All", this);
     ClearAllTracks->setObjectName("ClearAllTracks");
     ReportOptions = CheckList(this, "ReportOptions");
     ReportOptions->setFixedSize(200, 4 * 23 + 6);
+    ReportOptions->setAccessibleName("Report kinds");
+    ReportOptions->setAccessibleDescription("Space checks or unchecks the kind.");
     for (const ReportKind& kind : kReportKinds)
         ReportOptions->addItem(
             CheckItem(QString::fromLatin1(kind.optionText.data(), static_cast<qsizetype>(kind.optionText.size())), 23));
@@ -88,6 +92,8 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
     emaxupdown->setIncrement(1);
     emaxupdown->setWrap(false);
     emaxupdown->setFixedSize(16, 22);
+    emaxupdown->setAccessibleName("Maximum performance lines");
+    emaxupdown->setAccessibleDescription("Up and Down change the number.");
     OptionsOk = new QPushButton("OK", this);
     OptionsOk->setObjectName("OptionsOk");
 
@@ -155,8 +161,7 @@ std::optional<OptionsChoice> TOptionsForm::Ask()
 {
     Fill();
     const std::uint16_t openedWith = state_.settings.EMax;
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
+    // Shown centred on the main window, inside its screen.
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return Choice(openedWith);

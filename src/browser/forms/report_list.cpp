@@ -1,14 +1,169 @@
 #include "browser/forms/report_list.hpp"
 
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/qt_text.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace fv {
 
+namespace {
+
+const QColor kReportNameColour(0, 0, 128);  // navy, on a light theme
+
+// One row of the list to screen readers: a report reads its name and whether
+// it is checked; a spacer row is hidden from them (it still takes the
+// selection, as a click on it does).
+class ReportRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ReportRowAccessible(ReportList* list, int row) : list_(list), row_(row) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    bool isValid() const override { return list_ && row_ < list_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return QString();
+        return list_->item(row_)->text();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect place = list_->visualItemRect(list_->item(row_));
+        return QRect(list_->viewport()->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const QListWidgetItem* item = list_->item(row_);
+        const bool spacer = item->text().isEmpty();
+        state.invisible = spacer;
+        state.offscreen = !list_->viewport()->rect().intersects(list_->visualItemRect(item));
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = list_->currentRow() == row_;
+        state.focused = state.selected && list_->hasFocus();
+        state.checkable = !spacer;
+        state.checked = !spacer && item->checkState() == Qt::Checked;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!isValid())
+            return {};
+        QStringList names{pressAction()};
+        if (!list_->item(row_)->text().isEmpty())
+            names << toggleAction();
+        return names;
+    }
+    void doAction(const QString& name) override
+    {
+        if (!isValid())
+            return;
+        QListWidgetItem* item = list_->item(row_);
+        if (name == pressAction())
+            list_->setCurrentItem(item);  // as the user's own choice
+        else if (name == toggleAction() && !item->text().isEmpty())
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        return name == toggleAction() ? QStringList{QStringLiteral("Space")} : QStringList{};
+    }
+
+private:
+    QPointer<ReportList> list_;
+    int row_;
+};
+
+// The list to screen readers: its rows, one child each, in list order (the
+// index of a row is its position, as the list's own focus and selection
+// events give it).
+class ReportListAccessible : public QAccessibleWidget {
+public:
+    explicit ReportListAccessible(ReportList* list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~ReportListAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(rows_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= list()->count())
+            return nullptr;
+        if (const auto at = rows_.constFind(index); at != rows_.constEnd())
+            return QAccessible::accessibleInterface(*at);
+        auto* row = new ReportRowAccessible(list(), index);
+        rows_.insert(index, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto at = rows_.constBegin(); at != rows_.constEnd(); ++at)
+            if (QAccessible::accessibleInterface(at.value()) == child)
+                return at.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QListWidgetItem* item = list()->itemAt(local);
+        return item ? child(list()->row(item)) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return list()->hasFocus() && list()->currentRow() >= 0 ? child(list()->currentRow()) : nullptr;
+    }
+
+private:
+    ReportList* list() const { return static_cast<ReportList*>(widget()); }
+    mutable QHash<int, QAccessible::Id> rows_;
+};
+
+QAccessibleInterface* ReportListFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("fv::ReportList"))
+        return new ReportListAccessible(static_cast<ReportList*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 ReportList::ReportList(QWidget* parent) : QListWidget(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(ReportListFactory), true);
+    (void)factoryInstalled;
     setViewMode(QListView::ListMode);
     setFlow(QListView::TopToBottom);
     setWrapping(true);
@@ -26,9 +181,26 @@ ReportList::ReportList(QWidget* parent) : QListWidget(parent)
     font.setBold(true);
     font.setPixelSize(13);
     setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Text, QColor(0, 0, 128));
-    setPalette(pal);
+    // Navy report names where they read on the list's background; in a dark
+    // theme the theme's own text colour.
+    FollowPalette(this, [this] {
+        const QPalette theme = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Text,
+                     ReadableOn(pal.color(QPalette::Base), kReportNameColour, theme.color(QPalette::Text)));
+        setPalette(pal);
+    });
+
+    // A mark set or cleared is told to screen readers.
+    connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(row(item));
+        QAccessible::updateAccessibility(&event);
+    });
 
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {
         if (!fromCode_)

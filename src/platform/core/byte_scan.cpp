@@ -1,5 +1,7 @@
 #include "platform/core/byte_scan.hpp"
 
+#include <algorithm>
+
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -116,6 +118,35 @@ std::size_t FindPairStart(const char* at, std::size_t n, std::size_t from, std::
         if (IsStop(static_cast<unsigned char>(at[i]), first) && IsStop(static_cast<unsigned char>(at[i + span - 1]), last))
             return i;
     return n;
+}
+
+std::size_t LongestWrittenLine(const char* at, std::size_t n)
+{
+    // The lines are the gaps between one LF and the next, measured at every
+    // LF that the wide compares find.
+    std::size_t longest = 0;
+    std::size_t after = 0;  // where the line after the last LF seen starts
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        auto lfs = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i)), lf)));
+        for (; lfs != 0; lfs &= lfs - 1) {
+            const std::size_t end = i + static_cast<std::size_t>(__builtin_ctz(lfs)) + 1;
+            longest = std::max(longest, end - after);
+            after = end;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (at[i] == '\n') {
+            longest = std::max(longest, i + 1 - after);
+            after = i + 1;
+        }
+    }
+    // Each gap holds its line's CR LF.
+    return longest >= 2 ? longest - 2 : 0;
 }
 
 std::size_t CountByte(const char* at, std::size_t n, unsigned char byte)

@@ -55,6 +55,10 @@ inline const char* FindFirstBelow(const char* at, const char* end, unsigned char
     return end;
 }
 
+// The length of the longest line in [at, at + n), a run of whole written
+// lines (as WrittenLinesLength takes them), without its CR LF.
+std::size_t LongestWrittenLine(const char* at, std::size_t n);
+
 // How many bytes of [at, at + n) equal `byte`.
 std::size_t CountByte(const char* at, std::size_t n, unsigned char byte);
 

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fv {
 
@@ -14,9 +16,20 @@ std::string ReadEnvironment(const char* name)
 
 std::string ProfileFolder()
 {
-    if (std::getenv("USERPROFILE"))
-        return ReadEnvironment("USERPROFILE");
-    return ReadEnvironment("HOME");
+    // An empty value counts as unset: it would put the folder tree at the
+    // root of the file system.
+    for (const char* name : {"USERPROFILE", "HOME"}) {
+        std::string value = ReadEnvironment(name);
+        if (!value.empty())
+            return value;
+    }
+    // Neither is set: the user's home folder from the password database.
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
 }
 
 std::string RunningProgramPath(const char* argv0)

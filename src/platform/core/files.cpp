@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -47,24 +49,53 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<FileStamp> StampOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    FileStamp stamp;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
-    return stamp;
-}
-
 bool FolderExists(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolderIfMissing(const std::string& path, unsigned mode)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return false;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0)
+        return true;
+    const int err = errno;
+    if (err == EEXIST && FolderExists(path))
+        return false;  // made by someone else meanwhile, or a link to a folder
+    throw FileError::WithMessage("Cannot create the folder \"" + path + "\".\n" + std::strerror(err), path);
+}
+
+FileStamp StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.changedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+bool SameContent(const std::string& a, const std::string& b)
+{
+    if (StampOf(a).size != StampOf(b).size)
+        return false;
+    InFile first(a), second(b);
+    std::vector<char> x(64 * 1024), y(64 * 1024);
+    for (;;) {
+        std::size_t n = first.Read(x.data(), x.size());
+        std::size_t m = second.Read(y.data(), y.size());
+        if (n != m || std::memcmp(x.data(), y.data(), n) != 0)
+            return false;
+        if (n == 0)
+            return true;
+    }
 }
 
 void DeleteIfExists(const std::string& path)
@@ -111,20 +142,36 @@ void LetOversizeWritesFail()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+namespace {
+// The size a file tells, and whether a short read of it is its end (a
+// regular file that tells a size).
+std::uint64_t SizeOf(int fd, bool& regular)
+{
+    struct stat st {};
+    regular = false;
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0)
+        return 0;
+    regular = S_ISREG(st.st_mode);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+}  // namespace
+
+InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
+{
+    size_ = SizeOf(fd_, regular_);
+}
+
 InFile::InFile(const std::string& path) : path_(path)
 {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         throw FileError("open", path, errno);
-}
-
-InFile::InFile(std::string path, int fd, bool shortReadEnds)
-    : path_(std::move(path)), fd_(fd), shortReadEnds_(shortReadEnds)
-{
+    size_ = SizeOf(fd_, regular_);
 }
 
 InFile::InFile(InFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), shortReadEnds_(other.shortReadEnds_), ended_(other.ended_)
+    : path_(std::move(other.path_)), fd_(other.fd_), size_(other.size_), read_(other.read_),
+      regular_(other.regular_), ended_(other.ended_)
 {
     other.fd_ = -1;
 }
@@ -142,7 +189,7 @@ std::optional<InFile> InFile::IfRegular(const std::string& path)
         ::close(fd);
         return std::nullopt;
     }
-    return InFile(path, fd, st.st_size > 0);
+    return InFile(path, fd);
 }
 
 InFile::~InFile()
@@ -165,11 +212,12 @@ std::size_t InFile::Read(void* buffer, std::size_t n)
         if (r == 0)
             break;
         got += static_cast<std::size_t>(r);
-        if (shortReadEnds_ && got < n) {
+        if (regular_ && got < n) {
             ended_ = true;
             break;
         }
     }
+    read_ += got;
     return got;
 }
 
@@ -178,6 +226,22 @@ void InFile::SeekTo(std::uint64_t offset)
     if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
         throw FileError("read", path_, errno);
     ended_ = false;
+}
+
+ScratchFile::ScratchFile(const std::string& prefix)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/" + prefix + "-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw FileError("create", name, errno);
+    ::close(fd);
+    path_ = name;
+}
+
+ScratchFile::~ScratchFile()
+{
+    ::unlink(path_.c_str());
 }
 
 std::string TemporaryNameFor(const std::string& path)

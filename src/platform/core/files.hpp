@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,19 +22,34 @@ namespace fv {
 std::string CaselessPath(const std::string& folder, std::string_view name);
 
 bool FileExists(const std::string& path);    // a regular file (or a link to one)
-
-// What tells one state of a file from another: which file it is, its size,
-// and when its bytes and its entry last changed. Two equal stamps mean the
-// file is still the one it was, unchanged (to the clock's resolution).
-struct FileStamp {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modifiedNs = 0, changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-// The stamp of a regular file (or the file a link names); none when there is
-// no such file.
-std::optional<FileStamp> StampOf(const std::string& path);
 bool FolderExists(const std::string& path);  // a directory
+
+// Makes the folder when nothing stands at path (its parent must exist), with
+// the given permission bits (less the process's umask); true when it was
+// made. A folder that cannot be made throws FileError, whose message names
+// the folder.
+bool MakeFolderIfMissing(const std::string& path, unsigned mode = 0777);
+
+// What tells one state of a file from another: the file it is (device and
+// inode), its size and its last change. Two stamps are equal only when the
+// same file stands there unchanged.
+struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0;
+    long long changedNs = 0;  // modification time, in nanoseconds
+    bool operator==(const FileStamp&) const = default;
+    bool SameFile(const FileStamp& other) const
+    {
+        return exists && other.exists && device == other.device && inode == other.inode;
+    }
+};
+// The stamp of a regular file (or of the file a link points to); exists is
+// false when none is there.
+FileStamp StampOf(const std::string& path);
+
+// Whether two files hold the same bytes. A file that cannot be read throws.
+bool SameContent(const std::string& a, const std::string& b);
 
 // Deletes the file if one exists; a file that exists but cannot be deleted
 // throws FileError.
@@ -53,9 +69,7 @@ public:
     explicit InFile(const std::string& path);
     // The file at path when it is a regular file (or a link to one); none
     // when there is none (nothing there, or a folder). Another failure to
-    // open it throws FileError. A read of such a file that comes up short has
-    // reached its end, so no further read looks past it (but for a file that
-    // tells no size, as the system's own pseudo-files do).
+    // open it throws FileError.
     static std::optional<InFile> IfRegular(const std::string& path);
     ~InFile();
     InFile(InFile&& other) noexcept;
@@ -63,17 +77,25 @@ public:
     InFile& operator=(const InFile&) = delete;
 
     // Reads up to n bytes; returns the number read, fewer than n only at the
-    // end of the file (0 there).
+    // end of the file (0 there). A read of a regular file of known size that
+    // comes up short has reached its end, so no further read looks past it
+    // (but for a file that tells no size, as the system's pseudo-files do).
     std::size_t Read(void* buffer, std::size_t n);
     // Goes to `offset` bytes from the start; the next read reads from there.
     void SeekTo(std::uint64_t offset);
     const std::string& path() const { return path_; }
+    // The file's size when it was opened, and the bytes read so far: how far
+    // a reader has come, for the progress of long work.
+    std::uint64_t Size() const { return size_; }
+    std::uint64_t BytesRead() const { return read_; }
 
 private:
-    InFile(std::string path, int fd, bool shortReadEnds);
+    InFile(std::string path, int fd);
     std::string path_;
     int fd_ = -1;
-    bool shortReadEnds_ = false;
+    std::uint64_t size_ = 0;
+    std::uint64_t read_ = 0;
+    bool regular_ = false;  // a regular file that tells its size
     bool ended_ = false;
 };
 
@@ -112,6 +134,21 @@ void ReplaceFileWith(const std::string& from, const std::string& to);
 // Makes a write past the process's file-size limit fail with "File too large"
 // (which the usual message shows) instead of ending the program by a signal.
 void LetOversizeWritesFail();
+
+// A file of the program's own in the system's temporary folder (TMPDIR, else
+// /tmp), created empty and deleted again when the object goes. The name
+// begins with `prefix` and has no extension.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& prefix);  // throws FileError
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // The name of the temporary file that an atomic replacement of path writes.
 // It is longer than any report name, so it can never be one.

@@ -3,6 +3,7 @@
 #include "platform/core/environment.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
+#include "product.hpp"
 
 #include <sys/stat.h>
 
@@ -75,6 +76,24 @@ std::string DesktopFolder()
     return home + "/Desktop";
 }
 
+bool IsInstalledProgram(const std::string& program)
+{
+    const std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string folder = program.substr(0, slash);
+    const std::size_t parent = folder.rfind('/');
+    if (parent == std::string::npos || folder.substr(parent + 1) != "bin")
+        return false;
+    const std::string prefix = folder.substr(0, parent);
+    return FileExists(prefix + "/share/applications/" + kApplicationId + ".desktop");
+}
+
+std::string LauncherTarget(const std::string& runningProgram, const std::string& profileProgram)
+{
+    return IsInstalledProgram(runningProgram) ? runningProgram : profileProgram;
+}
+
 void MakeDesktopShortcut(const std::string& target, const std::string& caption)
 {
     std::string folder = DesktopFolder();
@@ -96,6 +115,8 @@ void MakeDesktopShortcut(const std::string& target, const std::string& caption)
                            "Exec=" + ExecArgument(target) + "\n"
                            "Path=" + EntryString(workFolder) + "\n"
                            "Terminal=false\n";
+        if (IsInstalledProgram(target))
+            text += std::string("Icon=") + kApplicationId + "\n";
         out.Write(text);
         out.Commit();
     }

@@ -177,14 +177,18 @@ void LineWriter::Commit()
     file_.Commit();
 }
 
-void CopyLines(LineReader& from, LineWriter& to)
+void CopyLines(LineReader& from, LineWriter& to, Progress& progress)
 {
     // Runs of lines that are already as they are written go over whole; any
     // other line goes line by line, in parts of the reader's own block size,
     // so memory stays bounded whatever the length of a line.
     std::string part;
     bool lineEnds = true;
+    std::uint64_t told = 0;
     for (;;) {
+        // Told once a block, not once a line.
+        if (from.Offset() - told >= kChunk)
+            progress.Advance(told = from.Offset());
         if (const std::string_view lines = from.TakeWrittenLines(); !lines.empty()) {
             to.WritePart(lines);
             continue;

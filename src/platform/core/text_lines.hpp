@@ -4,6 +4,7 @@
 // a byte 0x1A ends the file. Lines are written with CR LF. Lines are byte
 // strings (code page 437), read whole whatever their length.
 #include "platform/core/files.hpp"
+#include "platform/core/progress.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -39,9 +40,12 @@ public:
     // such a line, does not fit in a block, or there is none; ReadLinePart
     // reads it then. The bytes stay valid until the next read.
     std::string_view TakeWrittenLines();
-    // How many bytes of the file lie before the next byte to be read.
+    // How many bytes of the file lie before the next byte to be read: the
+    // bytes of it taken so far.
     std::uint64_t Offset() const { return blockOffset_ + pos_; }
     const std::string& path() const { return file_.path(); }
+    // The file's size.
+    std::uint64_t Size() const { return file_.Size(); }
 
 private:
     bool Fill();
@@ -77,8 +81,9 @@ private:
 };
 
 // Copies every line still to be read from `from` onto `to`, a line of any
-// length passed on piece by piece.
-void CopyLines(LineReader& from, LineWriter& to);
+// length passed on piece by piece; progress learns the bytes of `from` taken
+// so far (and may stop the copy).
+void CopyLines(LineReader& from, LineWriter& to, Progress& progress = NoProgress());
 
 // Every line of a file, read by the rules above.
 std::vector<std::string> ReadAllLines(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -53,6 +54,15 @@ AnswerQueue<std::optional<std::string>>& FileAnswers()
     static AnswerQueue<std::optional<std::string>> answers;
     return answers;
 }
+struct YesNoAnswer {
+    bool answer = false;
+    int* asked = nullptr;
+};
+AnswerQueue<YesNoAnswer>& YesNoAnswers()
+{
+    static AnswerQueue<YesNoAnswer> answers;
+    return answers;
+}
 struct SetupAnswer {
     std::optional<PrinterSetup> answer;
     PrinterSetup* shown = nullptr;
@@ -62,6 +72,8 @@ AnswerQueue<SetupAnswer>& SetupAnswers()
     static AnswerQueue<SetupAnswer> answers;
     return answers;
 }
+int g_yesNoAsked = 0;
+std::string g_lastYesNo;
 std::atomic<bool> g_toStandardError{false};
 std::atomic<int> g_sentToStandardError{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -82,9 +94,24 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
     Recorder() = std::move(recorder);
 }
 
+void SetNextYesNoAnswer(bool answer, int* asked)
+{
+    YesNoAnswers().Push({answer, asked});
+}
+
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
     TextAnswers().Push(std::move(answer));
+}
+
+int YesNoQuestionsAsked()
+{
+    return g_yesNoAsked;
+}
+
+std::string LastYesNoQuestion()
+{
+    return g_lastYesNo;
 }
 
 void SetNextFileAnswer(std::optional<std::string> answer)
@@ -110,9 +137,33 @@ void ShowMessage(QWidget* parent, const std::string& text)
         return;
     }
     QMessageBox box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const YesNoQuestion& question)
+{
+    ++g_yesNoAsked;
+    g_lastYesNo = question.text;
+    if (auto next = YesNoAnswers().Take()) {
+        if (next->asked)
+            ++*next->asked;
+        return next->answer;
+    }
+    if (g_toStandardError.load())
+        return question.whenNobodyAnswers;
+    QMessageBox box(parent);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Question);
+    box.setText(QString::fromLocal8Bit(question.text.data(), static_cast<qsizetype>(question.text.size())));
+    if (!question.detail.empty())
+        box.setInformativeText(
+            QString::fromLocal8Bit(question.detail.data(), static_cast<qsizetype>(question.detail.size())));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(question.yesByDefault ? QMessageBox::Yes : QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt)
@@ -127,17 +178,36 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
     return ok ? QStringToCp437(text) : std::string();
 }
 
-std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
-                            const std::string& filter)
+namespace {
+
+// The file prompts: a queued answer, or Qt's file dialog of that kind.
+using FileDialog = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
+                               QFileDialog::Options);
+
+std::string AskFileName(FileDialog dialog, QWidget* parent, const std::string& caption, const std::string& start,
+                        const std::string& filter)
 {
     if (auto answer = FileAnswers().Take())
         return answer->value_or(std::string());
     if (g_toStandardError.load())
         return std::string();
-    const QString name = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
-                                                      QFile::decodeName(suggested.c_str()),
-                                                      QString::fromStdString(filter));
+    const QString name = dialog(parent, QString::fromStdString(caption), QFile::decodeName(start.c_str()),
+                                QString::fromStdString(filter), nullptr, QFileDialog::Options());
     return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
+}
+
+}  // namespace
+
+std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter)
+{
+    return AskFileName(&QFileDialog::getSaveFileName, parent, caption, suggested, filter);
+}
+
+std::string AskOpenFileName(QWidget* parent, const std::string& caption, const std::string& folder,
+                            const std::string& filter)
+{
+    return AskFileName(&QFileDialog::getOpenFileName, parent, caption, folder, filter);
 }
 
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current)

@@ -10,8 +10,19 @@ class QWidget;
 
 namespace fv {
 
-// A plain message box with an OK button.
+// A plain message box with an OK button, titled with the program's name.
 void ShowMessage(QWidget* parent, const std::string& text);
+
+// A question with Yes and No buttons, with a line of detail below it when
+// one is given: true for Yes. When nobody may be there to answer (the session
+// is ending), the answer is whenNobodyAnswers.
+struct YesNoQuestion {
+    std::string text;
+    std::string detail;
+    bool yesByDefault = true;  // the default button
+    bool whenNobodyAnswers = false;
+};
+bool AskYesNo(QWidget* parent, const YesNoQuestion& question);
 
 // The one-line input prompt: the typed text, or empty when cancelled.
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt);
@@ -20,6 +31,12 @@ std::string AskText(QWidget* parent, const std::string& caption, const std::stri
 // cancelled. suggested is the path the prompt starts with; filter names the
 // kinds of file offered ("PDF files (*.pdf)").
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
+                            const std::string& filter);
+
+// The file prompt for a file to open: the chosen path, or empty when
+// cancelled. folder is where the prompt starts; filter as above. The answers
+// tests queue with SetNextFileAnswer serve both file prompts.
+std::string AskOpenFileName(QWidget* parent, const std::string& caption, const std::string& folder,
                             const std::string& filter);
 
 // The printer set-up dialog's settings: the printer (a queue of the printing
@@ -46,8 +63,14 @@ int MessagesSentToStandardError();
 
 // Test seams. While a message recorder is set, messages go to it instead of a box.
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
+// Queues the answer of the next yes/no question; `asked` counts the questions
+// answered from the queue, if given.
+void SetNextYesNoAnswer(bool answer, int* asked = nullptr);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
+// How many Yes/No questions were asked, and the text of the last one.
+int YesNoQuestionsAsked();
+std::string LastYesNoQuestion();
 // Queues the answer of the next file prompt (an empty optional: cancelled).
 void SetNextFileAnswer(std::optional<std::string> answer);
 // Queues the answer of the next printer set-up dialog (an empty optional:

@@ -1,26 +1,52 @@
 #include "platform/widgets/text_view.hpp"
 
 #include "platform/core/view_text.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/qt_text.hpp"
 
 namespace fv {
 
-void StyleReportTextView(QPlainTextEdit* view, const QColor& text, const QColor& background)
+namespace {
+
+void SetTextFont(QPlainTextEdit* view)
 {
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font("DejaVu Sans Mono");
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     view->setFont(font);
+}
+
+void SetColours(QPlainTextEdit* view, const QColor& text, const QColor& background)
+{
     QPalette palette = view->palette();
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, text);
     view->setPalette(palette);
 }
 
+}  // namespace
+
+void StyleReportTextView(QPlainTextEdit* view, const QColor& text, const QColor& background)
+{
+    SetTextFont(view);
+    SetColours(view, text, background);
+}
+
+void StyleReportTextViewOnWindow(QPlainTextEdit* view, const QColor& text)
+{
+    SetTextFont(view);
+    FollowPalette(view, [view, text] {
+        const QPalette& palette = view->palette();
+        const QColor background = palette.color(QPalette::Window);
+        SetColours(view, ReadableOn(background, text, palette.color(QPalette::WindowText)), background);
+    });
+}
+
 ReportView::ReportView(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void ReportView::ShowFile(const std::string& path)

@@ -1,16 +1,93 @@
 #include "platform/widgets/up_down.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <algorithm>
 
 namespace fv {
 
+namespace {
+
+// A spin box to screen readers: its value, its range, and the actions that
+// step it.
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return upDown()->valueText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return upDown()->position(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        // As the user would: step towards the value, each step a click.
+        const int target = std::clamp(value.toInt(), upDown()->minimum(), upDown()->maximum());
+        for (int guard = upDown()->maximum() - upDown()->minimum() + 1; guard > 0; --guard) {
+            if (upDown()->position() == target)
+                break;
+            if (upDown()->position() < target)
+                upDown()->stepUp();
+            else
+                upDown()->stepDown();
+        }
+    }
+    QVariant maximumValue() const override { return upDown()->maximum(); }
+    QVariant minimumValue() const override { return upDown()->minimum(); }
+    QVariant minimumStepSize() const override { return upDown()->increment(); }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == increaseAction())
+            upDown()->stepUp();
+        else if (name == decreaseAction())
+            upDown()->stepDown();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    UpDown* upDown() const { return static_cast<UpDown*>(widget()); }
+};
+
+QAccessibleInterface* UpDownFactory(const QString& key, QObject* object)
+{
+    if (key == QLatin1String("fv::UpDown"))
+        return new UpDownAccessible(static_cast<UpDown*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(UpDownFactory), true);
+    (void)factoryInstalled;
+
+    setFocusPolicy(Qt::StrongFocus);
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     up_->setObjectName("up");
     down_->setObjectName("down");
+    up_->setAccessibleName("Up");
+    down_->setAccessibleName("Down");
     for (QToolButton* b : {up_, down_}) {
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
@@ -28,7 +105,15 @@ void UpDown::setRange(int minimum, int maximum)
 
 void UpDown::setPosition(int position)
 {
+    const int before = position_;
     position_ = std::clamp(position, minimum_, maximum_);
+    if (position_ != before)
+        TellValue();
+}
+
+QString UpDown::valueText() const
+{
+    return valueText_ ? valueText_(position_) : QString::number(position_);
 }
 
 void UpDown::stepUp()
@@ -50,13 +135,69 @@ void UpDown::move(int delta, bool up)
         next = wrap_ ? maximum_ : minimum_;
     position_ = next;
     emit clicked(up);
+    TellValue();
+}
+
+void UpDown::TellValue()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(this, position_);
+    QAccessible::updateAccessibility(&event);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepUp();
+        break;
+    case Qt::Key_Down:
+        stepDown();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+// With the focus on it, a ring of the highlight colour shows around the arrows.
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    PlaceArrows();
+    update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    PlaceArrows();
+    update();
+}
+
+void UpDown::paintEvent(QPaintEvent*)
+{
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Highlight));
 }
 
 void UpDown::resizeEvent(QResizeEvent*)
 {
-    int h = height() / 2;
-    up_->setGeometry(0, 0, width(), h);
-    down_->setGeometry(0, h, width(), height() - h);
+    PlaceArrows();
+}
+
+void UpDown::PlaceArrows()
+{
+    const QRect inner = hasFocus() ? rect().adjusted(1, 1, -1, -1) : rect();
+    const int h = inner.height() / 2;
+    up_->setGeometry(inner.x(), inner.y(), inner.width(), h);
+    down_->setGeometry(inner.x(), inner.y() + h, inner.width(), inner.height() - h);
 }
 
 }  // namespace fv

@@ -2,7 +2,12 @@
 // An up-down control: two small arrow buttons that move a position within a
 // range by an increment, wrapping around or stopping at the ends. Each click
 // emits clicked() after the position has moved, as the windows' handlers expect.
+// It is a Tab stop: with the focus on it the Up and Down keys act as the
+// arrows. Screen readers see a spin box with the position (or the text the
+// owner gives for it) as its value.
 #include <QWidget>
+
+#include <functional>
 
 class QToolButton;
 
@@ -15,11 +20,17 @@ public:
 
     void setRange(int minimum, int maximum);
     void setIncrement(int step) { increment_ = step; }
+    int increment() const { return increment_; }
     void setWrap(bool wrap) { wrap_ = wrap; }
     void setPosition(int position);
     int position() const { return position_; }
     int minimum() const { return minimum_; }
     int maximum() const { return maximum_; }
+
+    // What a screen reader reads as the value of a position (the number
+    // itself unless given).
+    void setValueText(std::function<QString(int position)> text) { valueText_ = std::move(text); }
+    QString valueText() const;
 
     // What a click on the upper or lower arrow does (tests call these too).
     void stepUp();
@@ -30,13 +41,20 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void move(int delta, bool up);
+    void PlaceArrows();
+    void TellValue();
     QToolButton* up_;
     QToolButton* down_;
     int minimum_ = 0, maximum_ = 100, increment_ = 1, position_ = 0;
     bool wrap_ = false;
+    std::function<QString(int)> valueText_;
 };
 
 }  // namespace fv

@@ -1,20 +1,25 @@
 #include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
+#include "printing/sheet_progress.hpp"
 #include "state/folder_tree.hpp"
 
 #include <QAction>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
+#include <QKeySequence>
 #include <QToolBar>
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -40,12 +45,13 @@ class PaintedSheets : public SheetOutput {
 public:
     PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
 
-    Canvas& DriverCanvas() override { return canvas_; }
-    void TakePclStream(const std::string&) override
+    Canvas& DriverCanvas(Progress&) override { return canvas_; }
+    void TakePclStream(const std::string&, Progress& progress) override
     {
         printer_.setFullPage(true);
         printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        PaintPclJob(*pcl_, canvas_);
+        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
+        PaintPclJob(*pcl_, counted);
     }
 
 private:
@@ -65,11 +71,12 @@ public:
     {
     }
 
-    Canvas& DriverCanvas() override { return canvas_; }
-    void TakePclStream(const std::string&) override
+    Canvas& DriverCanvas(Progress&) override { return canvas_; }
+    void TakePclStream(const std::string&, Progress& progress) override
     {
         canvas_.UseWholeSheet(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        PaintPclJob(*pcl_, canvas_);
+        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
+        PaintPclJob(*pcl_, counted);
     }
 
 private:
@@ -81,27 +88,99 @@ private:
 
 }  // namespace
 
-ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper) : job_(std::move(baseFolder), mode, paper)
+ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress)
+    : job_(std::move(baseFolder), mode, paper, progress)
 {
     if (!job_.PclStream().empty())
-        pcl_ = ReadPclFile(job_.PclStream());
+        pcl_ = ReadPclFile(job_.PclStream(), progress);
 }
 
-void ModeSheets::Paint(QPrinter& printer) const
+void ModeSheets::Release(Progress& progress)
+{
+    if (!pcl_)
+        return;
+    constexpr std::size_t kSheetsAtOnce = 64;
+    std::vector<PclSheet>& sheets = pcl_->sheets;
+    progress.Begin({"Closing", sheets.size(), false});
+    while (!sheets.empty()) {
+        sheets.resize(sheets.size() > kSheetsAtOnce ? sheets.size() - kSheetsAtOnce : 0);
+        progress.Advance(pcl_->sheets.capacity() - sheets.size());
+    }
+    pcl_.reset();
+}
+
+void ModeSheets::Paint(QPrinter& printer, Progress& progress) const
 {
     PaintedSheets sheets(printer, pcl_);
-    job_.SendTo(sheets);
+    job_.SendTo(sheets, progress);
 }
 
-void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, std::function<void()> savePdf)
+namespace {
+
+// The preview's own commands (its tool bar, keys and all) wait while its
+// sheets are painted: a second painting, a print or a page set-up must not
+// start inside the first.
+class ToolBarResting {
+public:
+    explicit ToolBarResting(QToolBar* bar) : disabled_({}, CommandsOf(bar)) {}
+
+private:
+    static std::vector<QAction*> CommandsOf(QToolBar* bar)
+    {
+        if (!bar)
+            return {};
+        const QList<QAction*> actions = bar->actions();
+        return {actions.begin(), actions.end()};
+    }
+    DisabledMeanwhile disabled_;
+};
+
+// The progress of a print the preview's own print button starts: Qt hands
+// the document to the printer itself once it is painted, even an aborted
+// one, so its stages run to their end.
+class RunsToItsEnd : public Progress {
+public:
+    explicit RunsToItsEnd(Progress& inner) : inner_(inner) {}
+    void Begin(const ProgressStage& stage) override
+    {
+        ProgressStage unstoppable = stage;
+        unstoppable.mayStop = false;
+        inner_.Begin(unstoppable);
+    }
+    void Advance(std::uint64_t done) override { inner_.Advance(done); }
+    void Pause() override { inner_.Pause(); }
+
+private:
+    Progress& inner_;
+};
+
+// Whether the preview paints for a print rather than for its own pages
+// (which it records as pictures).
+bool PaintsForPrint(QPrinter& target)
+{
+    QPaintEngine* engine = target.paintEngine();
+    return engine && engine->type() != QPaintEngine::Picture;
+}
+
+}  // namespace
+
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
+                      std::function<void()> savePdf)
 {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName("PrintPreview");
     dialog.setWindowTitle("Furlview Print Preview");
+    QToolBar* bar = dialog.findChild<QToolBar*>();
     std::optional<std::string> failure;
+    bool cancelled = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        ToolBarResting resting(bar);
+        RunsToItsEnd printing(progress);
         try {
-            sheets.Paint(*target);
+            sheets.Paint(*target, PaintsForPrint(*target) ? printing : progress);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
         } catch (const std::exception& e) {
             // Nothing may be thrown through the preview's own code: the error
             // closes the preview and goes on from here once it has closed.
@@ -109,33 +188,47 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
                 failure = e.what();
             QTimer::singleShot(0, &dialog, &QDialog::reject);
         }
+        progress.Pause();
     });
-    if (savePdf) {
-        if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
-            bar->addSeparator();
-            QAction* save = bar->addAction("Save as P&DF...");
-            save->setObjectName("PreviewSavePdf");
-            QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
-        }
+    // The tool bar's buttons take no focus: its print button gets a key.
+    if (bar)
+        for (QAction* action : bar->actions())
+            if (action->text() == QLatin1String("Print") && action->shortcut().isEmpty()) {
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+                action->setToolTip("Print (Ctrl+P)");
+            }
+    if (savePdf && bar) {
+        bar->addSeparator();
+        QAction* save = bar->addAction("Save as P&DF...");
+        save->setObjectName("PreviewSavePdf");
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        save->setToolTip("Save as PDF (Ctrl+S)");
+        QObject::connect(save, &QAction::triggered, &dialog, [savePdf, bar] {
+            ToolBarResting resting(bar);
+            savePdf();
+        });
     }
+    progress.Pause();
     if (Inspector()) {
         if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
             view->updatePreview();
-        if (!failure)
+        if (!failure && !cancelled)
             Inspector()(dialog);
     } else {
         dialog.exec();
     }
     if (failure)
         throw std::runtime_error(*failure);
+    if (cancelled)
+        throw WorkCancelled();
 }
 
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)
+void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout, Progress& progress)
 {
     const std::string partial = TemporaryNameFor(path);
     try {
         PdfSheets output(partial, pageLayout, sheets.pclJob());
-        sheets.job().SendTo(output);
+        sheets.job().SendTo(output, progress);
     } catch (...) {
         DeleteIfExists(partial);
         throw;

@@ -30,6 +30,7 @@ UpDown* LinesUpDown(QWidget* parent, const char* name, int value, int left, int 
     upDown->setWrap(false);
     upDown->setPosition(value);
     upDown->setGeometry(left, top, 18, 28);
+    upDown->setAccessibleDescription("Up and Down change the number by 4.");
     return upDown;
 }
 }  // namespace
@@ -44,11 +45,13 @@ TSimoOpts::TSimoOpts(RunState& state, QWidget* parent) : QDialog(parent), state_
     OPTIMUMlabel->setGeometry(60, 60, 260, 28);
     OptimumPanel = NumberPanel(this, "OptimumPanel", 32, 330, 60);
     OptimumLines = LinesUpDown(this, "OptimumLines", 32, 380, 60);
+    OptimumLines->setAccessibleName("OPTIMUM lines per page");
     MAXIMUMlabel = new QLabel("MAXIMUM lines per page", this);
     MAXIMUMlabel->setObjectName("MAXIMUMlabel");
     MAXIMUMlabel->setGeometry(60, 120, 260, 28);
     MaximumPanel = NumberPanel(this, "MaximumPanel", 64, 330, 120);
     MaximumLines = LinesUpDown(this, "MaximumLines", 64, 380, 120);
+    MaximumLines->setAccessibleName("MAXIMUM lines per page");
     x2 = new QCheckBox("Use 2-up format if it fits on a single page", this);
     x2->setObjectName("x2");
     x2->setLayoutDirection(Qt::RightToLeft);
@@ -80,8 +83,7 @@ void TSimoOpts::Fill()
 void TSimoOpts::Run()
 {
     Fill();
-    if (parentWidget())
-        move(parentWidget()->geometry().center() - rect().center());
+    // Shown centred on the main window, inside its screen.
     exec();
 }
 
