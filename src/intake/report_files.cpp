@@ -3,6 +3,7 @@
 #include "intake/performance_limiter.hpp"
 #include "platform/core/byte_scan.hpp"
 #include "platform/core/errors.hpp"
+#include "platform/core/file_jobs.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/folder_index.hpp"
 #include "platform/core/text_lines.hpp"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -283,17 +285,48 @@ private:
     std::map<std::string, std::string> twinOwners_;   // folded twin -> folded name
 };
 
-// Where the split puts the lines of the day's text: report files, each made
-// when its report starts and closed when the next starts or the lines go
-// nowhere. A line that the walk passes in parts is held until its end (the
-// cut can only place it then): its first megabyte in memory, the rest of it
-// in a file beside the day's text.
+// A report whose files are still to be made: their paths, the plain file's
+// limit, and the report's lines as they are written.
+struct PendingReport {
+    std::string plain, twin;
+    int limit = 0;
+    std::string lines;
+};
+
+// Makes a report's two files from its lines.
+void WriteReport(const PendingReport& report)
+{
+    ReportPair pair(report.plain, report.twin, report.limit);
+    pair.WriteLines(report.lines);
+    pair.Close();
+}
+
+// A report is held in memory up to this size, its files then made by a
+// helper; a larger one is written as it is read.
+constexpr std::size_t kHeldReportBytes = 4 * 1024 * 1024;
+// The helpers that make the report files, and the most their waiting reports
+// may hold.
+constexpr std::size_t kReportWriters = 3;
+constexpr std::size_t kHeldReportsBytes = 16 * 1024 * 1024;
+// The helpers that delete the report files after a merge, and how many
+// reports each job deletes.
+constexpr std::size_t kReportDeleters = 3;
+constexpr std::size_t kDeletesAtOnce = 16;
+
+// Where the split puts the lines of the day's text: report files. A report's
+// lines are gathered as they are read and its files made by a helper once it
+// ends (the next report starts, or its lines go nowhere), so that several
+// reports' files are made side by side; a report that grows past
+// kHeldReportBytes gets its files at once and its lines as they are read. A
+// line that the walk passes in parts is held until its end (the cut can only
+// place it then): its first megabyte in memory, the rest of it in a file
+// beside the day's text.
 class ReportFilesSink {
 public:
     ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& names,
                     const PlainLimit& plainLimit)
         : spellings_(baseFolder), names_(names), plainLimit_(plainLimit),
-          longLine_(TemporaryNameFor(dayText + "-line"), dayText)
+          longLine_(TemporaryNameFor(dayText + "-line"), dayText), writers_(kReportWriters, kHeldReportsBytes)
     {
     }
 
@@ -301,7 +334,7 @@ public:
     {
         Stop();
         const int limit = plainLimit_ ? plainLimit_(name) : 0;
-        pair_ = std::make_unique<ReportPair>(spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit);
+        pending_ = PendingReport{spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit, {}};
         names_.push_back(name);
     }
     void Stop()
@@ -309,9 +342,30 @@ public:
         if (pair_) {
             std::unique_ptr<ReportPair> closing = std::move(pair_);
             closing->Close();
+        } else if (pending_) {
+            PendingReport report = std::move(*pending_);
+            pending_.reset();
+            const std::size_t bytes = report.lines.size();
+            writers_.Add([report = std::move(report)] { WriteReport(report); }, bytes);
         }
     }
-    void Lines(std::string_view lines) { pair_->WriteLines(lines); }
+    // Every report's files are made; the first failure throws.
+    void Finish()
+    {
+        Stop();
+        writers_.Finish();
+    }
+
+    void Lines(std::string_view lines)
+    {
+        if (pair_) {
+            pair_->WriteLines(lines);
+            return;
+        }
+        pending_->lines.append(lines);
+        if (pending_->lines.size() > kHeldReportBytes)
+            WriteAsRead();
+    }
 
     void HoldPart(std::string_view part)
     {
@@ -328,24 +382,45 @@ public:
     // The held line goes into the open report (when `keep`) or nowhere.
     void EndHeld(bool keep)
     {
-        ReportPair* pair = keep ? pair_.get() : nullptr;
-        if (longLine_.Holds())
-            longLine_.CopyTo(pair);
-        else if (pair)
-            pair->WritePart(held_);
-        if (pair)
-            pair->EndLine(head_);
+        if (!keep) {
+            if (longLine_.Holds())
+                longLine_.CopyTo(nullptr);
+        } else if (longLine_.Holds() || pair_) {
+            if (!pair_)
+                WriteAsRead();
+            if (longLine_.Holds())
+                longLine_.CopyTo(pair_.get());
+            else
+                pair_->WritePart(held_);
+            pair_->EndLine(head_);
+        } else {
+            pending_->lines.append(held_);
+            pending_->lines.append("\r\n");
+            if (pending_->lines.size() > kHeldReportBytes)
+                WriteAsRead();
+        }
         held_.clear();
         head_.clear();
     }
 
 private:
+    // The open report's files are made now, with its lines so far; its
+    // further lines go to them as they are read.
+    void WriteAsRead()
+    {
+        pair_ = std::make_unique<ReportPair>(pending_->plain, pending_->twin, pending_->limit);
+        pair_->WriteLines(pending_->lines);
+        pending_.reset();
+    }
+
     FolderSpellings spellings_;
     std::vector<std::string>& names_;
     const PlainLimit& plainLimit_;
+    std::optional<PendingReport> pending_;
     std::unique_ptr<ReportPair> pair_;
     LongLine longLine_;
     std::string held_, head_;
+    FileJobs writers_;  // last: it waits for its helpers before the rest goes
 };
 
 // The walk without files: only where the unstored lines stand, for a merge
@@ -634,6 +709,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     {
         ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit);
         WalkDayText(reader, files, unstored, progress);
+        files.Finish();
     }
     if (cut) {
         cut->text = StampOf(dayText);
@@ -735,21 +811,40 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     const std::vector<CopiedReport> toDelete = WriteMergedDay(baseFolder, reportNames, dayText, std::move(unstored), out);
     out.Commit();
 
-    // Every report file is deleted that can be; the failures are told once,
-    // at the end.
-    std::vector<FileError> failures;
-    for (const CopiedReport& copied : toDelete) {
-        try {
-            DeleteFile(copied.source);
-        } catch (const FileError& e) {
-            failures.push_back(e);
+    // Every report file is deleted that can be, by a few helpers side by side
+    // (a run of reports each); the failures are told once, at the end, the
+    // first in the reports' order first.
+    std::vector<std::pair<std::size_t, FileError>> found;
+    std::mutex foundLock;
+    {
+        FileJobs deleters(kReportDeleters, 0);
+        for (std::size_t from = 0; from < toDelete.size(); from += kDeletesAtOnce) {
+            const std::size_t to = std::min(toDelete.size(), from + kDeletesAtOnce);
+            deleters.Add([&, from, to] {
+                for (std::size_t i = from; i < to; ++i) {
+                    auto keep = [&](std::size_t order, const FileError& e) {
+                        std::lock_guard<std::mutex> lock(foundLock);
+                        found.emplace_back(order, e);
+                    };
+                    try {
+                        DeleteFile(toDelete[i].source);
+                    } catch (const FileError& e) {
+                        keep(2 * i, e);
+                    }
+                    try {
+                        DeleteReportFile(baseFolder, toDelete[i].otherName, toDelete[i].otherMayBeMissing);
+                    } catch (const FileError& e) {
+                        keep(2 * i + 1, e);
+                    }
+                }
+            }, 0);
         }
-        try {
-            DeleteReportFile(baseFolder, copied.otherName, copied.otherMayBeMissing);
-        } catch (const FileError& e) {
-            failures.push_back(e);
-        }
+        deleters.Finish();
     }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FileError> failures;
+    for (auto& [order, e] : found)
+        failures.push_back(std::move(e));
     if (failures.size() == 1)
         throw failures.front();
     if (!failures.empty()) {
