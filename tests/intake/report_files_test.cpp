@@ -1,3 +1,4 @@
+#include "intake/performance_limiter.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
@@ -144,6 +145,35 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
     Put("Furlview.TXT", other + kA + kE);
     MergeDayText(profile.base(), names, &cut);
     EXPECT_EQ(Get("Furlview.TXT"), other + kA + kE);
+}
+
+// Reports are gathered in memory and their files made by helpers, but one
+// that grows past the memory kept for it is written as it is read: both ways
+// give the same files, the E report's plain file cut as the limiter cuts it.
+TEST_F(DayText, ALargeReportIsWrittenAsItIsReadAndCutAlike)
+{
+    const std::string top = "\xDA" + std::string(8, '\xC4') + "\xC2" + std::string(7, '\xC4');
+    const std::string bottom = "\xC0" + std::string(8, '\xC4') + "\xC1" + std::string(12, '\xC4') + "\xD9";
+    std::string box = Lines({" " + top + " Horse"});
+    for (int i = 0; i < 6; ++i)
+        box += Lines({" race " + std::to_string(i) + std::string(34, ' ') + "\xB3" + std::string(21, ' ') + "\xB3 fin"});
+    box += Lines({" " + bottom});
+    std::string large = Lines({"\x02@E01Kee"});
+    while (large.size() < 5 * 1024 * 1024)
+        large += box;
+    const std::string small = Lines({"\x02@E01Sar"}) + box + box;
+    Put("Furlview.TXT", small + large + kA);
+    SplitDayText(profile.base(), names, schedule, [](const std::string& name) { return name[0] == 'E' ? 2 : 0; },
+                 nullptr);
+    EXPECT_EQ(names, (std::vector<std::string>{"E01Sar", "E01Kee", "A01Kee"}));
+    EXPECT_TRUE(Get("E0~Kee") == large);
+    EXPECT_TRUE(Get("A0~Kee") == kA && Get("A01Kee") == kA);
+    for (const char* name : {"E01Kee", "E01Sar"}) {
+        const std::string cut = Get(name);
+        EXPECT_LT(cut.size(), Get(TwinName(name)).size()) << name;
+        LimitPerformances(profile.base(), name, 2);
+        EXPECT_TRUE(Get(name) == cut) << name;
+    }
 }
 
 TEST_F(DayText, MergeTakesEditedReportsAndTheWholeEReport)
