@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -235,7 +236,8 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
 
     const std::string pdf = Received([this] { ClickPrint(); });
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_TRUE(Contains(pdf, "/MediaBox [0 0 612.000000 1008.000000]")) << "not on legal paper";
+    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/MediaBox \[0 0 612(\.0*)? 1008(\.0*)?\])")))
+        << "not on legal paper";
 
     auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
     fontSelect->stepDown();

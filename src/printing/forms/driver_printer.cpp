@@ -86,8 +86,7 @@ std::vector<JobOption> QueueJobOptions(const QPrinter& printer)
 }
 
 QueueCanvas::QueueCanvas(const PrinterList& printers, Progress& progress)
-    : printers_(printers), progress_(progress), printer_(OpenCurrentPrinter(printers)),
-      canvas_(std::make_unique<PrinterCanvas>(*printer_))
+    : printers_(printers), progress_(progress), printer_(OpenCurrentPrinter(printers))
 {
 }
 
@@ -95,6 +94,29 @@ QueueCanvas::~QueueCanvas()
 {
     // An unfinished document is dropped before its file goes.
     canvas_.reset();
+}
+
+void QueueCanvas::SetOrientation(PageOrientation orientation)
+{
+    printer_->setPageOrientation(orientation == PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+}
+
+int QueueCanvas::PageWidth() const
+{
+    return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+}
+
+int QueueCanvas::PageHeight() const
+{
+    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+}
+
+Canvas& QueueCanvas::Drawing()
+{
+    if (!canvas_)
+        throw std::logic_error("drawn outside a document");
+    return *canvas_;
 }
 
 void QueueCanvas::BeginDocument()
@@ -105,18 +127,47 @@ void QueueCanvas::BeginDocument()
     } catch (const FileError&) {
         throw std::runtime_error("Cannot print on " + printer_->printerName().toStdString());
     }
-    // A file name without ".pdf" keeps the printer on its queue's print
-    // engine (paper, margins and resolution as the queue gives them), which
-    // then writes its document there instead of handing it over itself.
-    printer_->setOutputFileName(QString::fromStdString(document_->path()));
+    // The queue's paper, margins and resolution, as its print engine gives
+    // them to the printer.
+    canvas_ = std::make_unique<PdfCanvas>(document_->path(), printer_->pageLayout(), printer_->resolution(),
+                                          printer_->docName().toStdString());
+    if (font_)
+        canvas_->SetFont(std::get<0>(*font_), std::get<1>(*font_), std::get<2>(*font_));
     canvas_->BeginDocument();
+}
+
+void QueueCanvas::NewPage()
+{
+    Drawing().NewPage();
 }
 
 void QueueCanvas::EndDocument()
 {
-    canvas_->EndDocument();
+    if (!canvas_)
+        return;
+    std::unique_ptr<PdfCanvas> canvas = std::move(canvas_);
+    canvas->EndDocument();
     if (document_)
         SpoolDriverDocument(document_->path(), printers_, QueueJobOptions(*printer_), progress_);
+}
+
+void QueueCanvas::AbortDocument() noexcept
+{
+    if (canvas_)
+        canvas_->AbortDocument();
+    canvas_.reset();
+}
+
+void QueueCanvas::SetFont(std::string_view name, int points, bool bold)
+{
+    font_.emplace(std::string(name), points, bold);
+    if (canvas_)
+        canvas_->SetFont(name, points, bold);
+}
+
+void QueueCanvas::DrawText(int x, int y, std::string_view text)
+{
+    Drawing().DrawText(x, y, text);
 }
 
 }  // namespace fv

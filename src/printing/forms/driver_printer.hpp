@@ -5,10 +5,13 @@
 #include "platform/core/files.hpp"
 #include "platform/core/progress.hpp"
 #include "platform/cups/raw_spool.hpp"
+#include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 class QPrinter;
@@ -38,33 +41,38 @@ std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers);
 std::vector<JobOption> QueueJobOptions(const QPrinter& printer);
 
 // The canvas of a driver job on the current printer's queue. The printer's
-// driver document (its PDF for the queue, on the queue's paper and margins)
-// is drawn into a scratch file; when the document ends, the program's
-// spooler hands it to the queue piece by piece, so that the window stays
-// alive while it goes and a cancel takes the job back. An aborted document
-// never reaches the queue. Made like OpenCurrentPrinter, and throws as it does.
+// driver document (its PDF for the queue, on the queue's paper and margins at
+// the printer's resolution) is drawn into a scratch file by the program's PDF
+// canvas; when the document ends, the program's spooler hands it to the queue
+// piece by piece, so that the window stays alive while it goes and a cancel
+// takes the job back. An aborted document never reaches the queue. Made like
+// OpenCurrentPrinter, and throws as it does.
 class QueueCanvas : public Canvas {
 public:
     QueueCanvas(const PrinterList& printers, Progress& progress);
     ~QueueCanvas() override;
 
-    void SetOrientation(PageOrientation orientation) override { canvas_->SetOrientation(orientation); }
-    int PageWidth() const override { return canvas_->PageWidth(); }
-    int PageHeight() const override { return canvas_->PageHeight(); }
+    // The orientation is the printer's too: the job's options tell it.
+    void SetOrientation(PageOrientation orientation) override;
+    int PageWidth() const override;
+    int PageHeight() const override;
     void BeginDocument() override;
-    void NewPage() override { canvas_->NewPage(); }
+    void NewPage() override;
     // Ends the document and sends it to the queue.
     void EndDocument() override;
-    void AbortDocument() noexcept override { canvas_->AbortDocument(); }
-    void SetFont(std::string_view name, int points, bool bold) override { canvas_->SetFont(name, points, bold); }
-    void DrawText(int x, int y, std::string_view text) override { canvas_->DrawText(x, y, text); }
+    void AbortDocument() noexcept override;
+    void SetFont(std::string_view name, int points, bool bold) override;
+    void DrawText(int x, int y, std::string_view text) override;
 
 private:
+    Canvas& Drawing();
+
     const PrinterList& printers_;
     Progress& progress_;
     std::unique_ptr<QPrinter> printer_;
     std::optional<ScratchFile> document_;  // from the document's beginning
-    std::unique_ptr<PrinterCanvas> canvas_;
+    std::unique_ptr<PdfCanvas> canvas_;    // while a document is open
+    std::optional<std::tuple<std::string, int, bool>> font_;
 };
 
 }  // namespace fv
