@@ -14,6 +14,9 @@ struct RunState;
 // list. A failing step throws, the steps after it are skipped, and the run
 // state holds what was reached; the main window then shows that.
 Catalogue DirtyUp(RunState& state);
+// The report files go back into the day's text, when the day was split
+// completely; a failure throws.
+void MergeDayBack(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written
 // even when the merge fails, whose error is shown over `parent`.

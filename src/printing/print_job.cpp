@@ -95,6 +95,16 @@ void ModeJob::SendTo(SheetOutput& output) const
         ComposeWIN(baseFolder_, kPrintFile, mode_.letter, output.DriverCanvas());
 }
 
+void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output)
+{
+    RunPrintJob(baseFolder, [&] {
+        WritePrintFile(baseFolder, rows, stamp);
+        const PaperOptions paper = printFileDone();
+        ModeJob(baseFolder, mode, paper).SendTo(output);
+    });
+}
+
 void DeleteLeftWorkFiles(const std::string& baseFolder)
 {
     for (const char* name : kWorkFiles)

@@ -2,7 +2,6 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
-#include "platform/cups/raw_spool.hpp"
 #include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
@@ -10,17 +9,17 @@
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
-#include "printing/forms/printer_canvas.hpp"
+#include "printing/forms/printer_output.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/sheet_count.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,47 +52,6 @@ void ShowPrintStatus(QLabel* cell, const char* text)
     cell->setText(QString::fromLatin1(text));
     cell->repaint();
 }
-
-// The current printer as a job's sheets reach it: a driver-family job draws
-// on its queue (opened when the first sheet is drawn), a PCL stream goes to
-// it raw. It counts the sheets that went, for the note of a finished job.
-class CurrentPrinterOutput : public SheetOutput {
-public:
-    explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
-
-    Canvas& DriverCanvas() override
-    {
-        printer_ = OpenCurrentPrinter(printers_);
-        canvas_.emplace(*printer_);
-        counted_.emplace(*canvas_);
-        return *counted_;
-    }
-    void TakePclStream(const std::string& path) override
-    {
-        SpoolRawFile(path, printers_);
-        pclSheets_ = CountPclSheets(path);
-    }
-
-    // What the note of a job that went out says (a job that did not has
-    // thrown on its way).
-    QString Outcome() const
-    {
-        const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
-        if (sheets == 0)
-            return "PRINT: nothing to print.";
-        return QString("PRINT: %1 %2 sent to %3.")
-            .arg(sheets)
-            .arg(sheets == 1 ? "sheet" : "sheets")
-            .arg(QString::fromStdString(printers_.CurrentDeviceName()));
-    }
-
-private:
-    const PrinterList& printers_;
-    std::unique_ptr<QPrinter> printer_;
-    std::optional<PrinterCanvas> canvas_;
-    std::optional<SheetCountingCanvas> counted_;
-    std::size_t pclSheets_ = 0;
-};
 
 // Preview and PDF file need a report to show.
 void RequireChecked(const std::vector<ReportRow>& rows)
@@ -128,27 +86,14 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 }
 
 
-// Builds the combined print file exactly as PRINT does (the checked reports in
-// list order, the print stamp on the "ID: " lines, the PCL options of the PCL
-// printer dialog) and runs `show` on the current mode's sheets; the work files
-// are deleted afterwards, as after a print job. The caller has made sure that
-// a report is checked.
-template <class Show>
-void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows, Show show)
+// The sheets PRINT would print now, with the paper of the PCL printer dialog
+// (used without being stored: a look at the job changes no setting). The
+// caller has made sure that a report is checked.
+void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
+                    const std::function<void(const ModeSheets&)>& show)
 {
-    const PrintStamp stamp = MakePrintStamp(Now());
-    // A look at the job changes no setting: the paper PRINT would copy from
-    // the dialog is used here without being stored.
-    const PaperOptions paper = pcl ? pcl->Paper() : PaperOptions{};
-    RunPrintJob(state.BaseFolder, [&] {
-        WritePrintFile(state.BaseFolder, rows, stamp);
-        std::unique_ptr<ModeSheets> sheets;
-        {
-            BusyCursor busy;
-            sheets = std::make_unique<ModeSheets>(state.BaseFolder, state.PrintMode, paper);
-        }
-        show(*sheets);
-    });
+    WithPrintSheets(state.BaseFolder, rows, MakePrintStamp(Now()), state.PrintMode,
+                    pcl ? pcl->Paper() : PaperOptions{}, show);
 }
 
 }  // namespace
@@ -168,12 +113,10 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
     const PrintStamp stamp = MakePrintStamp(Now());
     CurrentPrinterOutput printer(printers_);
     try {
-        RunPrintJob(state_.BaseFolder, [&] {
-            WritePrintFile(state_.BaseFolder, rows, stamp);
+        PrintCheckedReports(state_.BaseFolder, rows, stamp, state_.PrintMode, [&] {
             ShowPrintStatus(controls_.statusCell, "----");
-            state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
-        });
+            return state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+        }, printer);
     } catch (...) {
         // A job that did not go out leaves no sign that it ran.
         ShowPrintStatus(controls_.statusCell, "");

@@ -1,6 +1,7 @@
 #include "printing/forms/print_preview.hpp"
 
 #include "platform/core/files.hpp"
+#include "platform/widgets/busy_cursor.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "state/folder_tree.hpp"
 
@@ -13,6 +14,7 @@
 #include <QKeySequence>
 #include <QToolBar>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -111,6 +113,20 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
     }
     if (failure)
         throw std::runtime_error(*failure);
+}
+
+void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                     int mode, PaperOptions paper, const std::function<void(const ModeSheets&)>& show)
+{
+    RunPrintJob(baseFolder, [&] {
+        WritePrintFile(baseFolder, rows, stamp);
+        std::unique_ptr<ModeSheets> sheets;
+        {
+            BusyCursor busy;
+            sheets = std::make_unique<ModeSheets>(baseFolder, mode, paper);
+        }
+        show(*sheets);
+    });
 }
 
 void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)

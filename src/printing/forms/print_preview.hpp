@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QPrintPreviewDialog;
@@ -42,6 +43,13 @@ private:
     ModeJob job_;
     std::optional<PclJob> pcl_;
 };
+
+// The sheets PRINT would print now, for a look or a file: the print file of
+// the checked rows stamped as PRINT writes it, the mode's sheets made from it
+// on `paper`, and `show` run on them, in a print job (RunPrintJob: the work
+// files are deleted afterwards, however it ends).
+void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                     int mode, PaperOptions paper, const std::function<void(const ModeSheets&)>& show);
 
 // Qt's print preview of the sheets, modal: page navigation, zoom, one or two
 // pages side by side; its print button prints them on `printer` (the current
