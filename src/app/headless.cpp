@@ -12,7 +12,6 @@
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
 #include "printing/print_job.hpp"
@@ -24,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPrinter>
 
 #include <cerrno>
 #include <csignal>
@@ -134,7 +132,7 @@ void SaveAsPdf(const RunState& state, const Catalogue& listing, int mode, const 
 {
     RequireChecked(listing);
     WithPrintSheets(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode, PaperOptions{},
-                    [&](const ModeSheets& sheets) { SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout()); });
+                    [&](const ModeSheets& sheets) { SavePdf(sheets, path, printers); });
     Note(out, "Saved as PDF: " + path);
 }
 

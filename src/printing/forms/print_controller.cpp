@@ -63,7 +63,7 @@ void RequireChecked(const std::vector<ReportRow>& rows)
 // Writes the PDF file and says where it went.
 void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
 {
-    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout());
+    SavePdf(sheets, path, printers);
     ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
 }
 

@@ -1,7 +1,9 @@
 #include "printing/forms/print_preview.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/busy_cursor.hpp"
+#include "printing/forms/driver_printer.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "state/folder_tree.hpp"
 
@@ -14,8 +16,11 @@
 #include <QKeySequence>
 #include <QToolBar>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 #include <utility>
 
 namespace fv {
@@ -129,13 +134,24 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
     });
 }
 
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout)
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
 {
+    // The driver composer lays out in the printer's own pixels: the PDF file
+    // takes the resolution of the printer as well as its paper, or its rows
+    // would crowd.
+    const std::unique_ptr<QPrinter> driver = MakeDriverPrinter(printers);
     const std::string partial = TemporaryNameFor(path);
+    // A file that cannot be made is told by the name the user gave and the
+    // system's reason (the printer would only say that it cannot begin).
+    if (const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd >= 0)
+        ::close(fd);
+    else
+        throw FileError("create", path, errno);
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageLayout(pageLayout);
+        printer.setResolution(driver->resolution());
+        printer.setPageLayout(driver->pageLayout());
         printer.setOutputFileName(QString::fromStdString(partial));
         printer.setDocName("Furlview");
         try {
@@ -145,8 +161,10 @@ void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayou
             throw;
         }
     }
-    if (!FileExists(partial))
+    if (const FileStamp written = StampOf(partial); !written.exists || written.size == 0) {
+        DeleteIfExists(partial);
         throw std::runtime_error("Nothing to print: no PDF file was written.");
+    }
     ReplaceFileWith(partial, path);
 }
 

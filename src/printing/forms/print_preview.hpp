@@ -6,8 +6,6 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 
-#include <QPageLayout>
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +16,8 @@ class QPrintPreviewDialog;
 class QWidget;
 
 namespace fv {
+
+class PrinterList;
 
 // What one print mode makes of the combined print file "Furlview.PRN" in
 // baseFolder, ready to paint on any QPrinter: a preview's, a PDF file's or the
@@ -59,11 +59,11 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer,
                       std::function<void()> savePdf = {});
 
-// Paints the sheets into a PDF file at path, with pageLayout (the current
-// printer's paper) for the driver modes. The file appears only when complete:
-// it is written beside and renamed over path. An error leaves any earlier
-// file at path as it was.
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout);
+// Paints the sheets into a PDF file at path, laid out as on the current
+// printer of `printers` (its paper and its resolution, as a driver mode draws
+// there). The file appears only when complete: it is written beside and
+// renamed over path. An error leaves any earlier file at path as it was.
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers);
 
 // Test seam: while set, ShowPrintPreview makes the preview, lets it draw its
 // pages and hands the dialog to the inspector instead of running it modally.
