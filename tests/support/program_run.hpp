@@ -18,11 +18,9 @@ struct ProgramRun {
     std::string out, err;
 };
 
-// Runs the program with args; env sets (or, with an empty value, removes)
-// variables of its environment, and outToFile sends its standard output to
-// that file. A program that does not end in time fails the test.
-inline ProgramRun RunProgram(const QStringList& args, const std::map<QString, QString>& env = {},
-                             const QString& outToFile = {})
+// The environment of such a run: the test's own without a display; env
+// sets (or, with an empty value, removes) variables of it.
+inline QProcessEnvironment NoDisplayEnvironment(const std::map<QString, QString>& env = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -33,18 +31,43 @@ inline ProgramRun RunProgram(const QStringList& args, const std::map<QString, QS
         else
             environment.insert(name, value);
     }
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    if (!outToFile.isEmpty())
-        process.setStandardOutputFile(outToFile);
+    return environment;
+}
+
+// Starts the program with args in that environment, not waiting for it.
+inline void StartProgram(QProcess& process, const QStringList& args, const std::map<QString, QString>& env = {})
+{
+    process.setProcessEnvironment(NoDisplayEnvironment(env));
     process.start(FV_PROGRAM, args);
-    EXPECT_TRUE(process.waitForFinished(60000)) << args.join(' ').toStdString();
+}
+
+// What a started program did, once it has ended (a program that does not
+// end in time fails the test).
+inline ProgramRun Finished(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(process.waitForFinished(60000)) << process.arguments().join(' ').toStdString();
+    }
     ProgramRun run;
-    if (process.exitStatus() == QProcess::NormalExit)
+    if (process.error() == QProcess::FailedToStart)
+        ADD_FAILURE() << "the program did not start: " << process.errorString().toStdString();
+    else if (process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit)
         run.status = process.exitCode();
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// Runs the program with args and waits for it; outToFile sends its standard
+// output to that file.
+inline ProgramRun RunProgram(const QStringList& args, const std::map<QString, QString>& env = {},
+                             const QString& outToFile = {})
+{
+    QProcess process;
+    if (!outToFile.isEmpty())
+        process.setStandardOutputFile(outToFile);
+    StartProgram(process, args, env);
+    return Finished(process);
 }
 
 }  // namespace fv
