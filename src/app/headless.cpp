@@ -158,6 +158,10 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     }
 
     RunState state;
+    // A stop asked for before the day is taken in ends the run with nothing
+    // changed.
+    if (!Step(err, StopIfAsked))
+        return 1;
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {

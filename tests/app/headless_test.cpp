@@ -143,7 +143,8 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
     QProcess runs[3];
     std::vector<ProgramRun> results;
     bool started = false;
-    std::string dateWhileRefused;
+    FolderFiles whileOpen;
+    std::string dateWhileRefused, changedByTheRuns;
     QTimer watch;
     watch.setInterval(20);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -153,6 +154,7 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
             return;
         if (!started) {
             started = true;
+            whileOpen = FilesUnder(profile.path());
             for (int i = 0; i < 3; ++i)
                 StartProgram(runs[i], commands[i]);
             return;
@@ -166,6 +168,7 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
         for (QProcess& run : runs)
             results.push_back(Finished(run));
         dateWhileRefused = form->findChild<QLabel*>("RaceDate")->text().toStdString();
+        changedByTheRuns = Differences(whileOpen, FilesUnder(profile.path()));
         form->close();
     });
     watch.start();
@@ -180,6 +183,7 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
         EXPECT_EQ(results[i].out, "");
     }
     EXPECT_EQ(dateWhileRefused, "Thu 26-Nov-2015");
+    EXPECT_EQ(changedByTheRuns, "");
     EXPECT_EQ(YesNoQuestionsAsked(), asked);
     EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
     EXPECT_FALSE(in.Exists("out.pdf"));

@@ -10,6 +10,7 @@
 #include "platform/cups/printers.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/case_names.hpp"
+#include "support/folder_files.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/program_run.hpp"
 #include "support/runtime_folder.hpp"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fv {
@@ -57,10 +60,25 @@ ProgramRun InProcess(const std::vector<std::string>& args)
 
 // A driver job's PDF without the moment it was made, the one thing in it that
 // the program's clock does not set.
-std::string WithoutCreationDate(const std::string& pdf)
+std::string WithoutCreationDate(std::string pdf)
 {
-    static const std::regex date(R"(/CreationDate \(D:[0-9Z+\-']*\))");
-    return std::regex_replace(pdf, date, "/CreationDate (D:)");
+    const std::string mark = "/CreationDate (D:";
+    if (const std::size_t at = pdf.find(mark); at != std::string::npos)
+        pdf.erase(at + mark.size(), pdf.find(')', at) - at - mark.size());
+    return pdf;
+}
+
+// Whether text is the note of a job that went to queue: "PRINT: 12 sheets
+// sent to FurlA." on a line.
+bool IsPrintNote(const std::string& text, const std::string& queue)
+{
+    const std::string start = "PRINT: ";
+    const std::string end = " sheets sent to " + queue + ".\n";
+    if (text.size() <= start.size() + end.size() || text.rfind(start, 0) != 0 ||
+        text.compare(text.size() - end.size(), end.size(), end) != 0)
+        return false;
+    const std::string count = text.substr(start.size(), text.size() - start.size() - end.size());
+    return count.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::string PdfText(const std::string& pdf, const TempFolder& folder)
@@ -108,7 +126,7 @@ TEST_P(HeadlessPrint, SendsTheJobOfPrintInAWindowJustOpened)
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("PRINT: [0-9]+ sheets sent to " + queue + "\\.\n"))) << run.out;
+    EXPECT_TRUE(IsPrintNote(run.out, queue)) << run.out;
     EXPECT_EQ(headless.size(), window.size());
     EXPECT_TRUE(WithoutCreationDate(headless) == WithoutCreationDate(window)) << "another job than the window's PRINT";
     // Closed as the window closes: the reports merged back, the options
@@ -178,10 +196,9 @@ TEST_F(HeadlessProgram, PrintsWithoutADisplayAndTellsItsStatus)
         Run({"--print", "--day", QString::fromStdString(friday), "--printer", other, "--mode", "4"}, e2e::OtherQueue(), run);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("Kept the day that was on view as " + profile.base() +
-                                                     "Archive/26Nov15\\.DAY\nPRINT: [0-9]+ sheets sent to " +
-                                                     e2e::OtherQueue() + "\\.\n")))
-        << run.out;
+    const std::string kept = "Kept the day that was on view as " + profile.base() + "Archive/26Nov15.DAY\n";
+    EXPECT_EQ(run.out.substr(0, kept.size()), kept);
+    EXPECT_TRUE(run.out.size() > kept.size() && IsPrintNote(run.out.substr(kept.size()), e2e::OtherQueue())) << run.out;
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].rfind("\x1B" "E", 0), 0u) << "not a PCL stream";
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Data/Furlview.DAT"), ReadBytes(friday));
@@ -199,6 +216,36 @@ TEST_F(HeadlessProgram, PrintsWithoutADisplayAndTellsItsStatus)
     // Neither run wrote its mode into the options.
     const std::string options = profile.Read("QuillmarshData/Furlview/Exec/Furlview.OPT");
     EXPECT_EQ(options.substr(options.size() - 4), "27\r\n");
+}
+
+// A timer's manager stops a run (SIGTERM) while the scheduler does not
+// answer: the run gives up its wait at once, says why, and has changed
+// nothing. The scheduler runs again afterwards.
+TEST_F(HeadlessProgram, AStopSignalEndsARunThatWaitsForTheSchedulerAndLosesNothing)
+{
+    sampleday::WriteSampleDay(profile.base(), {});
+    ProgramRun run;
+    ASSERT_TRUE(Run({"--list"}, e2e::DefaultQueue(), run).empty());
+    ASSERT_EQ(run.status, 0);
+    const FolderFiles before = FilesUnder(profile.path());
+    const pid_t scheduler = std::stoi(e2e::SchedulerControl("pid").value_or("0"));
+    ASSERT_GT(scheduler, 0);
+
+    ::kill(scheduler, SIGSTOP);
+    QProcess stopped;
+    StartProgram(stopped, {"--print"});
+    // Well inside the time the program waits for an answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto signalled = std::chrono::steady_clock::now();
+    stopped.terminate();
+    run = Finished(stopped);
+    const auto took = std::chrono::steady_clock::now() - signalled;
+    ::kill(scheduler, SIGCONT);
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "furlview: Stopped by a signal.\n");
+    EXPECT_LT(took, std::chrono::seconds(3)) << "the run waited on after the signal";
+    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
 }
 
 }  // namespace
