@@ -8,6 +8,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
+#include "platform/core/progress.hpp"
 #include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -131,15 +132,25 @@ void SaveAsPdf(const RunState& state, const Catalogue& listing, int mode, const 
                const std::string& path, std::FILE* out)
 {
     RequireChecked(listing);
-    WithPrintSheets(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode, PaperOptions{},
+    WithPrintSheets(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode, PaperOptions{}, NoProgress(),
                     [&](const ModeSheets& sheets) { SavePdf(sheets, path, printers); });
     Note(out, "Saved as PDF: " + path);
 }
 
-// The printer named for this run becomes the current one; the list is the
-// run's own, so nothing of it outlives the run.
+// The printer of the run: the one named for it becomes the current one (the
+// list is the run's own, so nothing of it outlives the run), or else the
+// current printer, which must be there.
 void ChoosePrinterForRun(PrinterList& printers, const std::string& name)
 {
+    // Reading the scheduler's list may wait for it; a stop ends that wait,
+    // and the run.
+    const std::string current = printers.CurrentDeviceName();
+    StopIfAsked();
+    if (name.empty()) {
+        if (current.empty())
+            throw std::runtime_error("There is no printer to print on.");
+        return;
+    }
     const int index = printers.IndexOf(name);
     if (index < 0)
         throw std::runtime_error("Cannot print on " + name + ": the print scheduler has no such printer.");
@@ -157,11 +168,16 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         return 1;
     }
 
-    RunState state;
-    // A stop asked for before the day is taken in ends the run with nothing
-    // changed.
-    if (!Step(err, StopIfAsked))
+    // The printer is found before the day is taken in, so that a run without
+    // one changes nothing; a stop asked for by now ends the run here.
+    if (!Step(err, [&] {
+            if (line.action == CommandLine::Action::Print)
+                ChoosePrinterForRun(printers, line.printer);
+            StopIfAsked();
+        }))
         return 1;
+
+    RunState state;
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {
@@ -175,8 +191,6 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         const int mode = line.mode.value_or(state.PrintMode);
         switch (line.action) {
         case CommandLine::Action::Print:
-            if (!line.printer.empty())
-                ChoosePrinterForRun(printers, line.printer);
             Print(state, listing, mode, printers, out);
             break;
         case CommandLine::Action::SavePdf:

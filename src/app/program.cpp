@@ -105,7 +105,7 @@ int RunFurlview(QApplication& app, const std::string& dayFile)
     CloseOnStopRequest(*windows.main);
     if (door)
         OpenHandedOverFiles(*door, *windows.main);
-    StartRun(state, windows);
+    StartRun(state, windows, splash);
 
     splash.hide();
     windows.main->show();

@@ -12,12 +12,13 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 #include "state/settings.hpp"
+#include "state/user_id.hpp"
 
 #include <QCoreApplication>
 
 namespace fv {
 
-Catalogue DirtyUp(RunState& state)
+Catalogue DirtyUp(RunState& state, Progress& progress)
 {
     // 1. Caption.
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
@@ -60,7 +61,7 @@ Catalogue DirtyUp(RunState& state)
     WriteSupportTexts(state.BaseFolder);
 
     // 9, 10. The day: decoded, split and listed.
-    return TakeInDay(state);
+    return TakeInDay(state, progress);
 }
 
 void MergeDayBack(RunState& state)

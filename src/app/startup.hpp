@@ -2,6 +2,7 @@
 // Start-up and shut-down of a run: what the program entry does once the
 // windows exist, and when the main window closes.
 #include "intake/catalogue.hpp"
+#include "platform/core/progress.hpp"
 
 class QWidget;
 
@@ -12,8 +13,9 @@ struct RunState;
 // The start-up sequence, step by step, on the run state: folders, user ID,
 // options, support files, and the day taken in. Returns the day's report
 // list. A failing step throws, the steps after it are skipped, and the run
-// state holds what was reached; the main window then shows that.
-Catalogue DirtyUp(RunState& state);
+// state holds what was reached; the main window then shows that. Taking the
+// day in tells progress (the splash shows it).
+Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress());
 // The report files go back into the day's text, when the day was split
 // completely; a failure throws.
 void MergeDayBack(RunState& state);

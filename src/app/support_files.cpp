@@ -5,7 +5,6 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/resources.hpp"
-#include "platform/core/text_lines.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -81,21 +80,6 @@ void WriteSupportTexts(const std::string& baseFolder)
     for (const ReportKind& kind : kReportKinds)
         CopyEmbeddedText(std::string(1, kind.letter), CaselessPath(baseFolder, kind.helpPage));
     CopyEmbeddedText("Z", CaselessPath(baseFolder, kScheduleList));
-}
-
-std::string ReadUserId(const std::string& baseFolder)
-{
-    std::string path = CaselessPath(baseFolder, kUserIdFile);
-    std::string id;
-    if (FileExists(path)) {
-        LineReader reader(path);
-        reader.ReadLine(id);
-    }
-    if (id.empty())
-        return "0000";
-    if (id.size() > 4)
-        id.resize(4);
-    return std::string(4 - id.size(), '0') + id;
 }
 
 }  // namespace fv

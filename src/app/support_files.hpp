@@ -1,7 +1,7 @@
 #pragma once
 // The support files start-up keeps up to date: obsolete files of earlier
-// installations removed, the folder tree made where it is missing, the help pages and the sample schedule written from
-// the texts the program carries, and the user ID read from its setting.
+// installations removed, the folder tree made where it is missing, the help
+// pages and the sample schedule written from the texts the program carries.
 #include <string>
 #include <vector>
 
@@ -24,8 +24,5 @@ FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& 
 void DeleteObsoleteFiles(const std::string& homeFolder);
 // Writes the four help pages and the sample schedule list under baseFolder.
 void WriteSupportTexts(const std::string& baseFolder);
-// The user ID from its setting: exactly four characters (a longer ID is cut,
-// a shorter one filled with "0" in front); "0000" when there is no setting.
-std::string ReadUserId(const std::string& baseFolder);
 
 }  // namespace fv

@@ -30,11 +30,12 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers)
     return w;
 }
 
-void StartRun(RunState& state, ProgramWindows& windows)
+void StartRun(RunState& state, ProgramWindows& windows, Progress& progress)
 {
     TMainForm& form = *windows.main;
     Catalogue listing;
-    Guarded(&form, [&] { listing = DirtyUp(state); });
+    Guarded(&form, [&] { listing = DirtyUp(state, progress); });
+    progress.Pause();
     form.ShowStart(listing);
     form.SetShutDown([&state, &form] { CleanUp(state, &form); });
 }

@@ -3,6 +3,8 @@
 // dialog, scratch editor, PCL printer dialog, schedule dialog), each dialog
 // handed to the main window that opens it. The program entry and the window
 // tests make them the same way.
+#include "platform/core/progress.hpp"
+
 #include <memory>
 
 namespace fv {
@@ -35,7 +37,7 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers);
 
 // Runs start-up (a failing step is shown through the event guard), shows
 // what it reached in the main window, and gives the main window the shut-down
-// to run when it closes.
-void StartRun(RunState& state, ProgramWindows& windows);
+// to run when it closes. Taking the day in tells progress.
+void StartRun(RunState& state, ProgramWindows& windows, Progress& progress = NoProgress());
 
 }  // namespace fv

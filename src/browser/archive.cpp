@@ -17,9 +17,12 @@ constexpr std::string_view kRefusedCharacters = "\"*+,/:;<=>?\\|";
 
 // The old day's report files and their twins, gone once the day's text no
 // longer holds them.
-void DeleteReportFiles(const RunState& state)
+void DeleteReportFiles(const RunState& state, Progress& progress)
 {
+    progress.Begin({"Removing the old reports", state.ReportNames.size(), false});
+    std::uint64_t removed = 0;
     for (const std::string& name : state.ReportNames) {
+        progress.Advance(++removed);
         if (!IsUsableReportName(name))
             continue;
         DeleteIfExists(state.Path(name));
@@ -50,10 +53,14 @@ std::string ArchivePath(const std::string& baseFolder, const std::string& name)
 }
 
 void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
-                         const std::vector<ReportRow>& items)
+                         const std::vector<ReportRow>& items, Progress& progress)
 {
     LineWriter out(path, OutFile::Replace::Atomically);
-    for (const std::string& name : CheckedNames(items)) {
+    const std::vector<std::string> names = CheckedNames(items);
+    progress.Begin({"Saving report {done} of {total}", names.size()});
+    std::uint64_t saved = 0;
+    for (const std::string& name : names) {
+        progress.Advance(++saved);
         std::string report = CaselessPath(baseFolder, name);
         if (!FileExists(report))
             continue;
@@ -63,13 +70,14 @@ void WriteCheckedReports(const std::string& path, const std::string& baseFolder,
     out.Commit();
 }
 
-void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<ReportRow>& items)
+void SaveArchive(const std::string& baseFolder, const std::string& name, const std::vector<ReportRow>& items,
+                 Progress& progress)
 {
     MakeFolderIfMissing(CaselessPath(baseFolder, kArchiveFolder));
-    WriteCheckedReports(ArchivePath(baseFolder, name), baseFolder, items);
+    WriteCheckedReports(ArchivePath(baseFolder, name), baseFolder, items, progress);
 }
 
-std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name)
+std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name, Progress& progress)
 {
     std::string archive = ArchivePath(state.BaseFolder, name);
     if (!FileExists(archive))
@@ -88,15 +96,16 @@ std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name)
     {
         LineReader in(archive);
         LineWriter out(state.Path(kDayText), OutFile::Replace::Atomically);
-        CopyLines(in, out);
+        progress.Begin({"Loading " + name, in.Size()});
+        CopyLines(in, out, progress);
         out.Commit();
     }
     // From here the day's text is the truth: shut-down must not rebuild it from
     // report files until the new ones are all made.
     state.DaySplit = false;
-    DeleteReportFiles(state);
-    SplitDay(state);
-    return ListDay(state);
+    DeleteReportFiles(state, progress);
+    SplitDay(state, progress);
+    return ListDay(state, progress);
 }
 
 }  // namespace fv

@@ -254,7 +254,7 @@ KeptDay KeepDayInArchive(const RunState& state)
                                  written);
 }
 
-OpenedDay OpenDay(RunState& state, const DayFile& file)
+OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress)
 {
     OpenedDay opened;
     const DayState before(state);
@@ -286,7 +286,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file)
         reportsAside = true;
 
         state.RaceDate.clear();
-        opened.listing = TakeInDay(state);
+        opened.listing = TakeInDay(state, progress);
     } catch (...) {
         // What the new day made goes; the old day comes back.
         for (const std::string& name : file.reportNames) {

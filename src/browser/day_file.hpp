@@ -6,6 +6,7 @@
 // in. The window asks its question between the check and the change; a run
 // without a window goes straight through.
 #include "intake/catalogue.hpp"
+#include "platform/core/progress.hpp"
 
 #include <string>
 #include <vector>
@@ -66,6 +67,6 @@ struct OpenedDay {
 // not copied when it is that very file), then decoded, split and listed as a
 // start does. A failure at any step throws and leaves the old day's text, its
 // report files, the race-data file and the run state as they were.
-OpenedDay OpenDay(RunState& state, const DayFile& file);
+OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress = NoProgress());
 
 }  // namespace fv

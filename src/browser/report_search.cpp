@@ -2,7 +2,7 @@
 
 #include "platform/core/cp437.hpp"
 #include "platform/core/files.hpp"
-#include "platform/core/text_lines.hpp"
+#include "platform/core/view_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -146,7 +146,7 @@ DayHits FindInReports(const std::string& baseFolder, const std::vector<std::stri
             continue;
         ReportHits report;
         report.name = name;
-        LineReader reader(path);
+        ViewLineReader reader(path);
         for (std::size_t number = 1; reader.ReadLine(line); ++number) {
             const std::vector<std::size_t>& columns = finder.HitsIn(line);
             if (columns.empty())

@@ -83,8 +83,10 @@ inline constexpr std::size_t kListedLines = 2000;
 
 // Looks for `needle` in the report files `names` (list items; empty spacer
 // items and names whose file is missing are passed over) under `baseFolder`,
-// read line by line as the viewer shows them, in the order of `names`. The
-// files are only read. A file that exists but
+// read line by line exactly as the viewer shows them (ViewLineReader: every
+// byte, a lone CR and what follows a 0x1A included, long lines and big files
+// cut with their marks), in the order of `names`, so a line number and a hit
+// count are the viewer's. The files are only read. A file that exists but
 // cannot be read throws.
 DayHits FindInReports(const std::string& baseFolder, const std::vector<std::string>& names, std::string_view needle,
                       std::size_t listedLines = kListedLines);

@@ -164,7 +164,7 @@ std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userI
 }
 
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
-                    const std::function<void(const std::string&)>& showRaceDate)
+                    const std::function<void(const std::string&)>& showRaceDate, Progress& progress)
 {
     const std::string id = FourCharacterId(userId);
 
@@ -190,6 +190,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     std::size_t filled = 0;
     MarkerState state;
     bool inputEnded = false;
+    progress.Begin({"Decoding", count});
     for (unsigned r = 0; r < count; ++r) {
         // A file with fewer records than its count repeats its last record
         // (the header, when it has none).
@@ -204,6 +205,7 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
         if (filled == kBlockSize) {
             out.Write(block.data(), filled);
             filled = 0;
+            progress.Advance(r + 1);
         }
     }
     out.Write(block.data(), filled);

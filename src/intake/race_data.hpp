@@ -3,6 +3,8 @@
 // "Data/Furlview.DAT" holds a header record (record count, day number) and the
 // day's text scrambled byte by byte; decoding it gives "Furlview.TXT", with the
 // user's ID written wherever the data marks a place for it.
+#include "platform/core/progress.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,9 +47,10 @@ std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userI
 // Decodes baseFolder + "Data/Furlview.DAT" into baseFolder + "Furlview.TXT".
 // showRaceDate gets DateText of the header's day number as soon as the header
 // is read, before the day's text is created. The day's text is replaced as a
-// whole: a failure half way leaves the previous one as it was. userId is the
+// whole: a failure half way leaves the previous one as it was, and so does a
+// cancel (progress counts the records decoded, "Decoding"). userId is the
 // four-character user ID (a shorter one is completed with "0").
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
-                    const std::function<void(const std::string&)>& showRaceDate);
+                    const std::function<void(const std::string&)>& showRaceDate, Progress& progress = NoProgress());
 
 }  // namespace fv

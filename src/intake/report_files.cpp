@@ -1,5 +1,6 @@
 #include "intake/report_files.hpp"
 
+#include "platform/core/byte_scan.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
@@ -7,6 +8,7 @@
 #include "state/report_kinds.hpp"
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -261,6 +263,79 @@ private:
     std::string part_;
 };
 
+// Whether a whole line of the day's text (its CRs not yet dropped) is a
+// marker line, as MarkerName finds it: a form feed or 0x02 in it, and a name
+// after its first "@".
+constexpr std::array<unsigned char, 4> kPageEnds = {0x0C, 0x02, 0x0C, 0x02};
+
+bool IsMarkerLine(std::string_view line)
+{
+    if (line.find('\x0C') == std::string_view::npos && line.find('\x02') == std::string_view::npos)
+        return false;
+    std::size_t at = line.find('@');
+    if (at == std::string_view::npos)
+        return false;
+    while (++at < line.size() && line[at] == '\r') {
+    }
+    return at < line.size() && static_cast<unsigned char>(line[at]) > 32;
+}
+
+// The marker lines of the day's text, counted before the split so that its
+// progress can say "of how many". Only the lines that hold a page-ending byte
+// (a few in every report) are looked at: the rest of the text is passed over
+// a block at a time. A line longer than kHeldLineBytes is judged by its first
+// kHeldLineBytes bytes. Progress learns the bytes read.
+std::uint64_t CountMarkerLines(const std::string& dayText, Progress& progress)
+{
+    InFile in(dayText);
+    std::vector<char> buffer(kLinePart + kHeldLineBytes);
+    std::size_t kept = 0;  // the start of a line carried over from the last block
+    std::uint64_t count = 0;
+    bool skipToLineEnd = false;  // the rest of a line already judged
+    for (;;) {
+        const std::size_t got = in.Read(buffer.data() + kept, kLinePart);
+        std::string_view text(buffer.data(), kept + got);
+        // The day's text ends at 0x1A.
+        const std::size_t end = text.find('\x1A');
+        const bool last = got == 0 || end != std::string_view::npos;
+        text = text.substr(0, end);
+        std::size_t from = 0;
+        if (skipToLineEnd) {
+            const std::size_t lf = text.find('\n');
+            from = lf == std::string_view::npos ? text.size() : lf + 1;
+            skipToLineEnd = lf == std::string_view::npos;
+        }
+        // The complete lines of the block: only those with a page-ending byte.
+        const std::size_t lastLf = text.rfind('\n');
+        const std::size_t whole = lastLf == std::string_view::npos || lastLf < from ? from : lastLf + 1;
+        for (std::size_t at = from; at < whole;) {
+            const char* found = FindFirstOfFour(text.data() + at, text.data() + whole, kPageEnds);
+            if (found == text.data() + whole)
+                break;
+            const std::size_t mark = static_cast<std::size_t>(found - text.data());
+            const std::size_t lf = text.rfind('\n', mark);
+            const std::size_t lineStart = lf == std::string_view::npos || lf < from ? from : lf + 1;
+            const std::size_t lineEnd = text.find('\n', mark);
+            count += IsMarkerLine(text.substr(lineStart, lineEnd - lineStart));
+            at = lineEnd + 1;
+        }
+        std::string_view rest = text.substr(whole);
+        if (last) {
+            count += IsMarkerLine(rest);
+            return count;
+        }
+        if (rest.size() >= kHeldLineBytes) {
+            count += IsMarkerLine(rest);
+            skipToLineEnd = true;
+            rest = {};
+        }
+        if (!rest.empty())
+            std::memmove(buffer.data(), rest.data(), rest.size());
+        kept = rest.size();
+        progress.Advance(in.BytesRead());
+    }
+}
+
 }  // namespace
 
 void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& scheduleLines)
@@ -311,11 +386,14 @@ std::string MarkerName(std::string_view line)
 }
 
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines)
+                  std::vector<std::string>& scheduleLines, Progress& progress)
 {
     LoadScheduleList(baseFolder, scheduleLines);
 
     std::string dayText = CaselessPath(baseFolder, kDayText);
+    progress.Begin({"Counting the reports", 0, false});
+    progress.Begin({"Splitting {done} of {total} reports", CountMarkerLines(dayText, progress), false});
+    std::uint64_t markers = 0;
     LineReader reader(dayText);
     reportNames.clear();
     ReportCut cut;
@@ -350,6 +428,8 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
                                                 CaselessPath(baseFolder, TwinName(name)));
             reportNames.push_back(name);
         }
+        if (!name.empty())
+            progress.Advance(++markers);
         if (longLine.Holds())
             longLine.CopyTo(pair.get());
         else if (pair)

@@ -3,6 +3,7 @@
 // "Furlview.TXT" becomes a file named after its marker line, plus an identical
 // twin (the name with "~" as its third character) that keeps the report as it
 // came; at the end of the run the reports are merged back into the day's text.
+#include "platform/core/progress.hpp"
 #include "platform/core/text_lines.hpp"
 
 #include <cstddef>
@@ -42,8 +43,10 @@ void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& s
 // that names a report already stored (in any case), or that comes after the
 // 1024th name, starts no report: its lines are written to no report file and
 // stay in the day's text, which the merge takes them back from.
+// Progress counts the marker lines passed of those the text holds (counted
+// first), "Splitting 412 of 901 reports"; the stage runs to its end once begun.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines);
+                  std::vector<std::string>& scheduleLines, Progress& progress = NoProgress());
 
 // Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
 // twin, which holds the whole report) and then deletes them. The lines from

@@ -71,6 +71,9 @@ public:
         return {reinterpret_cast<const char*>(buffer_.data()) + pos_, len_ - pos_};
     }
     void Take(std::size_t n) { pos_ += n; }
+    // The file's size, and the bytes of it taken so far.
+    std::uint64_t Size() const { return file_.Size(); }
+    std::uint64_t Offset() const { return file_.BytesRead() - (len_ - pos_); }
 
 private:
     // Reads the next block once every byte read so far is taken; false at

@@ -147,7 +147,8 @@ private:
 
 }  // namespace
 
-void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex)
+void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex,
+                Progress& progress)
 {
     const std::optional<std::size_t> row = LayoutRow(letter);
     if (!row)
@@ -163,8 +164,10 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
     out.PclOpen(outputPath);
     ReportPage page;
     PageWriter writer(out, layout, legal, duplex);
+    progress.Begin({"Composing", input.Size()});
     while (!input.AtEnd()) {
         ReadReportPage(input, PageVariant::Pcl, page);
+        progress.Advance(input.Offset());
         if (page.LineCount() == 0)
             continue;
         writer.WritePage(page, PanelCount(page.LineCount(), capacity));

@@ -4,6 +4,8 @@
 // unchanged. Every report page becomes a self-contained piece: a reset, the
 // page set-up, its panels with every row at an absolute decipoint position,
 // a form feed after each sheet, and a closing reset.
+#include "platform/core/progress.hpp"
+
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,10 @@ namespace fv {
 //   letter 'I': the reserved mode, printed exactly as 'J'.
 // Any other letter writes nothing (no output file is made). legal asks for
 // legal paper; duplex asks for long-edge duplex (portrait only). A missing
-// input, a failing read or write throws FileError.
-void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex);
+// input, a failing read or write throws FileError. Progress learns, after
+// every report page, the bytes of the print file composed so far (the stage
+// "Composing"); a cancel leaves the output file as far as it got.
+void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex,
+                Progress& progress = NoProgress());
 
 }  // namespace fv

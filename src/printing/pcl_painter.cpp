@@ -67,10 +67,11 @@ struct PrinterState {
 
 class StreamReader {
 public:
-    explicit StreamReader(std::string_view s) : s_(s) {}
+    StreamReader(std::string_view s, Progress& progress) : s_(s), progress_(progress) {}
 
     PclJob Read()
     {
+        progress_.Begin({"Reading the composed sheets", s_.size()});
         std::size_t i = 0;
         while (i < s_.size()) {
             const char b = s_[i];
@@ -82,6 +83,7 @@ public:
                 state_.x = 0;
                 state_.y = 0;
                 ++i;
+                progress_.Advance(i);
             } else if (IsForeignControl(static_cast<unsigned char>(b))) {
                 Fail(i, "control byte " + Shown(s_, i, i + 1) + " is not part of the PCL the program writes");
             } else {
@@ -267,6 +269,7 @@ private:
     }
 
     std::string_view s_;
+    Progress& progress_;
     PclJob job_;
     PrinterState state_;
     std::optional<PclSheet> sheet_;
@@ -288,19 +291,20 @@ PclStreamError::PclStreamError(std::size_t offset, const std::string& what)
 {
 }
 
-PclJob ReadPclJob(std::string_view stream)
+PclJob ReadPclJob(std::string_view stream, Progress& progress)
 {
-    return StreamReader(stream).Read();
+    return StreamReader(stream, progress).Read();
 }
 
-PclJob ReadPclFile(const std::string& path)
+PclJob ReadPclFile(const std::string& path, Progress& progress)
 {
     InFile in(path);
     std::string bytes;
+    bytes.reserve(in.Size());
     char buffer[65536];
     while (std::size_t n = in.Read(buffer, sizeof buffer))
         bytes.append(buffer, n);
-    return ReadPclJob(bytes);
+    return ReadPclJob(bytes, progress);
 }
 
 int PclSheetWidth(const PclJob& job)

@@ -10,6 +10,7 @@
 // set (ESC (10U), the decipoint cursor (ESC &a#v#H, absolute, or relative
 // with a sign), text and the form feed. Anything else is an error that names
 // its byte offset: the painter never guesses what a printer would do.
+#include "platform/core/progress.hpp"
 #include "printing/canvas.hpp"
 
 #include <cstddef>
@@ -58,10 +59,11 @@ struct PclJob {
 
 // Reads a stream into sheets. A sheet comes out at every form feed (blank or
 // not), and at a reset or a change of page set-up when text is on it. Throws
-// PclStreamError for anything outside the subset.
-PclJob ReadPclJob(std::string_view stream);
+// PclStreamError for anything outside the subset. Progress learns, at every
+// form feed, the bytes read so far (the stage "Reading the composed sheets").
+PclJob ReadPclJob(std::string_view stream, Progress& progress = NoProgress());
 // Reads the file at path (FileError when it cannot) and then as ReadPclJob.
-PclJob ReadPclFile(const std::string& path);
+PclJob ReadPclFile(const std::string& path, Progress& progress = NoProgress());
 
 // The sheet in decipoints (720 to the inch) for the job's paper and orientation.
 int PclSheetWidth(const PclJob& job);

@@ -4,6 +4,7 @@
 #include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
 #include "printing/print_modes.hpp"
+#include "printing/sheet_progress.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 
@@ -53,10 +54,15 @@ std::string StampIdLine(std::string_view line, const PrintStamp& stamp)
     return stamped;
 }
 
-void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp)
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
+                    Progress& progress)
 {
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    for (const std::string& name : CheckedNames(items)) {
+    const std::vector<std::string> names = CheckedNames(items);
+    progress.Begin({"Gathering report {done} of {total}", names.size()});
+    std::uint64_t gathered = 0;
+    for (const std::string& name : names) {
+        progress.Advance(++gathered);
         const std::string path = CaselessPath(baseFolder, name);
         if (!FileExists(path))
             continue;
@@ -68,40 +74,45 @@ void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>&
     out.Commit();
 }
 
-void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath)
+void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath, Progress& progress)
 {
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
     if (!viewPath.empty() && FileExists(viewPath)) {
         LineReader in(viewPath);
-        CopyLines(in, out);
+        progress.Begin({"Gathering the report", in.Size()});
+        CopyLines(in, out, progress);
     }
     out.Commit();
 }
 
-ModeJob::ModeJob(std::string baseFolder, int mode, PaperOptions paper)
+ModeJob::ModeJob(std::string baseFolder, int mode, PaperOptions paper, Progress& progress)
     : baseFolder_(std::move(baseFolder)), mode_(PrintModeAt(mode))
 {
     if (mode_.family != PrintFamily::Pcl)
         return;
-    ComposePCL(baseFolder_, kPrintFile, mode_.letter, paper.LegalFlag, paper.DuplexFlag);
+    ComposePCL(baseFolder_, kPrintFile, mode_.letter, paper.LegalFlag, paper.DuplexFlag, progress);
     pclStream_ = CaselessPath(baseFolder_, kPclOutputFile);
 }
 
-void ModeJob::SendTo(SheetOutput& output) const
+void ModeJob::SendTo(SheetOutput& output, Progress& progress) const
 {
-    if (mode_.family == PrintFamily::Pcl)
-        output.TakePclStream(pclStream_);
-    else
-        ComposeWIN(baseFolder_, kPrintFile, mode_.letter, output.DriverCanvas());
+    if (mode_.family == PrintFamily::Pcl) {
+        output.TakePclStream(pclStream_, progress);
+        return;
+    }
+    const std::uint64_t sheets = CountDriverSheets(baseFolder_, kPrintFile, mode_.letter, progress);
+    SheetProgressCanvas counted(output.DriverCanvas(progress), progress, sheets);
+    ComposeWIN(baseFolder_, kPrintFile, mode_.letter, counted);
 }
 
 void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
-                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output)
+                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output,
+                         Progress& progress)
 {
     RunPrintJob(baseFolder, [&] {
-        WritePrintFile(baseFolder, rows, stamp);
+        WritePrintFile(baseFolder, rows, stamp, progress);
         const PaperOptions paper = printFileDone();
-        ModeJob(baseFolder, mode, paper).SendTo(output);
+        ModeJob(baseFolder, mode, paper, progress).SendTo(output, progress);
     });
 }
 

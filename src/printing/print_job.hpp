@@ -4,6 +4,7 @@
 // (the printer driver's canvas, or PCL sent raw to the current printer), and
 // both work files deleted again.
 #include "platform/core/clock.hpp"
+#include "platform/core/progress.hpp"
 #include "printing/canvas.hpp"
 #include "printing/print_modes.hpp"
 #include "state/report_row.hpp"
@@ -32,37 +33,43 @@ std::string StampIdLine(std::string_view line, const PrintStamp& stamp);
 
 // Writes baseFolder + "Furlview.PRN" from the checked items' files, in list
 // order, every line stamped; a checked item whose file does not exist is
-// skipped. A file that cannot be written or read throws FileError.
-void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp);
+// skipped. A file that cannot be written or read throws FileError. Progress
+// counts the checked reports gathered.
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
+                    Progress& progress = NoProgress());
 // Writes baseFolder + "Furlview.PRN" from the file at viewPath, unchanged;
-// empty when that file does not exist.
-void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath);
+// empty when that file does not exist. Progress counts its bytes.
+void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath,
+                        Progress& progress = NoProgress());
 
-// Where a job's sheets go: a printer's queue, a preview, a PDF file.
+// Where a job's sheets go: a printer's queue, a preview, a PDF file. Both
+// tell their long work (sending, drawing) to the job's progress.
 class SheetOutput {
 public:
     virtual ~SheetOutput() = default;
     // The canvas a driver-family mode draws its sheets on.
-    virtual Canvas& DriverCanvas() = 0;
+    virtual Canvas& DriverCanvas(Progress& progress) = 0;
     // Takes the PCL stream file that a PCL-family mode composed.
-    virtual void TakePclStream(const std::string& path) = 0;
+    virtual void TakePclStream(const std::string& path, Progress& progress) = 0;
 };
 
 // The combined print file composed for a print mode: the one place that
 // picks a mode's composer, for PRINT, the preview and the PDF file alike. A
 // PCL-family mode composes "Furlview.PCL" (its layout letter, legal paper and
 // duplex) when the job is made; a driver-family mode draws its sheets (its
-// layout letter) each time they are sent. Composer errors go on.
+// layout letter) each time they are sent. Composer errors go on; so does a
+// cancel the progress asks for (the work files are then as far as they got).
 class ModeJob {
 public:
-    ModeJob(std::string baseFolder, int mode, PaperOptions paper);
+    ModeJob(std::string baseFolder, int mode, PaperOptions paper, Progress& progress = NoProgress());
 
     const PrintModeRow& mode() const { return mode_; }
     // The composed PCL stream file; empty for a driver-family mode.
     const std::string& PclStream() const { return pclStream_; }
-    // Draws the sheets on output.DriverCanvas(), or hands the stream to
+    // Draws the sheets on output.DriverCanvas(), telling progress which of
+    // how many (counted first) is being composed, or hands the stream to
     // output.TakePclStream().
-    void SendTo(SheetOutput& output) const;
+    void SendTo(SheetOutput& output, Progress& progress = NoProgress()) const;
 
 private:
     std::string baseFolder_;
@@ -74,8 +81,10 @@ private:
 // the mode and sent to output, in a print job (RunPrintJob). printFileDone
 // runs once the print file is complete and gives the paper the job is
 // composed on (PRINT takes it from the PCL printer options at that moment).
+// Every step tells progress.
 void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
-                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output);
+                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output,
+                         Progress& progress = NoProgress());
 
 // Deletes the print file and the PCL output that a job ended by force (the
 // program killed while composing) left behind; they never hold the user's data.

@@ -74,9 +74,11 @@ void PrintTo(const FailingRun& c, std::ostream* os)
 const FailingRun kFailingRuns[] = {
     {"a PCL job with the scheduler down", {"--print", "--mode", "7"}, "There is no printer to print on."},
     {"a driver job with the scheduler down", {"--print", "--mode=2"}, "There is no printer to print on."},
+    // The printer is looked for first: the day on view is not replaced.
+    {"a new day with the scheduler down", {"--print", "--day", "IN/friday.DAT"}, "There is no printer to print on."},
     {"a printer the scheduler does not have", {"--print", "--printer", "Laser"},
      "Cannot print on Laser: the print scheduler has no such printer."},
-    {"a day file that is none", {"--print", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
+    {"a day file that is none", {"--pdf", "IN/out.pdf", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
     {"a PDF file in a folder that is not there", {"--pdf", "IN/gone/out.pdf"}, "IN/gone/out.pdf"},
 };
 
@@ -89,6 +91,7 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     TempProfile profile;
     TempFolder in;
     in.Write("short.DAT", "not a day");
+    in.Write("friday.DAT", sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
     sampleday::WriteSampleDay(profile.base(), {});
     const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
     // The tree as a start and a close leave it.
@@ -216,7 +219,7 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     QProcess run;
-    StartProgram(run, {"--print", "--day", Q(pipe)}, env);
+    StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!LockHeld() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

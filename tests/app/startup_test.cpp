@@ -1,13 +1,17 @@
 #include "app/program.hpp"
+#include "app/splash.hpp"
 #include "app/startup.hpp"
+#include "app/windows.hpp"
 #include "app/support_files.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/instance_lock.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -27,6 +31,44 @@ const char* const kRuler = "+-------+-------+-------+-------+-------+-------+---
 std::string Label(TMainForm& form, const char* name)
 {
     return form.findChild<QLabel*>(name)->text().toStdString();
+}
+
+// Taking the day in shows its stages in the splash (here at once, instead
+// of after half a second), and the splash is plain again once it is done.
+TEST(StartUp, TheSplashShowsTakingTheDayInByStage)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    SetProgressTiming({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    TSplash splash;
+    splash.show();
+    std::vector<std::string> shown;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const std::string text = splash.stageText().toStdString();
+        if (!text.empty() && (shown.empty() || shown.back() != text))
+            shown.push_back(text);
+    });
+    look.start();
+    {
+        RecordedMessages messages;
+        RunState state;
+        ProgramWindows windows = MakeWindows(state, NoPrinters());
+        StartRun(state, windows, splash);
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_FALSE(windows.main->reportList().Items().empty());
+        windows.main->close();
+    }
+    SetProgressTiming({});
+    auto seen = [&](const std::string& start) {
+        return std::any_of(shown.begin(), shown.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(seen("Decoding"));
+    const std::size_t reports = sampleday::ReportNamesOf({}).size();
+    EXPECT_TRUE(seen("Splitting " + std::to_string(reports) + " of " + std::to_string(reports) + " reports"));
+    EXPECT_TRUE(seen("Listing"));
+    EXPECT_TRUE(splash.stageText().isEmpty());
 }
 
 TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)

@@ -6,6 +6,7 @@
 #include "sampleday/sample_day.hpp"
 #include "state/run_state.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/recording_progress.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -68,14 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Bar", "A|B", false}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
-// Every file under a folder with its bytes.
 std::map<std::string, std::string> Files(const std::string& folder)
 {
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file())
-            files[e.path().lexically_relative(folder).string()] = ReadBytes(e.path().string());
-    return files;
+    return FilesUnder(folder);
 }
 
 // A sample day cut into report files, as the program holds it while it runs.
@@ -193,6 +189,44 @@ TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
     EXPECT_EQ(Files(profile.base()), before);
     EXPECT_EQ(state.ReportNames, names);
     EXPECT_TRUE(state.DaySplit);  // shut-down still merges the old day's reports, edit and all
+}
+
+// Cancelled while it copies, a load leaves the old day as a failed one
+// does; once the archive is the day's text, the rest runs to its end.
+TEST_F(ArchivedDay, LoadCancelledWhileCopyingLeavesTheOldDayAndAfterItRunsToItsEnd)
+{
+    std::vector<ReportRow> everything;
+    for (const std::string& n : state.ReportNames)
+        everything.push_back({n, true});
+    SaveArchive(state.BaseFolder, "ALL", everything);
+    auto before = Files(profile.base());
+    std::vector<std::string> names = state.ReportNames;
+
+    RecordingProgress progress;
+    progress.CancelAt("Loading ALL", 2);
+    EXPECT_THROW(LoadArchive(state, "ALL", progress), WorkCancelled);
+    EXPECT_EQ(Files(profile.base()), before);
+    EXPECT_EQ(state.ReportNames, names);
+    EXPECT_TRUE(state.DaySplit);
+
+    RecordingProgress late;
+    late.CancelAt("Splitting", 1);
+    EXPECT_TRUE(LoadArchive(state, "ALL", late));
+    EXPECT_FALSE(late.cancelled);
+    EXPECT_EQ(state.ReportNames, names);
+    EXPECT_TRUE(state.DaySplit);
+}
+
+TEST_F(ArchivedDay, SaveCancelledPartWayLeavesTheOldArchive)
+{
+    profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
+    std::vector<ReportRow> everything;
+    for (const std::string& n : state.ReportNames)
+        everything.push_back({n, true});
+    RecordingProgress progress;
+    progress.CancelAt("Saving report", everything.size() / 2);
+    EXPECT_THROW(SaveArchive(state.BaseFolder, "DAY1.ARC", everything, progress), WorkCancelled);
+    EXPECT_EQ(Files(profile.Base("Archive")), (std::map<std::string, std::string>{{"DAY1.ARC", "an older day\r\n"}}));
 }
 
 }  // namespace

@@ -100,15 +100,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stepping,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A small day: the list's order is not the files' order, with a spacer, a
-// name whose file is missing, a lone CR inside a line and a 0x1A end mark.
+// name whose file is missing, a lone CR inside a line and a 0x1A end mark,
+// which the viewer shows as the glyphs they are.
 class DaySearch : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder.Write("E01Aqu.RPT", "Race 1\r\nSEA HERO  1st\r\nsea hero again, Sea Hero\r\n");
         folder.Write("B01Aqu.RPT", "nothing here\r\n");
-        folder.Write("a01bel.rpt", "x\r\nnote sea h\rero\r\n");  // shown as "note sea hero"
-        folder.Write("X01Kee.RPT", "first\r\n\x1A" "Sea Hero after the end\r\n");
+        folder.Write("a01bel.rpt", "x\r\nnote sea h\rero\r\n");  // the CR shows as its glyph
+        folder.Write("x01kee.rpt", "first\r\n\x1A" "Sea Hero after the end\r\n");
     }
     std::vector<std::string> names = {"E01Aqu.RPT", "", "B01Aqu.RPT", "A01Bel.RPT", "Gone.RPT", "X01Kee.RPT"};
     TempFolder folder;
@@ -133,12 +134,14 @@ TEST_F(DaySearch, ListsHitLinesGroupedByReportInListOrder)
     EXPECT_EQ(e.lines[1].column, 0u);
     EXPECT_EQ(e.lines[1].hitsBefore, 1u);
 
-    const ReportHits& a = day.reports[1];
-    EXPECT_EQ(a.name, "A01Bel.RPT");  // found without regard to the case of its file name
-    ASSERT_EQ(a.lines.size(), 1u);
-    EXPECT_EQ(a.lines[0].lineNumber, 2u);
-    EXPECT_EQ(a.lines[0].column, 5u);
-    EXPECT_EQ(a.lines[0].text, "note sea hero");
+    // The text after a 0x1A is found where the viewer shows it; the lone CR
+    // splits "sea h" from "ero" on the viewer's line, so A01Bel has no hit.
+    const ReportHits& x = day.reports[1];
+    EXPECT_EQ(x.name, "X01Kee.RPT");  // found without regard to the case of its file name
+    ASSERT_EQ(x.lines.size(), 1u);
+    EXPECT_EQ(x.lines[0].lineNumber, 2u);
+    EXPECT_EQ(x.lines[0].column, 1u);
+    EXPECT_EQ(x.lines[0].text, "\x1A" "Sea Hero after the end");
 }
 
 TEST_F(DaySearch, ReadsTheFilesWithoutChangingThem)

@@ -7,6 +7,8 @@
 #include "platform/cups/cups_connection.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
+#include "support/recording_progress.hpp"
+#include "support/silent_scheduler.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -14,8 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <functional>
@@ -227,30 +227,6 @@ TEST_F(RawSpool, AbsentSchedulerIsReported)
     ExpectRefusedWithoutLeak([&] { SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()); }, "There is no printer");
 }
 
-// A scheduler that takes the connection and never answers: a socket that
-// listens and reads nothing.
-class SilentScheduler {
-public:
-    explicit SilentScheduler(const std::string& path) : path_(path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0)
-            ADD_FAILURE() << "no silent socket at " << path;
-    }
-    ~SilentScheduler()
-    {
-        ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
-
 TEST_F(RawSpool, ASchedulerThatDoesNotAnswerIsGivenUpOnInSeconds)
 {
     const std::string path = temp_.Write("Furlview.PCL", std::string(100000, 'x'));
@@ -297,6 +273,50 @@ TEST_F(RawSpool, ASchedulerThatDoesNotAnswerIsGivenUpOnInSeconds)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Both kinds of document go out piece by piece, telling progress the bytes
+// sent; a cancel after the first piece takes the job back on the scheduler
+// before its document is complete, so the printer gets nothing.
+TEST_F(RawSpool, SendingTellsItsPiecesAndACancelTakesTheJobBack)
+{
+    const std::string queue = e2e::DefaultQueue();
+    const std::string bytes = EveryByteValue(40000);
+    const std::string path = temp_.Write("Furlview.PCL", bytes);
+    struct Case {
+        const char* name;
+        std::function<void(Progress&)> send;
+    } cases[] = {
+        {"raw", [&](Progress& p) { SpoolRawFile(path, e2e::SchedulerPrinters(), p); }},
+        {"driver document",
+         [&](Progress& p) { SpoolDriverDocument(path, e2e::SchedulerPrinters(), {{"sides", "one-sided"}}, p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Sent whole: three pieces told.
+        int before = e2e::LastJobId();
+        RecordingProgress whole;
+        c.send(whole);
+        ASSERT_EQ(e2e::WaitForJobsAfter(before).size(), 1u);
+        const RecordingProgress::Stage* sending = whole.Find("Sending to " + queue);
+        ASSERT_NE(sending, nullptr);
+        EXPECT_EQ(sending->stage.total, bytes.size());
+        EXPECT_EQ(sending->advances, (std::vector<std::uint64_t>{16384, 32768, 40000}));
+        EXPECT_TRUE(ReadBytes(e2e::ReceivedFiles(queue).back()) == bytes);
+
+        // Cancelled after the first piece.
+        const auto filesBefore = e2e::ReceivedFiles(queue);
+        before = e2e::LastJobId();
+        const int descriptors = e2e::OpenDescriptorCount();
+        RecordingProgress cancelled;
+        cancelled.CancelAt("Sending to", 1);
+        EXPECT_THROW(c.send(cancelled), WorkCancelled);
+        const auto jobs = e2e::WaitForJobsAfter(before);
+        ASSERT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+        EXPECT_EQ(e2e::ReceivedFiles(queue).size(), filesBefore.size());
+        EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
+    }
 }
 
 TEST_F(RawSpool, PrinterListOrderDefaultAndChoice)

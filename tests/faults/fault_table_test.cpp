@@ -2,14 +2,24 @@
 // (its windows offscreen): after each, a message where one is due, the program
 // still running, and the day's text, the reports and the options either as
 // before or as after, never half and never lost.
+#include "browser/forms/edit_form.hpp"
 #include "faults/canonical_day.hpp"
 #include "intake/report_files.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
+#include "platform/core/view_text.hpp"
+#include "platform/cups/printers.hpp"
+#include "platform/widgets/dialogs.hpp"
 #include "sampleday/sample_day.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/program_fixture.hpp"
 
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,11 +76,11 @@ private:
 
 // The profile's folder tree with the day's text, an options file and the
 // sample schedule; no race-data file, so the day lives only in its text.
-void LayOutDay(TempProfile& profile)
+void LayOutDay(TempProfile& profile, const std::string& day = CanonicalDay())
 {
     for (const char* folder : {"Data", "Exec", "Help", "Archive"})
         fs::create_directories(profile.Base(folder));
-    profile.Write("QuillmarshData/Furlview/Furlview.TXT", CanonicalDay());
+    profile.Write("QuillmarshData/Furlview/Furlview.TXT", day);
     profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT", kOptions);
 }
 
@@ -90,6 +100,12 @@ struct FaultRow {
     // The options file when it may also be other than the one laid out (or
     // the same with "G" appended, as every read leaves it).
     std::string otherOptions = {};
+    // The day's text laid out (null: the sample day), the day's text the run
+    // must end with when the fault is one the run carries out (null: the day
+    // laid out), the printers the program prints on (null: none).
+    std::string (*day)() = nullptr;
+    std::string (*dayAfter)() = nullptr;
+    PrinterList& (*printers)() = nullptr;
 };
 
 void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
@@ -109,11 +125,12 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
     const FaultRow& row = GetParam();
     TempProfile profile(false);
     std::unique_ptr<SmallDisk> disk;
-    LayOutDay(profile);
+    const std::string day = row.day ? row.day() : CanonicalDay();
+    LayOutDay(profile, day);
     if (row.before && !row.before(profile, disk))
         GTEST_SKIP() << "cannot be set up here";
     {
-        StartedProgram program;
+        StartedProgram program(row.printers ? row.printers() : NoPrinters());
         if (row.startMessage) {
             EXPECT_TRUE(Contains(program.messages.texts, row.startMessage))
                 << (program.messages.texts.empty() ? "no message" : program.messages.texts[0]);
@@ -139,7 +156,8 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
     }
     // The day's text and the options whole; no report file and no temporary
     // file left but those the row allows.
-    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT"), CanonicalDay());
+    EXPECT_TRUE(profile.Read("QuillmarshData/Furlview/Furlview.TXT") == (row.dayAfter ? row.dayAfter() : day))
+        << "the day's text is not whole";
     std::string options = profile.Read("QuillmarshData/Furlview/Exec/Furlview.OPT");
     EXPECT_TRUE(options == kOptions || options == "0000\r\nAXEB\r\nKYG\r\nE5\r\n" ||
                 (!row.otherOptions.empty() && options == row.otherOptions))
@@ -170,13 +188,92 @@ bool RemoveFolder(TempProfile& profile, const char* folder)
 }
 
 // The profile on a disk of its own, made read-only or nearly full.
-bool OnOwnDisk(TempProfile& profile, std::unique_ptr<SmallDisk>& disk, const std::string& options)
+bool OnOwnDisk(TempProfile& profile, std::unique_ptr<SmallDisk>& disk, const std::string& options,
+               const std::string& day = CanonicalDay())
 {
     disk = std::make_unique<SmallDisk>(profile.path(), options);
     if (!disk->mounted())
         return false;
-    LayOutDay(profile);
+    LayOutDay(profile, day);
     return true;
+}
+
+// The sample day, then reports the split stores no file for: names that
+// cannot name a file, one of the program's own files, the twin's form, a
+// name already stored (in another case), and names past the 1024th.
+std::string DayWithUnstoredReports()
+{
+    static const std::string day = [] {
+        std::string text = CanonicalDay();
+        text += "\x0C@A9/Bad.RPT a slash\r\nline of a name with a slash\r\n";
+        text += "\x0C@B9\\Bad.RPT a backslash\r\nline of a name with a backslash\r\n";
+        text += "\x0C@Furlview.TXT the day's own name\r\nline that would cut the day's text\r\n";
+        text += "\x0C@A1~Aqu.RPT the twin's form\r\nline of a twin's name\r\n";
+        text += "\x0C@a1-aqu.rpt the first A report's name again\r\nline of the second A1-Aqu\r\n";
+        for (int i = 0; i < 1030; ++i)
+            text += "\x0C@B" + std::to_string(1000 + i) + "Zzz.RPT\r\nline " + std::to_string(i) + "\r\n";
+        return text;
+    }();
+    return day;
+}
+
+// An archive of reports whose names the load stores no file for.
+std::string ArchiveWithUnstoredNames()
+{
+    return "\x0C@A1-Aqu.RPT stored\r\nkept\r\n\x0C@Furlview.PRN the print file's name\r\nprint\r\n"
+           "\x0C@.. up\r\nup\r\n\x0C@AB too short\r\nshort\r\n\x0C@ABCDEFGHIJKLMNOP too long\r\nlong\r\n"
+           "\x0C@Exec the folder's name\r\nexec\r\n\x0C@AB~Kee twin\r\ntwin\r\n";
+}
+
+// The sample day after a report of one line of 2 MB, the first in the text.
+std::string DayWithALongLine()
+{
+    static const std::string day = "\x0C@A01Big.RPT\r\n" + std::string(2 << 20, 'L') + "\r\n" + CanonicalDay();
+    return day;
+}
+
+// A listed A report of 12 MB of short lines, before the sample day.
+std::string HugeReport()
+{
+    return "A9" + AReport().substr(2);
+}
+
+std::string DayWithAHugeReport()
+{
+    static const std::string day = [] {
+        std::string text = "\x0C@" + HugeReport() + "\r\n";
+        const std::string line = std::string(78, 'R') + "\r\n";
+        while (text.size() < (12u << 20))
+            text += line;
+        return text + CanonicalDay();
+    }();
+    return day;
+}
+
+// A printer the program knows, on a print scheduler that is not there.
+PrinterList& PrinterWithoutScheduler()
+{
+    static FixedPrinterList printers({"FurlGone"}, "FurlGone");
+    return printers;
+}
+
+// Runs act on the scratch editor once "ScratchX" has opened it on the
+// selected report, then cancels it.
+void WhileEditing(StartedProgram& program, const std::function<void(TEditForm&)>& act)
+{
+    bool opened = false;
+    TEditForm* editor = program.windows.edit;
+    QTimer::singleShot(0, [&] {
+        if (!editor->isVisible())
+            return;
+        opened = true;
+        act(*editor);
+        if (editor->isVisible())
+            editor->reject();
+    });
+    program.Trigger("MenuEdit");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened) << "the editor did not open";
 }
 
 // The first start where the folder tree cannot be made: the message says
@@ -278,7 +375,97 @@ INSTANTIATE_TEST_SUITE_P(
                      // (the folder stays: nobody can delete it)
                      program.form->ShowInViewer(AReport());
                  },
-                 nullptr, nullptr, true, {"*areport*"}}),
+                 nullptr, nullptr, true, {"*areport*"}},
+        // An arrow typed into the editor would write a 0x1A, which ends a
+        // report for every reader: OK refuses it and the report stays whole.
+        FaultRow{"AnArrowTypedIntoTheEditor", nullptr,
+                 [](TempProfile&, StartedProgram& program) {
+                     program.list().selectFromCode(program.list().RowOf(AReport()));
+                     WhileEditing(program, [&](TEditForm& editor) {
+                         auto* memo = editor.findChild<QPlainTextEdit*>("EditMemo");
+                         memo->moveCursor(QTextCursor::Down);
+                         memo->insertPlainText(QString(QChar(0x2192)) + "x");
+                         QTest::mouseClick(editor.findChild<QPushButton*>("EditOK"), Qt::LeftButton);
+                         EXPECT_TRUE(editor.isVisible());
+                     });
+                     EXPECT_TRUE(Contains(program.messages.texts, "byte 1A"));
+                 },
+                 nullptr, nullptr, true, {}},
+        FaultRow{"ReportsTheSplitStoresNoFileFor", nullptr,
+                 [](TempProfile&, StartedProgram& program) {
+                     int listed = 0;
+                     for (const std::string& name : program.Items())
+                         listed += !name.empty() && CaseFolded(name) == CaseFolded(AReport());
+                     EXPECT_EQ(listed, 1) << "the list shows a name twice";
+                 },
+                 nullptr, nullptr, true, {}, {}, DayWithUnstoredReports},
+        FaultRow{"AnArchiveWithNamesTheLoadStoresNoFileFor", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     p.Write("QuillmarshData/Furlview/Archive/ODD", ArchiveWithUnstoredNames());
+                     SetNextTextAnswer("ODD");
+                     program.Trigger("FileMenuLoad");
+                     EXPECT_EQ(program.state.ReportNames, std::vector<std::string>{"A1-Aqu.RPT"});
+                 },
+                 nullptr, nullptr, true, {}, {}, nullptr, ArchiveWithUnstoredNames},
+        // PRINT in a PCL mode that cannot reach its printer says so and does
+        // not say "-OK-".
+        FaultRow{"PclPrintWithoutTheScheduler",
+                 [](TempProfile& p, auto&) {
+                     cupsSetServer((p.path() + "no-scheduler.sock").c_str());
+                     return true;
+                 },
+                 [](TempProfile&, StartedProgram& program) {
+                     QTest::mouseClick(program.form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+                     cupsSetServer(nullptr);
+                     EXPECT_TRUE(Contains(program.messages.texts, "Cannot print on FurlGone: "));
+                     EXPECT_EQ(program.form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
+                 },
+                 nullptr, nullptr, true, {}, {}, nullptr, nullptr, PrinterWithoutScheduler},
+        // A report past what the viewer holds shows cut with a count of the
+        // lines left out; the editor refuses it before it opens.
+        FaultRow{"AReportOf12Megabytes", nullptr,
+                 [](TempProfile&, StartedProgram& program) {
+                     const int row = program.list().RowOf(HugeReport());
+                     ASSERT_GE(row, 0);
+                     program.form->ShowInViewer(HugeReport());
+                     const std::string shown = program.form->ViewerText();
+                     EXPECT_LT(shown.size(), kViewerTextBytes + kViewerLineChars);
+                     EXPECT_NE(shown.find("report cut: "), std::string::npos);
+                     program.list().selectFromCode(row);
+                     program.Trigger("MenuEdit");
+                     EXPECT_TRUE(Contains(program.messages.texts, "too big for the editor"));
+                 },
+                 nullptr, nullptr, true, {}, {}, DayWithAHugeReport},
+        // An archive save that passes the file-size limit fails with the
+        // system's message; the archive is not left half written.
+        FaultRow{"ArchiveSavePastTheFileSizeLimit", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     {
+                         FileSizeLimit limit(64 * 1024);
+                         SetNextTextAnswer("BIG");
+                         program.Trigger("FileMenuSave");
+                     }
+                     EXPECT_TRUE(Contains(program.messages.texts, "File too large"));
+                     EXPECT_FALSE(fs::exists(p.Base("Archive/BIG")));
+                 },
+                 nullptr, nullptr, true, {}},
+        // A full disk while the split holds a long line, and a PDF file whose
+        // name a folder has: the messages name the user's files, and no
+        // temporary file is left.
+        FaultRow{"FullDiskUnderALongLine",
+                 [](TempProfile& p, std::unique_ptr<SmallDisk>& disk) {
+                     std::size_t room = DayWithALongLine().size() + (3 << 20) / 2;
+                     return OnOwnDisk(p, disk, "size=" + std::to_string(room / 1024) + "k", DayWithALongLine());
+                 },
+                 nullptr, "Furlview.TXT", nullptr, false, {"*reports*", "A01Big.RPT", "A0~Big.RPT"}, {}, DayWithALongLine},
+        FaultRow{"PdfOverAFolderOfItsName", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     fs::create_directories(p.Base("Out.pdf"));
+                     SetNextFileAnswer(p.Base("Out.pdf"));
+                     program.Trigger("SavePdfMenu");
+                     EXPECT_TRUE(Contains(program.messages.texts, "Out.pdf"));
+                 },
+                 nullptr, nullptr, true, {"Out.pdf"}}),
     [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

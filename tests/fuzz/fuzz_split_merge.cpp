@@ -89,11 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string& base = fuzz::Base();
-    fuzz::ClearBase();
     unsigned action = data[0];
     std::string_view day = fuzz::AsText(data + 1, size - 1);
-    fuzz::WriteBytes(base + "SimoDump.LST", "s\r\n");
-    fuzz::WriteBytes(base + "Furlview.TXT", day);
+    fuzz::LayOutDay(day);
 
     std::vector<std::string> names, schedule;
     SplitDayText(base, names, schedule);
@@ -132,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckOnlyOwnEntries();
 
     // The same bytes as an archive taken back as the day, then a close.
-    fuzz::ClearBase();
-    fuzz::WriteBytes(base + "SimoDump.LST", "s\r\n");
-    fuzz::WriteBytes(base + "Furlview.TXT", "\x0C@A01Old\r\nold day\r\n");
+    fuzz::LayOutDay("\x0C@A01Old\r\nold day\r\n");
     fuzz::WriteBytes(base + "Archive/DAY", day);
     RunState state;
     state.BaseFolder = base;

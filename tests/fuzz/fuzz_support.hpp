@@ -78,6 +78,15 @@ inline std::string ReadBytes(const std::string& path)
     return bytes;
 }
 
+// A fresh base folder holding a day's text of the given bytes and a schedule
+// list of one line.
+inline void LayOutDay(std::string_view day)
+{
+    ClearBase();
+    WriteBytes(Base() + "SimoDump.LST", "s\r\n");
+    WriteBytes(Base() + "Furlview.TXT", day);
+}
+
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};

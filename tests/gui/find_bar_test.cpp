@@ -216,6 +216,38 @@ TEST_F(FindInReports, ListsTheHitsOfEveryReportInListOrderAndAHitShowsItsReportA
     EXPECT_EQ(Geometry(), before);
 }
 
+// A report whose lines the text-file rules read otherwise than the viewer
+// shows them: a lone CR that the viewer shows between "Quill" and "feather",
+// and a line after a 0x1A, which the viewer shows. The hit listed is the one
+// the viewer shows, on its line, and a click marks it there.
+TEST_F(FindInReports, AHitPastALoneCrAndA1AIsListedAndMarkedOnTheViewersLine)
+{
+    const int row = Report(0);
+    const std::string name = list().itemText(row);
+    profile.Write("QuillmarshData/Furlview/" + name,
+                  "\x0C@" + name + "\r\nQuill\rfeather first\r\n\x1A\r\nthen Quillfeather at last\r\n");
+    QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    Type("quillfeather");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->topLevelItemCount() > 0; }));
+    ASSERT_EQ(results->topLevelItemCount(), 1);
+    QTreeWidgetItem* group = results->topLevelItem(0);
+    EXPECT_EQ(group->text(0).toStdString(), name);
+    ASSERT_EQ(group->childCount(), 1);
+    QTreeWidgetItem* hit = group->child(0);
+    const int line = hit->text(1).toInt();
+    EXPECT_EQ(line, 4);
+    EXPECT_TRUE(hit->text(2).contains("then Quillfeather at last"));
+
+    Click(Report(1));  // another report on view first
+    results->scrollToItem(hit);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(hit).center());
+    EXPECT_EQ(list().selectedRow(), row);
+    QTextCursor cursor = memo->textCursor();
+    EXPECT_EQ(cursor.block().blockNumber(), line - 1);
+    EXPECT_EQ(cursor.block().text(), "then Quillfeather at last");
+    EXPECT_EQ(cursor.selectedText().toLower(), QString("quillfeather"));
+}
+
 // A profile folder reached by a long path (a deep home folder): the file on
 // view is held whole, so a hit in another report still takes the viewer to
 // its line.

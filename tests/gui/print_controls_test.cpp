@@ -8,8 +8,11 @@
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
+#include "support/silent_scheduler.hpp"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,9 +20,11 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fv {
@@ -134,6 +139,47 @@ TEST_F(PrintControls, LabelInAPclModeShowsThePclPrinterDialogModally)
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
     EXPECT_EQ(modal, &pcl());
     EXPECT_FALSE(pcl().isVisible());
+}
+
+// The printer list comes from a scheduler that takes the connection and never
+// answers: the window shows without asking it, and the PCL printer dialog,
+// the first to need the list, asks it once for the whole run.
+class PrintControlsSilentScheduler : public ShownProgram {
+protected:
+    void SetUp() override
+    {
+        cupsSetServer(socket.c_str());
+        printers.emplace();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        cupsSetServer(nullptr);
+    }
+
+    const std::string socket = profile.path() + "silent.sock";
+    SilentScheduler silent{socket};
+    std::optional<CupsPrinterList> printers;  // the program's list, made as the program entry makes it
+};
+
+TEST_F(PrintControlsSilentScheduler, TheWindowShowsBeforeTheListIsReadWhichThePclDialogReadsOnce)
+{
+    StartShown('7', *printers);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+    EXPECT_EQ(silent.Connections(), 0);
+    EXPECT_FALSE(printers->IsRead());
+
+    auto* spinFont = form().findChild<QLabel*>("SpinFont");
+    for (int showing = 0; showing < 2; ++showing) {
+        WhileOpen<TPrinterXForm>([&] { QTest::mouseClick(spinFont, Qt::LeftButton); },
+                                 [](TPrinterXForm& dialog) {
+                                     auto* box = dialog.findChild<QGroupBox*>("PrinterList");
+                                     EXPECT_TRUE(box->findChildren<QRadioButton*>().isEmpty());
+                                     dialog.reject();
+                                 });
+        EXPECT_TRUE(printers->IsRead());
+        EXPECT_EQ(silent.Connections(), 1) << "showing " << showing;
+    }
 }
 
 TEST_F(PrintControls, PrintWithNothingCheckedDoesNothing)

@@ -110,13 +110,11 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 {
     program->state.PrintMode = 7;
     int pages = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
-        dialog->reject();
-    });
-    Trigger("PreviewMenu");
+    WhileOpen<QPrintPreviewDialog>([this] { Trigger("PreviewMenu"); },
+                                   [&](QPrintPreviewDialog& dialog) {
+                                       pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
+                                       dialog.reject();
+                                   });
     EXPECT_GT(pages, 20);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
 }

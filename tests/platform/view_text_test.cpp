@@ -10,6 +10,7 @@ struct ViewCase {
     const char* name;
     std::string bytes;
     std::string shown;
+    std::size_t maxText = kViewerTextBytes;
 };
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
@@ -20,7 +21,7 @@ TEST_P(ViewText, ShowsEveryByteAndBreaksLinesAtLf)
 {
     TempFolder folder;
     std::string path = folder.Write("page", GetParam().bytes);
-    EXPECT_EQ(ReadViewText(path, 8), GetParam().shown);
+    EXPECT_EQ(ReadViewText(path, 8, GetParam().maxText), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,7 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"EveryByteValue", std::string("\0\x01\x7F\xFF", 4), std::string("\0\x01\x7F\xFF", 4)},
         ViewCase{"LongLineIsCutWithAMark", "123456789abc\r\nshort", "12345678" + CutLineMark(4) + "\nshort"},
         ViewCase{"LastLineCutToo", "x\n123456789", "x\n12345678" + CutLineMark(1)},
-        ViewCase{"ExactlyTheLimitIsNotCut", "12345678\r\n", "12345678"}),
+        ViewCase{"ExactlyTheLimitIsNotCut", "12345678\r\n", "12345678"},
+        ViewCase{"ACrBeforeTheLfIsNoCharacterOfACutLine", "123456789\r\n", "12345678" + CutLineMark(1)},
+        // Ten bytes of text at most: the lines that reach them, then the
+        // count of the lines left out.
+        ViewCase{"ABigFileEndsWithTheCountOfTheLinesLeftOut", "aaaa\r\nbbbb\r\ncccc\r\ndd",
+                 "aaaa\nbbbb\n" + CutFileMark(2), 10},
+        ViewCase{"AnEmptyLineLeftOutCounts", "aaaa\r\nbbbb\r\n\r\n", "aaaa\nbbbb\n" + CutFileMark(1), 10},
+        ViewCase{"ExactlyTheMostTextIsNotCut", "aaaa\r\nbbbb\r\n", "aaaa\nbbbb", 10},
+        ViewCase{"ACutLineCountsAsShown", "123456789abc\nx\ny", "12345678" + CutLineMark(4) + "\n" + CutFileMark(2), 10}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST(ViewTextLimits, AHugeLineIsShownAsItsFirst4096Characters)
@@ -45,6 +54,23 @@ TEST(ViewTextLimits, AHugeLineIsShownAsItsFirst4096Characters)
     EXPECT_GE(kViewerLineChars, 4096u);
     EXPECT_EQ(shown, "\x0C@A01Kee\n" + line.substr(0, kViewerLineChars) +
                          CutLineMark(line.size() - kViewerLineChars) + "\nafter");
+}
+
+TEST(ViewTextLimits, AHugeReportIsShownAsItsFirstMegabytesAndTheCountOfTheRest)
+{
+    TempFolder folder;
+    const std::string line(79, 'R');
+    // Each line takes 80 bytes of the text: the one that reaches the most is the last shown.
+    const std::size_t shownLines = (kViewerTextBytes + 79) / 80, leftOut = 5000;
+    std::string bytes;
+    for (std::size_t i = 0; i < shownLines + leftOut; ++i)
+        bytes += line + "\r\n";
+    std::string shown = ReadViewText(folder.Write("huge", bytes));
+    EXPECT_GE(kViewerTextBytes, 8u << 20);
+    std::string expected;
+    for (std::size_t i = 0; i < shownLines; ++i)
+        expected += line + "\n";
+    EXPECT_TRUE(shown == expected + CutFileMark(leftOut)) << shown.substr(shown.size() - 200);
 }
 
 }  // namespace

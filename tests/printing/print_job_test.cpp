@@ -105,8 +105,8 @@ struct Sent : SheetOutput {
     int spoolCalls = 0;
     RecordingCanvas page;
 
-    Canvas& DriverCanvas() override { return page; }
-    void TakePclStream(const std::string& path) override
+    Canvas& DriverCanvas(Progress&) override { return page; }
+    void TakePclStream(const std::string& path, Progress&) override
     {
         pcl = ReadBytes(path);
         ++spoolCalls;
@@ -257,7 +257,7 @@ TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
 TEST_F(Jobs, AFailingSpoolerStillRemovesBothWorkFilesAndItsErrorGoesOn)
 {
     struct FailingSpooler : Sent {
-        void TakePclStream(const std::string& path) override { throw FileError("open", path, EIO); }
+        void TakePclStream(const std::string& path, Progress&) override { throw FileError("open", path, EIO); }
     } failing;
     EXPECT_THROW(PrintOneReport(6, failing), FileError);
     ExpectNoWorkFiles();

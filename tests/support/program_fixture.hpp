@@ -90,7 +90,10 @@ protected:
     // flags digit, as the last run left it, and the default other lines.
     void StartShown(std::optional<char> printFlags = std::nullopt, PrinterList& printers = NoPrinters())
     {
-        sampleday::WriteSampleDay(profile.base(), {});
+        if (sampleDays > 1)
+            sampleday::WriteRaceDataFile(profile.base(), sampleday::MakeLargeDayText(sampleDays), 15338);
+        else
+            sampleday::WriteSampleDay(profile.base(), {});
         if (printFlags)
             profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT",
                           std::string("0000\r\nAXE\r\n@ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n") + *printFlags + "7\r\n");
@@ -136,14 +139,26 @@ protected:
     std::vector<ReportRow> Items() { return list().Items(); }
 
     // Runs `open`, which shows a modal dialog of type Dialog, and `act` on
-    // that dialog while it is open; act must close it.
+    // that dialog while it is open; act must close it. Work before the dialog
+    // (a preview's sheets) lets the event loop run, so the dialog is looked
+    // for at every turn until it is on screen.
     template <class Dialog>
     void WhileOpen(const std::function<void()>& open, const std::function<void(Dialog&)>& act)
     {
         bool ran = false;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        QTimer look;
+        look.setInterval(1);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            look.stop();
+            auto* dialog = qobject_cast<Dialog*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "another dialog opened: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
             ran = true;
             act(*dialog);
             if (dialog->isVisible()) {
@@ -151,11 +166,16 @@ protected:
                 dialog->reject();
             }
         });
+        look.start();
         open();
+        look.stop();
         EXPECT_TRUE(ran);
     }
 
     TempProfile profile;
+    // The day StartShown writes: the sample day, or a large day made of this
+    // many sample days.
+    int sampleDays = 1;
     std::unique_ptr<StartedProgram> program;
 };
 

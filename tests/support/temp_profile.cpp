@@ -96,4 +96,13 @@ TempProfile::~TempProfile()
     Restore("XDG_CONFIG_HOME", savedConfig_, hadConfig_);
 }
 
+std::map<std::string, std::string> FilesUnder(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadBytes(entry.path().string());
+    return files;
+}
+
 }  // namespace fv

@@ -2,6 +2,7 @@
 // Temporary folders and profiles for tests: every test makes its own under the
 // system's temporary folder and removes it afterwards. A profile sets USERPROFILE
 // (and HOME and XDG_CONFIG_HOME) to itself, so nothing touches the real home.
+#include <map>
 #include <string>
 
 namespace fv {
@@ -42,5 +43,8 @@ private:
 
 // Reads a whole file as bytes; empty when missing.
 std::string ReadBytes(const std::string& path);
+
+// Every file under a folder, by its path relative to the folder, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder);
 
 }  // namespace fv

@@ -290,39 +290,9 @@ std::size_t MakeDay(const std::string& base, int days, bool printFile)
 {
     fs::create_directories(base + "Data");
     // One large day: the reports of several sample days, renamed so that every
-    // report keeps a name of its own. A day holds at most 1024 reports, and a
-    // sample day has about 53 in 0.48 MB, so every report's body is given
-    // twice over: half as many sample days make a day of the same size with
-    // about 900 reports at 16 MB, every byte of it split, and the number of
-    // reports grows with the day's size.
-    const int repeat = std::min(days, 2);
-    const int sampleDays = (days + repeat - 1) / repeat;
-    std::string dayText;
-    for (int d = 0; d < sampleDays; ++d) {
-        std::string text = fv::sampleday::MakeDayText({static_cast<unsigned>(d + 1), 15338});
-        if (!text.empty() && text.back() == 0x1A)
-            text.pop_back();
-        // Names look like "E1-Aqu.RPT": the day's number replaces "PT".
-        std::vector<std::size_t> markers;
-        for (std::size_t at = text.find("\x0C@"); at != std::string::npos; at = text.find("\x0C@", at + 2)) {
-            text[at + 10] = static_cast<char>('0' + d / 10 % 10);
-            text[at + 11] = static_cast<char>('0' + d % 10);
-            markers.push_back(at);
-        }
-        if (markers.empty()) {
-            dayText += text;
-            continue;
-        }
-        dayText.append(text, 0, markers.front());
-        for (std::size_t m = 0; m < markers.size(); ++m) {
-            std::size_t end = m + 1 < markers.size() ? markers[m + 1] : text.size();
-            std::string_view report = std::string_view(text).substr(markers[m], end - markers[m]);
-            std::size_t bodyAt = report.find('\n') + 1;
-            dayText.append(report.substr(0, bodyAt));
-            for (int r = 0; r < repeat; ++r)
-                dayText.append(report.substr(bodyAt));
-        }
-    }
+    // report keeps a name of its own, every byte of it split, and the number
+    // of reports grows with the day's size.
+    const std::string dayText = fv::sampleday::MakeLargeDayText(days);
     fv::sampleday::WriteRaceDataFile(base, dayText, 15338);
     {
         std::ofstream out(base + "SimoDump.LST", std::ios::binary);

@@ -20,10 +20,12 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "printing/sheet_progress.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "printing/pcl_composer.hpp"
 #include "sampleday/sample_day.hpp"
+#include "sampleday/tool_profile.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
@@ -46,42 +48,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A canvas that only counts the sheets a driver job draws.
-class CountingCanvas : public fv::Canvas {
-public:
-    void SetOrientation(fv::PageOrientation o) override { landscape_ = o == fv::PageOrientation::Landscape; }
-    int PageWidth() const override { return landscape_ ? 6360 : 4800; }
-    int PageHeight() const override { return landscape_ ? 4800 : 6360; }
-    void BeginDocument() override { sheets = 1; }
-    void NewPage() override { ++sheets; }
-    void EndDocument() override {}
-    void AbortDocument() noexcept override {}
-    void SetFont(std::string_view, int, bool) override {}
-    void DrawText(int, int, std::string_view) override {}
-    int sheets = 0;
-
-private:
-    bool landscape_ = false;
-};
-
-// A job's sheets counted, whichever family prints them.
-class CountingOutput : public fv::SheetOutput {
-public:
-    fv::Canvas& DriverCanvas() override { return canvas; }
-    void TakePclStream(const std::string& path) override
-    {
-        canvas.sheets = static_cast<int>(fv::ReadPclFile(path).sheets.size());
-    }
-    CountingCanvas canvas;
-};
-
 // The sheets the mode makes of these report items.
 int SheetsOf(const std::string& base, int mode, const std::vector<fv::ReportRow>& items)
 {
     fv::WritePrintFile(base, items, fv::MakePrintStamp(fv::Now()));
-    CountingOutput counted;
-    fv::ModeJob(base, mode, {}).SendTo(counted);
-    const int sheets = counted.canvas.sheets;
+    const fv::PrintModeRow& row = fv::PrintModeAt(mode);
+    int sheets = 0;
+    if (row.family == fv::PrintFamily::Pcl) {
+        const fv::ModeJob job(base, mode, {});
+        sheets = static_cast<int>(fv::ReadPclFile(job.PclStream()).sheets.size());
+    } else {
+        sheets = static_cast<int>(fv::CountDriverSheets(base, fv::kPrintFile, row.letter));
+    }
     fs::remove(base + fv::kPrintFile);
     fs::remove(base + fv::kPclOutputFile);
     return sheets;
@@ -137,22 +115,8 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    char dirTemplate[] = "/tmp/bench-preview-XXXXXX";
-    if (!::mkdtemp(dirTemplate)) {
-        std::perror("bench-preview");
-        return 1;
-    }
-    const std::string profile = std::string(dirTemplate) + "/";
+    const std::string profile = fv::sampleday::MakeToolProfile("bench-preview");
     const std::string base = profile + "QuillmarshData/Furlview/";
-    for (const char* folder : {"Data", "Exec", "Help", "Archive"})
-        fs::create_directories(base + folder);
-    ::setenv("USERPROFILE", profile.c_str(), 1);
-    ::setenv("HOME", profile.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (profile + ".config").c_str(), 1);
-    const std::string runtime = profile + "runtime";
-    fs::create_directories(runtime);
-    fs::permissions(runtime, fs::perms::owner_all);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
     QApplication app(argc, argv);
     int result = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 
 namespace fv::sampleday {
 
@@ -341,6 +342,40 @@ void WriteRaceDataFile(const std::string& baseFolder, const std::string& dayText
     OutFile file(CaselessPath(baseFolder, "Data/Furlview.DAT"), OutFile::Replace::Atomically);
     file.Write(bytes);
     file.Commit();
+}
+
+std::string MakeLargeDayText(int days)
+{
+    days = std::max(days, 1);
+    const int repeat = std::min(days, 2);
+    const int sampleDays = (days + repeat - 1) / repeat;
+    std::string dayText;
+    for (int d = 0; d < sampleDays; ++d) {
+        std::string text = MakeDayText({static_cast<unsigned>(d + 1), 15338});
+        if (!text.empty() && text.back() == 0x1A)
+            text.pop_back();
+        // Names look like "E1-Aqu.RPT": the day's number replaces "PT".
+        std::vector<std::size_t> markers;
+        for (std::size_t at = text.find("\x0C@"); at != std::string::npos; at = text.find("\x0C@", at + 2)) {
+            text[at + 10] = static_cast<char>('0' + d / 10 % 10);
+            text[at + 11] = static_cast<char>('0' + d % 10);
+            markers.push_back(at);
+        }
+        if (markers.empty()) {
+            dayText += text;
+            continue;
+        }
+        dayText.append(text, 0, markers.front());
+        for (std::size_t m = 0; m < markers.size(); ++m) {
+            std::size_t end = m + 1 < markers.size() ? markers[m + 1] : text.size();
+            std::string_view report = std::string_view(text).substr(markers[m], end - markers[m]);
+            std::size_t bodyAt = report.find('\n') + 1;
+            dayText.append(report.substr(0, bodyAt));
+            for (int r = 0; r < repeat; ++r)
+                dayText.append(report.substr(bodyAt));
+        }
+    }
+    return dayText;
 }
 
 void WriteSampleDay(const std::string& baseFolder, const Options& options)

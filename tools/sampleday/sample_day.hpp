@@ -33,6 +33,13 @@ void WriteSampleDay(const std::string& baseFolder, const Options&);
 // The same for any day's text: writes it scrambled as baseFolder + "Data/Furlview.DAT".
 void WriteRaceDataFile(const std::string& baseFolder, const std::string& dayText, unsigned short dayNumber);
 
+// A large day's text made of `days` sample days (about 0.48 MB each; 34 make
+// a day of about 16 MB): the reports of sample days of seeds 1, 2, ...,
+// renamed so that every report keeps a name of its own ("E1-Aqu.R07"), each
+// report's body given twice over from two days on, so that a day of 16 MB
+// holds about 900 reports (a day holds at most 1024). No 0x1A at the end.
+std::string MakeLargeDayText(int days);
+
 // The names of the reports MakeDayText writes, in text order.
 std::vector<std::string> ReportNamesOf(const Options&);
 

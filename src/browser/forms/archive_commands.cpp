@@ -23,21 +23,22 @@ std::string AskArchiveName(QWidget* parent, const char* caption, const char* pro
 
 }  // namespace
 
-void SaveArchiveCommand(QWidget* parent, const RunState& state, const std::vector<ReportRow>& rows)
+void SaveArchiveCommand(QWidget* parent, const RunState& state, const std::vector<ReportRow>& rows,
+                        Progress& progress)
 {
     std::string name = AskArchiveName(parent, "Save File", "Save Furlview.TXT as: ");
     if (name.empty())
         return;
-    SaveArchive(state.BaseFolder, name, rows);
+    SaveArchive(state.BaseFolder, name, rows, progress);
     ShowStatusNote(parent, "Saved the checked reports as " + QString::fromStdString(ArchivePath(state.BaseFolder, name)));
 }
 
-std::optional<Catalogue> LoadArchiveCommand(QWidget* parent, RunState& state)
+std::optional<Catalogue> LoadArchiveCommand(QWidget* parent, RunState& state, Progress& progress)
 {
     std::string name = AskArchiveName(parent, "Load File", "Load Furlview.TXT from: ");
     if (name.empty())
         return std::nullopt;
-    return LoadArchive(state, name);
+    return LoadArchive(state, name, progress);
 }
 
 }  // namespace fv

@@ -3,7 +3,6 @@
 #include "browser/archive.hpp"
 #include "browser/day_file.hpp"
 #include "browser/forms/arrival_bar.hpp"
-#include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
@@ -82,9 +81,9 @@ QString NoDayPage(const RunState& state)
 }
 
 DayFileController::DayFileController(RunState& state, QWidget& window, QAction& openAction, ReportView& viewer,
-                                     std::function<void(const Catalogue&)> showDay)
+                                     std::function<void(const Catalogue&)> showDay, JobRunner runJob)
     : QObject(&window), state_(state), window_(window), openAction_(openAction), viewer_(viewer),
-      showDay_(std::move(showDay)), bar_(new ArrivalBar(viewer)), look_(new QTimer(this)),
+      showDay_(std::move(showDay)), runJob_(std::move(runJob)), bar_(new ArrivalBar(viewer)), look_(new QTimer(this)),
       waiting_(new QTimer(this))
 {
     window_.setAcceptDrops(true);
@@ -126,15 +125,18 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
         return;
     DayFile file = ReadDayFile(path, state_.UserID);
     if (ask && DayOnView(state_) &&
-        !AskYesNo(&window_, ReplaceDayQuestion(state_, file),
-                  "The day on view is kept in the Archive folder under its race date: Archive > Load brings it "
-                  "back."))
+        !AskYesNo(&window_, {ReplaceDayQuestion(state_, file),
+                             "The day on view is kept in the Archive folder under its race date: Archive > Load "
+                             "brings it back."}))
         return;
     OpenedDay opened;
-    {
-        BusyCursor busy;
-        opened = OpenDay(state_, file);
-    }
+    bool done = false;
+    runJob_([&](Progress& progress) {
+        opened = OpenDay(state_, file, progress);
+        done = true;
+    });
+    if (!done)
+        return;  // cancelled: the old day stands as it was
     bar_->Withdraw();
     showDay_(opened.listing);
     // Where the day that was on view went: one Load away.

@@ -28,6 +28,7 @@ namespace fv {
 
 struct RunState;
 class ArrivalBar;
+class Progress;
 class ReportView;
 
 // The page the viewer shows while there is no day: where the day file goes
@@ -42,8 +43,11 @@ class DayFileController : public QObject {
     Q_OBJECT
 public:
     // showDay lists a new day in the window and shows its race date.
+    // The open runs as one of the window's jobs (runJob: with progress and
+    // Cancel, the commands that would disturb it disabled meanwhile).
+    using JobRunner = std::function<void(const std::function<void(Progress&)>&)>;
     DayFileController(RunState& state, QWidget& window, QAction& openAction, ReportView& viewer,
-                      std::function<void(const Catalogue&)> showDay);
+                      std::function<void(const Catalogue&)> showDay, JobRunner runJob);
     ~DayFileController() override;
 
     // "Open Day File...": asks for a file, then opens it.
@@ -73,6 +77,7 @@ private:
     QAction& openAction_;
     ReportView& viewer_;
     std::function<void(const Catalogue&)> showDay_;
+    JobRunner runJob_;
     ArrivalBar* bar_;
     QTimer* look_;
     QTimer* waiting_;

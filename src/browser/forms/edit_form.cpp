@@ -1,5 +1,6 @@
 #include "browser/forms/edit_form.hpp"
 
+#include "browser/edit_text.hpp"
 #include "browser/odds_rescaler.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
@@ -9,55 +10,11 @@
 
 #include <QPlainTextEdit>
 #include <algorithm>
-#include <stdexcept>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace fv {
-
-namespace {
-
-std::string TooBigToEdit(const std::string& path)
-{
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    return "The report " + name + " is too big for the editor: it takes reports of at most " +
-           std::to_string(kMaxEditBytes / (1024 * 1024)) + " MB with lines of at most " +
-           std::to_string(kMaxEditLineChars) + " characters.";
-}
-
-// The file's bytes with each line ended by a lone LF, the last line's ending
-// left off, as the editor holds its lines. A report too big for the editor
-// to hold and answer is refused before it is read whole.
-std::string ReadEditText(const std::string& path)
-{
-    InFile in(path);
-    std::string bytes;
-    char buffer[64 * 1024];
-    std::size_t lineLength = 0;
-    while (std::size_t n = in.Read(buffer, sizeof buffer)) {
-        bytes.append(buffer, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            lineLength = buffer[i] == '\n' ? 0 : lineLength + 1;
-            if (lineLength > kMaxEditLineChars)
-                throw std::runtime_error(TooBigToEdit(path));
-        }
-        if (bytes.size() > kMaxEditBytes)
-            throw std::runtime_error(TooBigToEdit(path));
-    }
-    std::string text;
-    text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text.push_back(bytes[i]);
-    }
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
-}
-
-}  // namespace
 
 TEditForm::TEditForm(QWidget* parent) : QDialog(parent)
 {

@@ -2,6 +2,8 @@
 // The scratch editor: a small modal text editor for one report. The report's
 // bytes are shown through the code page 437 table and given back line by line
 // as the same bytes.
+#include "browser/edit_text.hpp"
+
 #include <QDialog>
 
 #include <cstddef>
@@ -12,14 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace fv {
-
-// The most the editor takes: a bigger report, or one with a longer line, is
-// refused with a message when it is opened (nothing is cut or lost).
-inline constexpr std::size_t kMaxEditBytes = 8 * 1024 * 1024;
-inline constexpr std::size_t kMaxEditLineChars = 64 * 1024;
-// The byte that ends a text file for line-by-line reading; OK refuses a text
-// that holds more of them than the report did when it was opened.
-inline constexpr char kEndOfFileByte = 0x1A;
 
 class TEditForm : public QDialog {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include "platform/widgets/screen_place.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/up_down.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "printing/forms/print_controller.hpp"
 #include "printing/print_modes.hpp"
 #include "schedule/forms/schedule_controller.hpp"
@@ -100,11 +101,12 @@ QFont BoldFont(QFont font)
 }  // namespace
 
 TMainForm::TMainForm(RunState& state, PrinterList& printers, QWidget* parent)
-    : QMainWindow(parent), state_(state), printers_(printers)
+    : QMainWindow(parent), state_(state), printers_(printers), jobs_(std::make_unique<WindowJobs>(this))
 {
     setObjectName("MainForm");
     BuildControls();
     BuildMenu();
+    ListJobDisturbers();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -288,6 +290,20 @@ void TMainForm::BuildMenu()
     connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
 }
 
+// While a long command runs, every command that prints, opens a dialog or
+// changes the day waits: a second job would share the work files, and a
+// dialog or a new day would pull the reports from under the job. Browsing
+// the list and the viewer, the help pages and finding stay open.
+void TMainForm::ListJobDisturbers()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{PrintButton, SpinFont, FontSelect, PrintSimo, options})
+        jobs_->Disable(control);
+    for (const char* name : {"FileMenuOpenDay", "FileMenuSave", "FileMenuLoad", "PrintOptionsMenu", "MenuEdit",
+                             "OptionsMenu", "test1", "PreviewMenu", "SavePdfMenu"})
+        if (QAction* command = findChild<QAction*>(name))
+            jobs_->Disable(command);
+}
+
 void TMainForm::SetDialogs(const Dialogs& dialogs)
 {
     dialogs_ = dialogs;
@@ -296,11 +312,19 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
                                                this);
     schedule_ = std::make_unique<ScheduleController>(state_, printers_, dialogs_.simoOpts, *MainMemo);
     dayFiles_ = new DayFileController(state_, *this, *openDayFile_, *MainMemo,
-                                      [this](const Catalogue& listing) { ShowNewDay(listing); });
+                                      [this](const Catalogue& listing) { ShowNewDay(listing); },
+                                      [this](const std::function<void(Progress&)>& work) { jobs_->Run(work); });
     find_ = new FindController(state_, *FindPanel, *MainMemo, *ReportListBox, *this, [this](int row) {
         ReportListBox->selectFromCode(row);
         ReportBoxClick();
     });
+}
+
+void TMainForm::SetShutDown(std::function<void()> shutDown)
+{
+    shutDown_ = std::move(shutDown);
+    if (closeWhenStarted_)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::ShowStart(const Catalogue& listing)
@@ -438,7 +462,7 @@ void TMainForm::OptionsMenuClick()
     settings.EMax = choice->eMax;
     settings.RelimitPending = choice->eMax != choice->openedWithEMax;
     // The user's marks and selection stay where the same reports are listed again.
-    ReportListBox->Refill(ListDay(state_));
+    jobs_->Run([this](Progress& progress) { ReportListBox->Refill(ListDay(state_, progress)); });
     const int now = ReportListBox->selectedRow();
     ShowInViewer(now >= 0 ? ReportListBox->itemText(now) : std::string());
     ReportListBox->setFocus();
@@ -446,12 +470,12 @@ void TMainForm::OptionsMenuClick()
 
 void TMainForm::PrintButtonClick()
 {
-    print_->PrintChecked(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->PrintChecked(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::Quickie()
 {
-    print_->PrintCurrentView();
+    jobs_->Run([this](Progress& progress) { print_->PrintCurrentView(progress); });
 }
 
 void TMainForm::FontSelectClick()
@@ -466,17 +490,17 @@ void TMainForm::SpinFontDblClick()
 
 void TMainForm::PreviewClick()
 {
-    print_->Preview(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->Preview(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::SaveAsPdfClick()
 {
-    print_->SaveAsPdf(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { print_->SaveAsPdf(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::PrintSimoClick()
 {
-    schedule_->PrintSchedule(ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { schedule_->PrintSchedule(ReportListBox->Items(), progress); });
 }
 
 void TMainForm::optionsClick()
@@ -486,13 +510,15 @@ void TMainForm::optionsClick()
 
 void TMainForm::SaveButtonClick()
 {
-    SaveArchiveCommand(this, state_, ReportListBox->Items());
+    jobs_->Run([this](Progress& progress) { SaveArchiveCommand(this, state_, ReportListBox->Items(), progress); });
 }
 
 void TMainForm::LoadButtonClick()
 {
-    if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_))
-        ShowDay(*listed);
+    jobs_->Run([this](Progress& progress) {
+        if (std::optional<Catalogue> listed = LoadArchiveCommand(this, state_, progress))
+            ShowDay(*listed);
+    });
 }
 
 void TMainForm::MenuEditClick()
@@ -510,6 +536,19 @@ void TMainForm::MenuEditClick()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A job under way is stopped first (if the user agrees); the window
+    // closes once it has ended.
+    if (!jobs_->MayClose()) {
+        event->ignore();
+        return;
+    }
+    // Start-up is still under way (the splash lets the event loop run):
+    // the window closes once it is done.
+    if (!shutDown_ && !cleanedUp_) {
+        closeWhenStarted_ = true;
+        event->ignore();
+        return;
+    }
     if (!cleanedUp_) {
         cleanedUp_ = true;
         if (shutDown_)

@@ -36,6 +36,7 @@ class TOptionsForm;
 class TPrinterXForm;
 class TSimoOpts;
 class UpDown;
+class WindowJobs;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -56,8 +57,10 @@ public:
         TSimoOpts* simoOpts = nullptr;
     };
     void SetDialogs(const Dialogs& dialogs);
-    // What closing the main window runs, once (the program's shut-down).
-    void SetShutDown(std::function<void()> shutDown) { shutDown_ = std::move(shutDown); }
+    // What closing the main window runs, once (the program's shut-down). It
+    // is handed over once start-up is done; a close asked for before (a
+    // request to stop that came during start-up) closes the window then.
+    void SetShutDown(std::function<void()> shutDown);
 
     // Shows what start-up reached: the caption, the user ID, the race date,
     // the print mode and the day's report list with its first report.
@@ -111,10 +114,13 @@ private:
     void BuildMenu();
     // Names a menu command and runs its handler through the event guard.
     QAction* Command(QAction* action, const char* name, void (TMainForm::*handler)());
+    // The commands that wait while a long command runs.
+    void ListJobDisturbers();
 
     RunState& state_;
     PrinterList& printers_;
     bool cleanedUp_ = false;
+    bool closeWhenStarted_ = false;
     int LastMark = -1;
     int PrevMark = -1;
     Dialogs dialogs_;
@@ -124,6 +130,9 @@ private:
     FindController* find_ = nullptr;
     DayFileController* dayFiles_ = nullptr;
     QAction* openDayFile_ = nullptr;
+    // The long commands (printing, the preview and PDF, loading a day), one
+    // at a time, with progress and Cancel.
+    std::unique_ptr<WindowJobs> jobs_;
     QMenu* helpMenu_ = nullptr;
 
     QLabel* RaceDate;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +134,9 @@ InFile::InFile(const std::string& path) : path_(path)
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_)
         throw FileError("open", path, errno);
+    struct stat st {};
+    if (::fstat(::fileno(file_), &st) == 0 && st.st_size > 0)
+        size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 InFile::~InFile()
@@ -146,7 +150,24 @@ std::size_t InFile::Read(void* buffer, std::size_t n)
     std::size_t got = std::fread(buffer, 1, n, file_);
     if (got < n && std::ferror(file_))
         throw FileError("read", path_, errno ? errno : EIO);
+    read_ += got;
     return got;
+}
+
+ScratchFile::ScratchFile(const std::string& prefix)
+{
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/" + prefix + "-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw FileError("create", name, errno);
+    ::close(fd);
+    path_ = name;
+}
+
+ScratchFile::~ScratchFile()
+{
+    ::unlink(path_.c_str());
 }
 
 std::string TemporaryNameFor(const std::string& path)

@@ -5,6 +5,7 @@
 #include "platform/core/folder_listing.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -68,10 +69,16 @@ public:
     // Reads up to n bytes; returns the number read, 0 at the end.
     std::size_t Read(void* buffer, std::size_t n);
     const std::string& path() const { return path_; }
+    // The file's size when it was opened, and the bytes read so far: how far
+    // a reader has come, for the progress of long work.
+    std::uint64_t Size() const { return size_; }
+    std::uint64_t BytesRead() const { return read_; }
 
 private:
     std::string path_;
     std::FILE* file_ = nullptr;
+    std::uint64_t size_ = 0;
+    std::uint64_t read_ = 0;
 };
 
 // A file written as bytes. Create truncates or creates; Close reports a failing
@@ -109,6 +116,21 @@ void ReplaceFileWith(const std::string& from, const std::string& to);
 // Makes a write past the process's file-size limit fail with "File too large"
 // (which the usual message shows) instead of ending the program by a signal.
 void LetOversizeWritesFail();
+
+// A file of the program's own in the system's temporary folder (TMPDIR, else
+// /tmp), created empty and deleted again when the object goes. The name
+// begins with `prefix` and has no extension.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& prefix);  // throws FileError
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 // The name of the temporary file that an atomic replacement of path writes.
 // It is longer than any report name, so it can never be one.

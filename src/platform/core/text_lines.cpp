@@ -134,16 +134,20 @@ void LineWriter::Commit()
     file_.Commit();
 }
 
-void CopyLines(LineReader& from, LineWriter& to)
+void CopyLines(LineReader& from, LineWriter& to, Progress& progress)
 {
     // Parts of the reader's own block size: memory stays bounded whatever the
     // length of a line.
     std::string part;
     bool lineEnds = true;
+    std::uint64_t told = 0;
     while (from.ReadLinePart(part, lineEnds, kChunk)) {
         to.WritePart(part);
         if (lineEnds)
             to.EndLine();
+        // Told once a block, not once a line.
+        if (from.Offset() - told >= kChunk)
+            progress.Advance(told = from.Offset());
     }
 }
 

@@ -4,7 +4,9 @@
 // a byte 0x1A ends the file. Lines are written with CR LF. Lines are byte
 // strings (code page 437), read whole whatever their length.
 #include "platform/core/files.hpp"
+#include "platform/core/progress.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,9 @@ public:
     // empty, when AtEnd() was already true at the start of a line.
     bool ReadLinePart(std::string& part, bool& lineEnds, std::size_t limit);
     const std::string& path() const { return file_.path(); }
+    // The file's size, and the bytes of it taken so far.
+    std::uint64_t Size() const { return file_.Size(); }
+    std::uint64_t Offset() const { return file_.BytesRead() - (len_ - pos_); }
 
 private:
     bool Fill();
@@ -55,8 +60,9 @@ private:
 };
 
 // Copies every line still to be read from `from` onto `to`, a line of any
-// length passed on piece by piece.
-void CopyLines(LineReader& from, LineWriter& to);
+// length passed on piece by piece; progress learns the bytes of `from` taken
+// so far (and may stop the copy).
+void CopyLines(LineReader& from, LineWriter& to, Progress& progress = NoProgress());
 
 // Every line of a file, read by the rules above.
 std::vector<std::string> ReadAllLines(const std::string& path);

@@ -53,65 +53,83 @@ std::vector<Destination> ReadDestinations()
 
 }  // namespace
 
-void PrinterList::Assign(std::vector<std::string> names, std::string defaultName)
+void PrinterList::Reread()
 {
-    names_ = std::move(names);
-    defaultName_ = std::move(defaultName);
-    current_ = -1;
-    page_ = {};
+    Load();
 }
 
-void CupsPrinterList::Reread()
+void PrinterList::Load() const
 {
-    std::vector<std::string> names;
-    std::string defaultName;
+    Source source = ReadSource();
+    read_ = Read{std::move(source.names), std::move(source.defaultName), -1, {}};
+}
+
+const PrinterList::Read& PrinterList::Contents() const
+{
+    if (!read_)
+        Load();
+    return *read_;
+}
+
+PrinterList::Read& PrinterList::Contents()
+{
+    if (!read_)
+        Load();
+    return *read_;
+}
+
+PrinterList::Source CupsPrinterList::ReadSource() const
+{
+    Source source;
     for (const Destination& d : ReadDestinations()) {
         std::string name = d.instance.empty() ? d.queue : d.queue + "/" + d.instance;
         if (d.isDefault)
-            defaultName = name;
-        names.push_back(std::move(name));
+            source.defaultName = name;
+        source.names.push_back(std::move(name));
     }
-    Assign(std::move(names), std::move(defaultName));
+    return source;
 }
 
 FixedPrinterList::FixedPrinterList(std::vector<std::string> names, std::string defaultName)
     : fixedNames_(std::move(names)), fixedDefault_(std::move(defaultName))
 {
-    Reread();
 }
 
-void FixedPrinterList::Reread()
+PrinterList::Source FixedPrinterList::ReadSource() const
 {
-    Assign(fixedNames_, fixedDefault_);
+    return {fixedNames_, fixedDefault_};
 }
 
 void PrinterList::SetCurrent(int index)
 {
     if (index < -1 || index >= Count())
         throw std::out_of_range("Printer selected is not valid");
-    current_ = index;
+    Contents().current = index;
 }
 
 void PrinterList::ChoosePrinter(int index, PageSettings page)
 {
     SetCurrent(index);
-    page_ = std::move(page);
+    Contents().page = std::move(page);
 }
 
 int PrinterList::DefaultIndex() const
 {
-    return defaultName_.empty() ? -1 : IndexOf(defaultName_);
+    const std::string& name = Contents().defaultName;
+    return name.empty() ? -1 : IndexOf(name);
 }
 
 int PrinterList::IndexOf(const std::string& name) const
 {
-    auto it = std::find(names_.begin(), names_.end(), name);
-    return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+    const std::vector<std::string>& names = Names();
+    auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
 }
 
 std::string PrinterList::CurrentDeviceName() const
 {
-    return current_ >= 0 ? names_[static_cast<std::size_t>(current_)] : defaultName_;
+    const Read& list = Contents();
+    return list.current >= 0 ? list.names[static_cast<std::size_t>(list.current)] : list.defaultName;
 }
 
 }  // namespace fv

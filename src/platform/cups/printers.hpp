@@ -1,13 +1,15 @@
 #pragma once
 // The installed printers and the current printer, shared by every print path.
 // The list is the print scheduler's destinations (CUPS_SERVER, or the client
-// configuration, decides which scheduler), read once per run and kept in a
-// stable order: sorted by queue name, an instance as "name/instance" right
+// configuration, decides which scheduler), read once per run, when a print
+// path or a printer dialog first asks for it (so a scheduler that is slow to
+// answer never holds the start), and kept in a stable order: sorted by queue name, an instance as "name/instance" right
 // after its queue. The current position is an index into that list; -1 means
 // the scheduler's default destination. Beside the position the list keeps the
 // page settings confirmed in the printer set-up dialog, so that the list is
 // the program's one current printer: every print path reads it, the printer
 // dialogs set it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,17 +38,17 @@ public:
     PrinterList& operator=(const PrinterList&) = delete;
 
     // The printer names in list order.
-    const std::vector<std::string>& Names() const { return names_; }
-    int Count() const { return static_cast<int>(names_.size()); }
+    const std::vector<std::string>& Names() const { return Contents().names; }
+    int Count() const { return static_cast<int>(Names().size()); }
 
     // The current position; -1 = the default destination.
-    int Current() const { return current_; }
+    int Current() const { return Contents().current; }
     // Sets the current position: -1 or an index into the list; anything else
     // throws std::out_of_range.
     void SetCurrent(int index);
 
     // The page settings confirmed with the current printer.
-    const PageSettings& Page() const { return page_; }
+    const PageSettings& Page() const { return Contents().page; }
     // What the printer set-up dialog confirms: the printer (as SetCurrent)
     // and its page settings. A position that is not valid throws
     // std::out_of_range and changes nothing.
@@ -57,7 +59,7 @@ public:
     int DefaultIndex() const;
     // The position that printing at Current() really uses: Current(), or
     // DefaultIndex() for -1.
-    int EffectiveIndex() const { return current_ >= 0 ? current_ : DefaultIndex(); }
+    int EffectiveIndex() const { return Current() >= 0 ? Current() : DefaultIndex(); }
 
     // The position of a name in the list; -1 when it is not there.
     int IndexOf(const std::string& name) const;
@@ -66,37 +68,57 @@ public:
     // the default destination's name for -1; empty when there is none.
     std::string CurrentDeviceName() const;
 
+    // Whether the list has been read from its source yet. Everything above
+    // reads it first when it has not.
+    bool IsRead() const { return read_.has_value(); }
+
     // Reads the list again from its source and makes the default current,
     // with the default page settings.
     // The program reads the list once; tests use this after changing the
     // scheduler or its queues.
-    virtual void Reread() = 0;
+    void Reread();
 
 protected:
     PrinterList() = default;
-    // Replaces the names (in list order) and the default's name; the default
-    // becomes current, with the default page settings.
-    void Assign(std::vector<std::string> names, std::string defaultName);
+
+    // What the source holds: the names in list order and the default's name.
+    struct Source {
+        std::vector<std::string> names;
+        std::string defaultName;
+    };
+    virtual Source ReadSource() const = 0;
 
 private:
-    std::vector<std::string> names_;
-    std::string defaultName_;
-    int current_ = -1;
-    PageSettings page_;
+    struct Read {
+        std::vector<std::string> names;
+        std::string defaultName;
+        int current = -1;
+        PageSettings page;
+    };
+    // Reads the list from its source: the default becomes current, with the
+    // default page settings.
+    void Load() const;
+    // The list as read, read now when it has not been yet.
+    const Read& Contents() const;
+    Read& Contents();
+
+    mutable std::optional<Read> read_;
 };
 
-// The print scheduler's destinations, read when made and at every Reread.
+// The print scheduler's destinations, read when first needed and at every
+// Reread.
 class CupsPrinterList : public PrinterList {
-public:
-    CupsPrinterList() { Reread(); }
-    void Reread() override;
+protected:
+    Source ReadSource() const override;
 };
 
 // A list given by the caller (window tests without a scheduler).
 class FixedPrinterList : public PrinterList {
 public:
     FixedPrinterList(std::vector<std::string> names, std::string defaultName);
-    void Reread() override;
+
+protected:
+    Source ReadSource() const override;
 
 private:
     std::vector<std::string> fixedNames_;

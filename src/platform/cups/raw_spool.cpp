@@ -87,19 +87,23 @@ std::string Reason(const CupsConnection& http)
     throw std::runtime_error("Cannot print on " + device + ": " + reason);
 }
 
-}  // namespace
+// What one job asks of the scheduler.
+struct JobRequest {
+    std::string device;    // the current printer, as the user knows it
+    std::string queue;
+    std::string instance;  // empty: the queue itself
+    const char* format;
+    std::vector<JobOption> options;
+    bool destinationOptions;  // the destination's saved options go with the job too
+};
 
-void SpoolRawFile(const std::string& path, const PrinterList& printers)
+// Sends the file as one job with one document; see SpoolRawFile.
+void SendFile(const std::string& path, const JobRequest& request, Progress& progress)
 {
     PipeSignalHeld pipeSignalHeld;
-
-    // The current printer, as "queue" or "queue/instance".
-    const std::string device = printers.CurrentDeviceName();
-    if (device.empty())
-        throw std::runtime_error("There is no printer to print on.");
-    const std::size_t slash = device.find('/');
-    const std::string queue = device.substr(0, slash);
-    const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
+    const std::string& device = request.device;
+    const std::string& queue = request.queue;
+    const std::string& instance = request.instance;
 
     // Open the printer: reach the scheduler and find the destination.
     CupsConnection http;
@@ -111,27 +115,34 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
         cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (!dest)
         CannotPrint(device, http.GaveUp() || StopRequested() ? Reason(http) : "the printer is not available.");
-    // Start the job and its one raw document; the destination's saved options
-    // (an instance's above all) go with the job.
-    http.Arm();
-    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", dest->num_options, dest->options);
+    // Start the job and its one document.
+    int numOptions = 0;
+    cups_option_t* options = nullptr;
+    if (request.destinationOptions)
+        for (int i = 0; i < dest->num_options; ++i)
+            numOptions = cupsAddOption(dest->options[i].name, dest->options[i].value, numOptions, &options);
     cupsFreeDests(1, dest);
+    for (const JobOption& option : request.options)
+        numOptions = cupsAddOption(option.name.c_str(), option.value.c_str(), numOptions, &options);
+    http.Arm();
+    const int job = cupsCreateJob(http.get(), queue.c_str(), "Furlview", numOptions, options);
+    cupsFreeOptions(numOptions, options);
     if (job <= 0)
         CannotPrint(device, Reason(http));
     http.Arm();
-    if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", CUPS_FORMAT_RAW, 1) !=
-        HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), queue.c_str(), job, "Furlview", request.format, 1) != HTTP_STATUS_CONTINUE) {
         std::string reason = Reason(http);
         CancelJob(queue, job);
         CannotPrint(device, reason);
     }
 
     // The file is opened only now that the document has started; a failing
-    // file cancels the job before the error goes on, and the request is
-    // closed so that nothing of the job stays behind.
+    // file or a cancel takes the job back before the error goes on, and the
+    // request is closed so that nothing of the job stays behind.
     std::size_t sent = 0;
     try {
         InFile in(path);
+        progress.Begin({"Sending to " + device, in.Size()});
         std::vector<char> buffer(kPieceSize);
         for (;;) {
             const std::size_t got = in.Read(buffer.data(), buffer.size());
@@ -145,8 +156,13 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
                 CannotPrint(device, reason);
             }
             sent += got;
+            progress.Advance(sent);
         }
     } catch (const FileError&) {
+        CancelJob(queue, job);
+        cupsFinishDocument(http.get(), queue.c_str());
+        throw;
+    } catch (const WorkCancelled&) {
         CancelJob(queue, job);
         cupsFinishDocument(http.get(), queue.c_str());
         throw;
@@ -162,6 +178,36 @@ void SpoolRawFile(const std::string& path, const PrinterList& printers)
         if (sent > 0)
             CannotPrint(device, reason);
     }
+}
+
+// The current printer, as "queue" or "queue/instance".
+std::string CurrentDevice(const PrinterList& printers)
+{
+    const std::string device = printers.CurrentDeviceName();
+    if (device.empty())
+        throw std::runtime_error("There is no printer to print on.");
+    return device;
+}
+
+}  // namespace
+
+void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress)
+{
+    // The raw document goes to the destination with its saved options (an
+    // instance's above all).
+    const std::string device = CurrentDevice(printers);
+    const std::size_t slash = device.find('/');
+    const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
+    SendFile(path, {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, {}, true}, progress);
+}
+
+void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
+                         Progress& progress)
+{
+    // The driver's document goes to the queue itself with the options it
+    // names, as the driver path has always sent it.
+    const std::string device = CurrentDevice(printers);
+    SendFile(path, {device, device.substr(0, device.find('/')), "", CUPS_FORMAT_AUTO, options, false}, progress);
 }
 
 }  // namespace fv

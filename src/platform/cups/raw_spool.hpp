@@ -2,7 +2,10 @@
 // Raw printing: a file that already holds the printer's own language (the PCL
 // stream) goes to the current printer byte for byte, as one job named
 // "Furlview" whose document format is raw, so that no filter touches it.
+#include "platform/core/progress.hpp"
+
 #include <string>
+#include <vector>
 
 namespace fv {
 
@@ -16,7 +19,24 @@ class PrinterList;
 // or a scheduler that stops answering (every wait is time-limited). An empty
 // file, which has nothing to print, is not an error. A file that cannot be
 // opened or read throws FileError, after its job has been cancelled, so
-// nothing half sent is printed.
-void SpoolRawFile(const std::string& path, const PrinterList& printers);
+// nothing half sent is printed. Progress learns the bytes sent, piece by
+// piece ("Sending to <printer>"); a cancel there takes the job back on the
+// scheduler before its document is complete, so nothing of it is printed,
+// and goes on as WorkCancelled.
+void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
+
+// A job option as the printing system names it ("media", "sides", ...).
+struct JobOption {
+    std::string name;
+    std::string value;
+};
+
+// Sends the document that the printer driver's print path made (a PDF file
+// for the queue) to the current printer's queue the same way: one job named
+// "Furlview", its type found by the scheduler, with exactly the options given
+// (an instance's saved options are not added). Failures and progress as
+// SpoolRawFile.
+void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
+                         Progress& progress = NoProgress());
 
 }  // namespace fv

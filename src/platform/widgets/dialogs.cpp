@@ -54,6 +54,15 @@ AnswerQueue<std::optional<std::string>>& FileAnswers()
     static AnswerQueue<std::optional<std::string>> answers;
     return answers;
 }
+struct YesNoAnswer {
+    bool answer = false;
+    int* asked = nullptr;
+};
+AnswerQueue<YesNoAnswer>& YesNoAnswers()
+{
+    static AnswerQueue<YesNoAnswer> answers;
+    return answers;
+}
 struct SetupAnswer {
     std::optional<PrinterSetup> answer;
     PrinterSetup* shown = nullptr;
@@ -61,11 +70,6 @@ struct SetupAnswer {
 AnswerQueue<SetupAnswer>& SetupAnswers()
 {
     static AnswerQueue<SetupAnswer> answers;
-    return answers;
-}
-AnswerQueue<bool>& YesNoAnswers()
-{
-    static AnswerQueue<bool> answers;
     return answers;
 }
 int g_yesNoAsked = 0;
@@ -90,14 +94,14 @@ void SetMessageRecorder(std::function<void(const std::string&)> recorder)
     Recorder() = std::move(recorder);
 }
 
+void SetNextYesNoAnswer(bool answer, int* asked)
+{
+    YesNoAnswers().Push({answer, asked});
+}
+
 void SetNextTextAnswer(std::optional<std::string> answer)
 {
     TextAnswers().Push(std::move(answer));
-}
-
-void SetNextYesNoAnswer(bool yes)
-{
-    YesNoAnswers().Push(yes);
 }
 
 int YesNoQuestionsAsked()
@@ -139,22 +143,26 @@ void ShowMessage(QWidget* parent, const std::string& text)
     box.exec();
 }
 
-bool AskYesNo(QWidget* parent, const std::string& question, const std::string& detail)
+bool AskYesNo(QWidget* parent, const YesNoQuestion& question)
 {
     ++g_yesNoAsked;
-    g_lastYesNo = question;
-    if (auto answer = YesNoAnswers().Take())
-        return *answer;
+    g_lastYesNo = question.text;
+    if (auto next = YesNoAnswers().Take()) {
+        if (next->asked)
+            ++*next->asked;
+        return next->answer;
+    }
     if (g_toStandardError.load())
-        return false;
+        return question.whenNobodyAnswers;
     QMessageBox box(parent);
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setIcon(QMessageBox::Question);
-    box.setText(QString::fromLocal8Bit(question.data(), static_cast<qsizetype>(question.size())));
-    if (!detail.empty())
-        box.setInformativeText(QString::fromLocal8Bit(detail.data(), static_cast<qsizetype>(detail.size())));
+    box.setText(QString::fromLocal8Bit(question.text.data(), static_cast<qsizetype>(question.text.size())));
+    if (!question.detail.empty())
+        box.setInformativeText(
+            QString::fromLocal8Bit(question.detail.data(), static_cast<qsizetype>(question.detail.size())));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(question.yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -13,9 +13,16 @@ namespace fv {
 // A plain message box with an OK button, titled with the program's name.
 void ShowMessage(QWidget* parent, const std::string& text);
 
-// A question with Yes and No buttons (Yes the default), with a line of
-// detail below it when one is given: true for Yes.
-bool AskYesNo(QWidget* parent, const std::string& question, const std::string& detail = {});
+// A question with Yes and No buttons, with a line of detail below it when
+// one is given: true for Yes. When nobody may be there to answer (the session
+// is ending), the answer is whenNobodyAnswers.
+struct YesNoQuestion {
+    std::string text;
+    std::string detail;
+    bool yesByDefault = true;  // the default button
+    bool whenNobodyAnswers = false;
+};
+bool AskYesNo(QWidget* parent, const YesNoQuestion& question);
 
 // The one-line input prompt: the typed text, or empty when cancelled.
 std::string AskText(QWidget* parent, const std::string& caption, const std::string& prompt);
@@ -56,10 +63,11 @@ int MessagesSentToStandardError();
 
 // Test seams. While a message recorder is set, messages go to it instead of a box.
 void SetMessageRecorder(std::function<void(const std::string&)> recorder);
+// Queues the answer of the next yes/no question; `asked` counts the questions
+// answered from the queue, if given.
+void SetNextYesNoAnswer(bool answer, int* asked = nullptr);
 // Queues the answer of the next input prompt (an empty optional: cancelled).
 void SetNextTextAnswer(std::optional<std::string> answer);
-// Queues the answer of the next Yes/No question.
-void SetNextYesNoAnswer(bool yes);
 // How many Yes/No questions were asked, and the text of the last one.
 int YesNoQuestionsAsked();
 std::string LastYesNoQuestion();

@@ -1,6 +1,7 @@
 #pragma once
 // The guard around every event handler: a step that throws has its text shown
 // in a message box, the rest of that event is skipped, and the program goes on.
+#include "platform/core/progress.hpp"
 #include "platform/widgets/dialogs.hpp"
 
 #include <QObject>
@@ -13,13 +14,15 @@
 
 namespace fv {
 
-// Runs the handler body; returns false when it failed (and the message was shown).
+// Runs the handler body; returns false when it failed (and the message was
+// shown) or was cancelled by the user (which is no failure: nothing is shown).
 template <class Body>
 bool Guarded(QWidget* parent, Body&& body)
 {
     try {
         body();
         return true;
+    } catch (const WorkCancelled&) {
     } catch (const std::bad_alloc&) {
         ShowMessage(parent, "Out of memory.");
     } catch (const std::exception& e) {

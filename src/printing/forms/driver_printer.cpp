@@ -1,5 +1,6 @@
 #include "printing/forms/driver_printer.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/page_size.hpp"
 
@@ -53,6 +54,69 @@ std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers)
                                                 : "Cannot print on " + device + ": the printer is not available.");
     }
     return printer;
+}
+
+std::vector<JobOption> QueueJobOptions(const QPrinter& printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    std::vector<JobOption> options{{"media", layout.pageSize().key().toStdString()}};
+    if (printer.copyCount() > 1) {
+        options.push_back({"copies", std::to_string(printer.copyCount())});
+        if (printer.collateCopies())
+            options.push_back({"Collate", "True"});
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.push_back({"sides", "one-sided"});
+        break;
+    case QPrinter::DuplexAuto:
+        options.push_back({"sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge"});
+        break;
+    case QPrinter::DuplexLongSide:
+        options.push_back({"sides", "two-sided-long-edge"});
+        break;
+    case QPrinter::DuplexShortSide:
+        options.push_back({"sides", "two-sided-short-edge"});
+        break;
+    }
+    if (landscape)
+        options.push_back({"landscape", ""});
+    return options;
+}
+
+QueueCanvas::QueueCanvas(const PrinterList& printers, Progress& progress)
+    : printers_(printers), progress_(progress), printer_(OpenCurrentPrinter(printers)),
+      canvas_(std::make_unique<PrinterCanvas>(*printer_))
+{
+}
+
+QueueCanvas::~QueueCanvas()
+{
+    // An unfinished document is dropped before its file goes.
+    canvas_.reset();
+}
+
+void QueueCanvas::BeginDocument()
+{
+    // Without room for the document the printer cannot take it.
+    try {
+        document_.emplace("furlview-job");
+    } catch (const FileError&) {
+        throw std::runtime_error("Cannot print on " + printer_->printerName().toStdString());
+    }
+    // A file name without ".pdf" keeps the printer on its queue's print
+    // engine (paper, margins and resolution as the queue gives them), which
+    // then writes its document there instead of handing it over itself.
+    printer_->setOutputFileName(QString::fromStdString(document_->path()));
+    canvas_->BeginDocument();
+}
+
+void QueueCanvas::EndDocument()
+{
+    canvas_->EndDocument();
+    if (document_)
+        SpoolDriverDocument(document_->path(), printers_, QueueJobOptions(*printer_), progress_);
 }
 
 }  // namespace fv

@@ -1,8 +1,15 @@
 #pragma once
 // The QPrinter of the driver print paths (driver modes, schedule, preview):
 // the current printer's queue with the page settings confirmed in the printer
-// set-up dialog. Qt sends the document to the queue as PDF, named "Furlview".
+// set-up dialog. The document goes to the queue as PDF, named "Furlview".
+#include "platform/core/files.hpp"
+#include "platform/core/progress.hpp"
+#include "platform/cups/raw_spool.hpp"
+#include "printing/forms/printer_canvas.hpp"
+
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPrinter;
 
@@ -25,5 +32,39 @@ bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers
 // MakeDriverPrinter for a job that must reach the current printer: throws
 // (with the printer's name) when there is none or its queue is not offered.
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers);
+
+// The job options the printer's document goes to its queue with: its paper,
+// sides and orientation, as Qt's own hand-over names them.
+std::vector<JobOption> QueueJobOptions(const QPrinter& printer);
+
+// The canvas of a driver job on the current printer's queue. The printer's
+// driver document (its PDF for the queue, on the queue's paper and margins)
+// is drawn into a scratch file; when the document ends, the program's
+// spooler hands it to the queue piece by piece, so that the window stays
+// alive while it goes and a cancel takes the job back. An aborted document
+// never reaches the queue. Made like OpenCurrentPrinter, and throws as it does.
+class QueueCanvas : public Canvas {
+public:
+    QueueCanvas(const PrinterList& printers, Progress& progress);
+    ~QueueCanvas() override;
+
+    void SetOrientation(PageOrientation orientation) override { canvas_->SetOrientation(orientation); }
+    int PageWidth() const override { return canvas_->PageWidth(); }
+    int PageHeight() const override { return canvas_->PageHeight(); }
+    void BeginDocument() override;
+    void NewPage() override { canvas_->NewPage(); }
+    // Ends the document and sends it to the queue.
+    void EndDocument() override;
+    void AbortDocument() noexcept override { canvas_->AbortDocument(); }
+    void SetFont(std::string_view name, int points, bool bold) override { canvas_->SetFont(name, points, bold); }
+    void DrawText(int x, int y, std::string_view text) override { canvas_->DrawText(x, y, text); }
+
+private:
+    const PrinterList& printers_;
+    Progress& progress_;
+    std::unique_ptr<QPrinter> printer_;
+    std::optional<ScratchFile> document_;  // from the document's beginning
+    std::unique_ptr<PrinterCanvas> canvas_;
+};
 
 }  // namespace fv

@@ -2,7 +2,6 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
-#include "platform/widgets/busy_cursor.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
@@ -28,8 +27,8 @@ namespace fv {
 
 namespace {
 
-// A job under way: the PRINT button disabled and a busy cursor, both undone
-// when the job ends, however it ends.
+// A job under way: the PRINT button disabled, undone when the job ends,
+// however it ends.
 class JobUnderWay {
 public:
     explicit JobUnderWay(QPushButton* button) : button_(button)
@@ -42,11 +41,9 @@ public:
     JobUnderWay& operator=(const JobUnderWay&) = delete;
 
 private:
-    BusyCursor busy_;
     QPushButton* button_;
 };
 
-// Shown at once: composing and spooling keep the event loop waiting.
 void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
@@ -61,9 +58,10 @@ void RequireChecked(const std::vector<ReportRow>& rows)
 }
 
 // Writes the PDF file and says where it went.
-void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
+void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
+                    Progress& progress)
 {
-    SavePdf(sheets, path, printers);
+    SavePdf(sheets, path, printers, progress);
     ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
 }
 
@@ -90,10 +88,10 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 // (used without being stored: a look at the job changes no setting). The
 // caller has made sure that a report is checked.
 void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
-                    const std::function<void(const ModeSheets&)>& show)
+                    Progress& progress, const std::function<void(const ModeSheets&)>& show)
 {
     WithPrintSheets(state.BaseFolder, rows, MakePrintStamp(Now()), state.PrintMode,
-                    pcl ? pcl->Paper() : PaperOptions{}, show);
+                    pcl ? pcl->Paper() : PaperOptions{}, progress, show);
 }
 
 }  // namespace
@@ -104,7 +102,7 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
 {
 }
 
-void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
+void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     if (!AnyChecked(rows))
@@ -113,12 +111,16 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
     const PrintStamp stamp = MakePrintStamp(Now());
     CurrentPrinterOutput printer(printers_);
     try {
-        PrintCheckedReports(state_.BaseFolder, rows, stamp, state_.PrintMode, [&] {
-            ShowPrintStatus(controls_.statusCell, "----");
-            return state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-        }, printer);
+        PrintCheckedReports(
+            state_.BaseFolder, rows, stamp, state_.PrintMode,
+            [&] {
+                ShowPrintStatus(controls_.statusCell, "----");
+                return state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            },
+            printer, progress);
     } catch (...) {
-        // A job that did not go out leaves no sign that it ran.
+        // A job that did not go out (it failed or was cancelled) leaves no
+        // sign that it ran.
         ShowPrintStatus(controls_.statusCell, "");
         throw;
     }
@@ -126,44 +128,45 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows)
     ShowStatusNote(window_, printer.Outcome());
 }
 
-void PrintController::PrintCurrentView()
+void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
     CurrentPrinterOutput printer(printers_);
     RunPrintJob(state_.BaseFolder, [&] {
-        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper).SendTo(printer);
+        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
+        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
     });
     ShowStatusNote(window_, printer.Outcome());
 }
 
-void PrintController::Preview(const std::vector<ReportRow>& rows)
+void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    WithModeSheets(state_, pclOptions_, rows, [this](const ModeSheets& sheets) {
+    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
         // The preview's print button prints on the current printer; without
         // one it writes a PDF file.
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
         if (!PrintsOnCurrentPrinter(*printer, printers_))
             printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(window_, sheets, *printer, [this, &sheets] {
+        ShowPrintPreview(window_, sheets, *printer, progress, [this, &sheets, &progress] {
             Guarded(window_, [&] {
                 const std::string path = AskPdfName(window_, state_);
                 if (!path.empty())
-                    SavePdfAndTell(window_, sheets, path, printers_);
+                    SavePdfAndTell(window_, sheets, path, printers_, progress);
             });
+            progress.Pause();
         });
     });
 }
 
-void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows)
+void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
     const std::string path = AskPdfName(window_, state_);
     if (path.empty())
         return;
-    WithModeSheets(state_, pclOptions_, rows,
-                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_); });
+    WithModeSheets(state_, pclOptions_, rows, progress,
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_, progress); });
 }
 
 void PrintController::ShowPrintMode()

@@ -4,6 +4,7 @@
 // would print, the print-mode up-down with its label, and the printer options
 // the label opens. The window hands over its print controls and the rows of
 // its report list; the unit does the rest.
+#include "platform/core/progress.hpp"
 #include "state/report_row.hpp"
 
 #include <string>
@@ -35,16 +36,21 @@ public:
     PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions, Controls controls,
                     QWidget* window);
 
+    // Each job tells progress how far it has come and stops when it says so
+    // (WorkCancelled goes on): the work files are gone, no job of it is left
+    // on the queue and no part of a PDF file at its name, and the status
+    // cell is blank.
+
     // PRINT: the checked reports in list order, stamped. A note says how
     // many sheets went to which printer.
-    void PrintChecked(const std::vector<ReportRow>& rows);
+    void PrintChecked(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
     // "PRINT Current View  Only": the file on view as it is, with the same note.
-    void PrintCurrentView();
+    void PrintCurrentView(Progress& progress = NoProgress());
     // The print preview of what PRINT would print now; with no report
     // checked it throws "No report is checked." (shown by the event guard).
-    void Preview(const std::vector<ReportRow>& rows);
+    void Preview(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
     // The same sheets into a PDF file the user names; a note says where.
-    void SaveAsPdf(const std::vector<ReportRow>& rows);
+    void SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
 
     // Shows the current print mode in the label and the up-down.
     void ShowPrintMode();

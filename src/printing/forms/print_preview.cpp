@@ -2,13 +2,15 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
-#include "platform/widgets/busy_cursor.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/printer_canvas.hpp"
+#include "printing/sheet_progress.hpp"
 #include "state/folder_tree.hpp"
 
 #include <QAction>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -22,6 +24,7 @@
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -47,12 +50,13 @@ class PaintedSheets : public SheetOutput {
 public:
     PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
 
-    Canvas& DriverCanvas() override { return canvas_; }
-    void TakePclStream(const std::string&) override
+    Canvas& DriverCanvas(Progress&) override { return canvas_; }
+    void TakePclStream(const std::string&, Progress& progress) override
     {
         printer_.setFullPage(true);
         printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        PaintPclJob(*pcl_, canvas_);
+        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
+        PaintPclJob(*pcl_, counted);
     }
 
 private:
@@ -63,27 +67,99 @@ private:
 
 }  // namespace
 
-ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper) : job_(std::move(baseFolder), mode, paper)
+ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress)
+    : job_(std::move(baseFolder), mode, paper, progress)
 {
     if (!job_.PclStream().empty())
-        pcl_ = ReadPclFile(job_.PclStream());
+        pcl_ = ReadPclFile(job_.PclStream(), progress);
 }
 
-void ModeSheets::Paint(QPrinter& printer) const
+void ModeSheets::Release(Progress& progress)
+{
+    if (!pcl_)
+        return;
+    constexpr std::size_t kSheetsAtOnce = 64;
+    std::vector<PclSheet>& sheets = pcl_->sheets;
+    progress.Begin({"Closing", sheets.size(), false});
+    while (!sheets.empty()) {
+        sheets.resize(sheets.size() > kSheetsAtOnce ? sheets.size() - kSheetsAtOnce : 0);
+        progress.Advance(pcl_->sheets.capacity() - sheets.size());
+    }
+    pcl_.reset();
+}
+
+void ModeSheets::Paint(QPrinter& printer, Progress& progress) const
 {
     PaintedSheets sheets(printer, pcl_);
-    job_.SendTo(sheets);
+    job_.SendTo(sheets, progress);
 }
 
-void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, std::function<void()> savePdf)
+namespace {
+
+// The preview's own commands (its tool bar, keys and all) wait while its
+// sheets are painted: a second painting, a print or a page set-up must not
+// start inside the first.
+class ToolBarResting {
+public:
+    explicit ToolBarResting(QToolBar* bar) : disabled_({}, CommandsOf(bar)) {}
+
+private:
+    static std::vector<QAction*> CommandsOf(QToolBar* bar)
+    {
+        if (!bar)
+            return {};
+        const QList<QAction*> actions = bar->actions();
+        return {actions.begin(), actions.end()};
+    }
+    DisabledMeanwhile disabled_;
+};
+
+// The progress of a print the preview's own print button starts: Qt hands
+// the document to the printer itself once it is painted, even an aborted
+// one, so its stages run to their end.
+class RunsToItsEnd : public Progress {
+public:
+    explicit RunsToItsEnd(Progress& inner) : inner_(inner) {}
+    void Begin(const ProgressStage& stage) override
+    {
+        ProgressStage unstoppable = stage;
+        unstoppable.mayStop = false;
+        inner_.Begin(unstoppable);
+    }
+    void Advance(std::uint64_t done) override { inner_.Advance(done); }
+    void Pause() override { inner_.Pause(); }
+
+private:
+    Progress& inner_;
+};
+
+// Whether the preview paints for a print rather than for its own pages
+// (which it records as pictures).
+bool PaintsForPrint(QPrinter& target)
+{
+    QPaintEngine* engine = target.paintEngine();
+    return engine && engine->type() != QPaintEngine::Picture;
+}
+
+}  // namespace
+
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
+                      std::function<void()> savePdf)
 {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName("PrintPreview");
     dialog.setWindowTitle("Furlview Print Preview");
+    QToolBar* bar = dialog.findChild<QToolBar*>();
     std::optional<std::string> failure;
+    bool cancelled = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        ToolBarResting resting(bar);
+        RunsToItsEnd printing(progress);
         try {
-            sheets.Paint(*target);
+            sheets.Paint(*target, PaintsForPrint(*target) ? printing : progress);
+        } catch (const WorkCancelled&) {
+            cancelled = true;
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
         } catch (const std::exception& e) {
             // Nothing may be thrown through the preview's own code: the error
             // closes the preview and goes on from here once it has closed.
@@ -91,8 +167,8 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
                 failure = e.what();
             QTimer::singleShot(0, &dialog, &QDialog::reject);
         }
+        progress.Pause();
     });
-    QToolBar* bar = dialog.findChild<QToolBar*>();
     // The tool bar's buttons take no focus: its print button gets a key.
     if (bar)
         for (QAction* action : bar->actions())
@@ -106,35 +182,39 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
         save->setObjectName("PreviewSavePdf");
         save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
         save->setToolTip("Save as PDF (Ctrl+S)");
-        QObject::connect(save, &QAction::triggered, &dialog, [savePdf] { savePdf(); });
+        QObject::connect(save, &QAction::triggered, &dialog, [savePdf, bar] {
+            ToolBarResting resting(bar);
+            savePdf();
+        });
     }
+    progress.Pause();
     if (Inspector()) {
         if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
             view->updatePreview();
-        if (!failure)
+        if (!failure && !cancelled)
             Inspector()(dialog);
     } else {
         dialog.exec();
     }
     if (failure)
         throw std::runtime_error(*failure);
+    if (cancelled)
+        throw WorkCancelled();
 }
 
 void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
-                     int mode, PaperOptions paper, const std::function<void(const ModeSheets&)>& show)
+                     int mode, PaperOptions paper, Progress& progress,
+                     const std::function<void(const ModeSheets&)>& show)
 {
     RunPrintJob(baseFolder, [&] {
-        WritePrintFile(baseFolder, rows, stamp);
-        std::unique_ptr<ModeSheets> sheets;
-        {
-            BusyCursor busy;
-            sheets = std::make_unique<ModeSheets>(baseFolder, mode, paper);
-        }
-        show(*sheets);
+        WritePrintFile(baseFolder, rows, stamp, progress);
+        ModeSheets sheets(baseFolder, mode, paper, progress);
+        show(std::as_const(sheets));
+        sheets.Release(progress);
     });
 }
 
-void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers)
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers, Progress& progress)
 {
     // The driver composer lays out in the printer's own pixels: the PDF file
     // takes the resolution of the printer as well as its paper, or its rows
@@ -155,7 +235,7 @@ void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterLis
         printer.setOutputFileName(QString::fromStdString(partial));
         printer.setDocName("Furlview");
         try {
-            sheets.Paint(printer);
+            sheets.Paint(printer, progress);
         } catch (...) {
             DeleteIfExists(partial);
             throw;

@@ -26,14 +26,19 @@ class ModeSheets {
 public:
     // A PCL-family mode composes the print file into "Furlview.PCL" now and
     // reads its sheets (FileError, PclStreamError); a driver-family mode reads
-    // the print file each time it paints.
-    ModeSheets(std::string baseFolder, int mode, PaperOptions paper);
+    // the print file each time it paints. Both tell progress as they go.
+    ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress = NoProgress());
 
-    // Paints every sheet on printer as one document. PCL modes set the
-    // printer to the stream's paper and orientation, the whole sheet as the
-    // page; driver modes lay out on the printer's printable area as a print
-    // does. Throws the composer's, the painter's or the printer's error.
-    void Paint(QPrinter& printer) const;
+    // Paints every sheet on printer as one document, telling progress which
+    // sheet of how many it is at. PCL modes set the printer to the stream's
+    // paper and orientation, the whole sheet as the page; driver modes lay
+    // out on the printer's printable area as a print does. Throws the
+    // composer's, the painter's or the printer's error, or WorkCancelled.
+    void Paint(QPrinter& printer, Progress& progress = NoProgress()) const;
+
+    // Lets the sheets of a PCL mode go a few at a time, telling progress
+    // between them: a large job's sheets take a while to free.
+    void Release(Progress& progress);
 
     const ModeJob& job() const { return job_; }
     // The sheets of a PCL mode (nothing for a driver mode).
@@ -47,23 +52,28 @@ private:
 // The sheets PRINT would print now, for a look or a file: the print file of
 // the checked rows stamped as PRINT writes it, the mode's sheets made from it
 // on `paper`, and `show` run on them, in a print job (RunPrintJob: the work
-// files are deleted afterwards, however it ends).
+// files are deleted afterwards, however it ends). Every step tells progress.
 void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
-                     int mode, PaperOptions paper, const std::function<void(const ModeSheets&)>& show);
+                     int mode, PaperOptions paper, Progress& progress,
+                     const std::function<void(const ModeSheets&)>& show);
 
 // Qt's print preview of the sheets, modal: page navigation, zoom, one or two
 // pages side by side; its print button prints them on `printer` (the current
 // printer). savePdf, when given, is offered as "Save as PDF..." in the
-// preview's tool bar. A failure while painting closes the preview and is
-// thrown once it has closed.
-void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer,
+// preview's tool bar. Every painting of the sheets tells progress (its tool
+// bar is disabled meanwhile) and rests it again when done. A failure while
+// painting closes the preview and is thrown once it has closed; so is a
+// cancel, as WorkCancelled.
+void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
                       std::function<void()> savePdf = {});
 
 // Paints the sheets into a PDF file at path, laid out as on the current
 // printer of `printers` (its paper and its resolution, as a driver mode draws
 // there). The file appears only when complete: it is written beside and
-// renamed over path. An error leaves any earlier file at path as it was.
-void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers);
+// renamed over path. An error or a cancel leaves any earlier file at path as
+// it was, and no part of the new one.
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
+             Progress& progress = NoProgress());
 
 // Test seam: while set, ShowPrintPreview makes the preview, lets it draw its
 // pages and hands the dialog to the inspector instead of running it modally.

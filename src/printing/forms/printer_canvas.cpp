@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointF>
 #include <QPrinter>
@@ -42,7 +43,10 @@ int PrinterCanvas::PageHeight() const
 
 std::string PrinterCanvas::PrinterLabel() const
 {
-    QString name = printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName();
+    // A printer on its queue's engine names the queue, even while it writes
+    // its document to a file for the program to send.
+    const bool toFile = printer_.outputFormat() != QPrinter::NativeFormat && !printer_.outputFileName().isEmpty();
+    QString name = toFile ? printer_.outputFileName() : printer_.printerName();
     if (name.isEmpty())
         name = QStringLiteral("the default printer");
     return name.toStdString();
@@ -76,7 +80,12 @@ void PrinterCanvas::AbortDocument() noexcept
 {
     if (!painter_)
         return;
-    printer_.abort();
+    // A print preview records its pages as pictures and cannot be aborted
+    // (it would free pages it goes on to use): it keeps what was drawn, and
+    // its window is closed instead.
+    QPaintEngine* engine = printer_.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture)
+        printer_.abort();
     painter_->end();
     painter_.reset();
 }

@@ -2,9 +2,6 @@
 
 #include "platform/cups/printers.hpp"
 #include "platform/cups/raw_spool.hpp"
-#include "printing/forms/driver_printer.hpp"
-
-#include <QPrinter>
 
 namespace fv {
 
@@ -12,17 +9,16 @@ CurrentPrinterOutput::CurrentPrinterOutput(const PrinterList& printers) : printe
 
 CurrentPrinterOutput::~CurrentPrinterOutput() = default;
 
-Canvas& CurrentPrinterOutput::DriverCanvas()
+Canvas& CurrentPrinterOutput::DriverCanvas(Progress& progress)
 {
-    printer_ = OpenCurrentPrinter(printers_);
-    canvas_.emplace(*printer_);
-    counted_.emplace(*canvas_);
+    queue_ = std::make_unique<QueueCanvas>(printers_, progress);
+    counted_.emplace(*queue_);
     return *counted_;
 }
 
-void CurrentPrinterOutput::TakePclStream(const std::string& path)
+void CurrentPrinterOutput::TakePclStream(const std::string& path, Progress& progress)
 {
-    SpoolRawFile(path, printers_);
+    SpoolRawFile(path, printers_, progress);
     pclSheets_ = CountPclSheets(path);
 }
 

@@ -3,7 +3,7 @@
 // view alike: a driver-family job draws on its queue (opened when the first
 // sheet is drawn), a PCL stream goes to it raw. It counts the sheets that
 // went, for the note of a finished job.
-#include "printing/forms/printer_canvas.hpp"
+#include "printing/forms/driver_printer.hpp"
 #include "printing/print_job.hpp"
 #include "printing/sheet_count.hpp"
 
@@ -14,8 +14,6 @@
 #include <optional>
 #include <string>
 
-class QPrinter;
-
 namespace fv {
 
 class PrinterList;
@@ -25,8 +23,8 @@ public:
     explicit CurrentPrinterOutput(const PrinterList& printers);
     ~CurrentPrinterOutput() override;
 
-    Canvas& DriverCanvas() override;
-    void TakePclStream(const std::string& path) override;
+    Canvas& DriverCanvas(Progress& progress) override;
+    void TakePclStream(const std::string& path, Progress& progress) override;
 
     // What the note of a job that went out says ("PRINT: 3 sheets sent to
     // Laser."); a job that did not go out has thrown on its way.
@@ -34,8 +32,7 @@ public:
 
 private:
     const PrinterList& printers_;
-    std::unique_ptr<QPrinter> printer_;
-    std::optional<PrinterCanvas> canvas_;
+    std::unique_ptr<QueueCanvas> queue_;
     std::optional<SheetCountingCanvas> counted_;
     std::size_t pclSheets_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "printing/forms/printer_x_form.hpp"
 
 #include "platform/cups/printers.hpp"
+#include "platform/widgets/busy_cursor.hpp"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,6 +13,8 @@
 #include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace fv {
 
@@ -25,22 +28,15 @@ TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDi
     PrinterList = new QGroupBox(QStringLiteral("Available Printers"), this);
     PrinterList->setObjectName(QStringLiteral("PrinterList"));
     printerButtons_ = new QButtonGroup(this);
-    auto* items = new QWidget;
-    auto* itemLayout = new QVBoxLayout(items);
-    for (int i = 0; i < printers.Count(); ++i) {
-        auto* item = new QRadioButton(QString::fromStdString(printers.Names()[static_cast<std::size_t>(i)]), items);
-        item->setObjectName(QStringLiteral("PrinterList%1").arg(i));
-        printerButtons_->addButton(item, i);
-        itemLayout->addWidget(item);
-    }
-    itemLayout->addStretch(1);
+    printerItems_ = new QWidget;
+    new QVBoxLayout(printerItems_);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);  // the printers themselves are the Tab stop
     scroll->setWidgetResizable(true);
-    scroll->setWidget(items);
+    scroll->setWidget(printerItems_);
     scroll->viewport()->setAutoFillBackground(false);
-    items->setAutoFillBackground(false);
+    printerItems_->setAutoFillBackground(false);
     auto* listLayout = new QVBoxLayout(PrinterList);
     listLayout->addWidget(scroll);
 
@@ -80,8 +76,38 @@ TPrinterXForm::TPrinterXForm(InstalledPrinters& printers, QWidget* parent) : QDi
 
     connect(SelectOK, &QPushButton::clicked, this, &TPrinterXForm::SelectOKClick);
 
+    // A list not read yet is read when the dialog is first shown, not here:
+    // the window must not wait for the print scheduler.
+    if (printers_.IsRead())
+        FillPrinterItems();
+}
+
+void TPrinterXForm::FillPrinterItems()
+{
+    if (printerItemsFilled_)
+        return;
+    printerItemsFilled_ = true;
+    std::optional<BusyCursor> reading;
+    if (!printers_.IsRead())
+        reading.emplace();  // the print scheduler is asked now
+    auto* itemLayout = static_cast<QVBoxLayout*>(printerItems_->layout());
+    for (int i = 0; i < printers_.Count(); ++i) {
+        auto* item =
+            new QRadioButton(QString::fromStdString(printers_.Names()[static_cast<std::size_t>(i)]), printerItems_);
+        item->setObjectName(QStringLiteral("PrinterList%1").arg(i));
+        printerButtons_->addButton(item, i);
+        itemLayout->addWidget(item);
+    }
+    itemLayout->addStretch(1);
     savedPrinterIndex_ = printers_.EffectiveIndex();
     SelectPrinterItem(savedPrinterIndex_);
+}
+
+void TPrinterXForm::setVisible(bool visible)
+{
+    if (visible)
+        FillPrinterItems();
+    QDialog::setVisible(visible);
 }
 
 PaperOptions TPrinterXForm::Paper() const
@@ -91,6 +117,7 @@ PaperOptions TPrinterXForm::Paper() const
 
 void TPrinterXForm::SelectOKClick()
 {
+    FillPrinterItems();
     int index = printerButtons_->checkedId();
     if (index >= printers_.Count())
         index = -1;

@@ -28,8 +28,8 @@ public:
 
     // The "Legal" and "Duplex" boxes as they stand.
     PaperOptions Paper() const;
-    // The list position the dialog last confirmed (or found at its creation);
-    // -1 for none.
+    // The list position the dialog last confirmed (or found when it filled
+    // its printer items); -1 for none.
     int SavedPrinterIndex() const { return savedPrinterIndex_; }
     // The printers the dialog chooses among: the program's current printer.
     InstalledPrinters& Printers() const { return printers_; }
@@ -39,6 +39,10 @@ public slots:
     // becomes current, and the dialog closes.
     void SelectOKClick();
 
+    // The first showing fills the printer items, before the dialog appears,
+    // when the list was not read at the dialog's creation.
+    void setVisible(bool visible) override;
+
 protected:
     // Every way of closing ends here ("OK", the close box, Escape): the list
     // shows the confirmed printer again, so a choice made without "OK" is
@@ -46,11 +50,16 @@ protected:
     void done(int result) override;
 
 private:
+    // One radio item for each printer of the list, once; the current
+    // printer's item selected.
+    void FillPrinterItems();
     void SelectPrinterItem(int index);
 
     InstalledPrinters& printers_;
     QGroupBox* PrinterList = nullptr;
     QButtonGroup* printerButtons_ = nullptr;
+    QWidget* printerItems_ = nullptr;
+    bool printerItemsFilled_ = false;
     QPushButton* SelectOK = nullptr;
     QCheckBox* DuplexBox = nullptr;
     QCheckBox* LegalBox = nullptr;

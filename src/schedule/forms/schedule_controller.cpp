@@ -3,13 +3,10 @@
 #include "platform/core/files.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "printing/forms/driver_printer.hpp"
-#include "printing/forms/printer_canvas.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
 #include "schedule/schedule_printer.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
-
-#include <QPrinter>
 
 #include <memory>
 #include <string>
@@ -22,7 +19,7 @@ ScheduleController::ScheduleController(RunState& state, PrinterList& printers, T
 {
 }
 
-void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows)
+void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows, Progress& progress)
 {
     const std::vector<std::string> selected = SelectScheduleLines(state_.ScheduleLines, CheckedNames(rows));
     WriteScheduleList(state_.BaseFolder, selected);
@@ -39,8 +36,7 @@ void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows)
     try {
         const std::string heading = state_.RaceDateText();
         TSimoOpts* dialog = options_;
-        std::unique_ptr<QPrinter> printer = OpenCurrentPrinter(printers_);
-        PrinterCanvas canvas(*printer);
+        QueueCanvas canvas(printers_, progress);
         PrintScheduleList(state_.BaseFolder, state_.ScheduleOptimum, state_.ScheduleMaximum, heading,
                           [dialog] { return dialog && dialog->TwoUpChecked(); }, canvas);
     } catch (...) {

@@ -2,6 +2,7 @@
 // The schedule commands of the main window: "Print Simo Schedule" (the
 // schedule lines of the checked reports' tracks shown in the viewer and
 // printed on the current printer) and "line spacing options" (its dialog).
+#include "platform/core/progress.hpp"
 #include "state/report_row.hpp"
 
 #include <vector>
@@ -21,8 +22,9 @@ public:
 
     // Selects, keeps, shows and prints the schedule of the checked rows'
     // tracks, under the race date; an empty selection stays on view and
-    // prints nothing.
-    void PrintSchedule(const std::vector<ReportRow>& rows);
+    // prints nothing. Sending the job to the queue tells progress (and stops
+    // when it says so).
+    void PrintSchedule(const std::vector<ReportRow>& rows, Progress& progress = NoProgress());
     void OpenOptions();
 
 private:

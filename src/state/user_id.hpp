@@ -1,0 +1,12 @@
+#pragma once
+// The user ID of the run, from its setting "Exec/Furlview.UID".
+#include <string>
+
+namespace fv {
+
+// The first line of the setting (by the text-file rules), as exactly four
+// characters: a longer ID is cut, a shorter one filled with "0" in front;
+// "0000" when there is no setting or its first line is empty.
+std::string ReadUserId(const std::string& baseFolder);
+
+}  // namespace fv
