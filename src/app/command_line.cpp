@@ -3,16 +3,58 @@
 #include "product.hpp"
 #include "state/run_state.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <utility>
 
 namespace fv {
 
 namespace {
 
+CommandLine Of(CommandLine::Action action)
+{
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
 CommandLine Refused(std::string why)
 {
-    return {CommandLine::Action::Refuse, std::move(why), {}};
+    CommandLine line = Of(CommandLine::Action::Refuse);
+    line.refusal = std::move(why);
+    return line;
+}
+
+// The options that take a value, and what the value must be.
+struct ValueOption {
+    std::string_view name;
+    std::string_view value;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--pdf", "the PDF file to write"},
+    {"--mode", "a print mode from 0 to 7"},
+    {"--printer", "a printer's queue name"},
+    {"--day", "a race-data file"},
+};
+
+const ValueOption* ValueOptionNamed(std::string_view name)
+{
+    for (const ValueOption& option : kValueOptions)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// A print mode as one digit 0 to 7.
+std::optional<int> ModeNumber(const std::string& text)
+{
+    if (text.size() != 1 || text[0] < '0' || text[0] > '7')
+        return std::nullopt;
+    return text[0] - '0';
 }
 
 // Writes a text and makes sure it got out (a full disk, a closed pipe).
@@ -39,34 +81,95 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
-    std::string dayFile;
-    for (const std::string& arg : args) {
+    std::string file;
+    // --print, --pdf and --list as given, and the values of the options
+    // that take one.
+    std::vector<std::string> commands;
+    std::map<std::string, std::string, std::less<>> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+        } else if (option && (arg == "-h" || arg == "--help")) {
             help = true;
-        } else if (!optionsEnded && arg == "--version") {
+        } else if (option && arg == "--version") {
             version = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            return Refused("unknown option '" + arg + "'");
+        } else if (option && (arg == "--print" || arg == "--list")) {
+            commands.push_back(arg);
+        } else if (option) {
+            const std::string name = arg.substr(0, arg.find('='));
+            const ValueOption* valued = ValueOptionNamed(name);
+            if (!valued)
+                return Refused("unknown option '" + arg + "'");
+            std::optional<std::string> value;
+            if (name.size() < arg.size())
+                value = arg.substr(name.size() + 1);
+            else if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+                value = args[++i];
+            if (!value || value->empty() || (name == "--mode" && !ModeNumber(*value)))
+                return Refused(name + " needs " + std::string(valued->value) +
+                               (value && !value->empty() ? ", not '" + *value + "'" : std::string()));
+            if (!values.emplace(name, *value).second)
+                return Refused(name + " is given twice");
+            if (name == "--pdf")
+                commands.push_back(name);
         } else if (arg.empty()) {
             return Refused("an empty file name");
-        } else if (!dayFile.empty()) {
+        } else if (!file.empty()) {
             return Refused("unexpected argument '" + arg + "': only one file can be opened");
         } else {
-            dayFile = arg;
+            file = arg;
         }
     }
+
+    const std::string command = commands.empty() ? std::string() : commands.front();
+    if (commands.size() > 1)
+        return Refused(commands[1] == command ? command + " is given twice"
+                                              : command + " and " + commands[1] + " cannot be given together");
+    if (!command.empty() && !file.empty())
+        return Refused("unexpected argument '" + file + "': " + command +
+                       " opens no window (name a race-data file with --day)");
+    // Each option that goes with a command, and the commands it goes with.
+    const std::pair<const char*, std::vector<std::string>> companions[] = {
+        {"--mode", {"--print", "--pdf"}},
+        {"--day", {"--print", "--pdf"}},
+        {"--printer", {"--print"}},
+    };
+    for (const auto& [name, with] : companions) {
+        if (values.count(name) && std::find(with.begin(), with.end(), command) == with.end())
+            return Refused(std::string(name) + " goes with " +
+                           (with.size() == 1 ? with[0] : with[0] + " or " + with[1]) + " only");
+    }
     if (help)
-        return {CommandLine::Action::ShowHelp, {}, {}};
+        return Of(CommandLine::Action::ShowHelp);
     if (version)
-        return {CommandLine::Action::ShowVersion, {}, {}};
-    return {CommandLine::Action::OpenWindow, {}, dayFile};
+        return Of(CommandLine::Action::ShowVersion);
+
+    CommandLine line;
+    line.dayFile = command.empty() ? file : values["--day"];
+    if (command == "--print")
+        line.action = CommandLine::Action::Print;
+    else if (command == "--pdf")
+        line.action = CommandLine::Action::SavePdf;
+    else if (command == "--list")
+        line.action = CommandLine::Action::List;
+    line.pdfFile = values["--pdf"];
+    line.printer = values["--printer"];
+    if (values.count("--mode"))
+        line.mode = ModeNumber(values["--mode"]);
+    return line;
 }
 
 std::string UsageLine()
 {
-    return std::string("Usage: ") + kCommandName + " [-h | --help | --version] [FILE]\n";
+    const std::string name = kCommandName;
+    const std::string indent(7, ' ');  // under the name after "Usage: "
+    return "Usage: " + name + " [FILE]\n" +
+           indent + name + " --print [--mode N] [--printer QUEUE] [--day FILE]\n" +
+           indent + name + " --pdf OUT.pdf [--mode N] [--day FILE]\n" +
+           indent + name + " --list\n" +
+           indent + name + " -h | --help | --version\n";
 }
 
 std::string HelpText()
@@ -82,11 +185,21 @@ std::string HelpText()
            "is kept in the Archive folder, and FILE is copied to Data/Furlview.DAT and\n"
            "listed. When Furlview already runs, FILE is handed to its window.\n"
            "\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
+           "Without a window (no display needed; refused while the window is open):\n"
+           "  --print          print the reports the options check by default, as PRINT\n"
+           "                   in a window just opened does, then close as the window does\n"
+           "  --pdf OUT.pdf    write the same sheets into the PDF file OUT.pdf\n"
+           "  --list           list the reports: name, kind and checked or unchecked,\n"
+           "                   separated by tabs, one report a line\n"
+           "  --mode N         print in mode N (0 to 7) this time, not the saved one\n"
+           "  --printer QUEUE  print on QUEUE this time, not on the current printer\n"
+           "  --day FILE       open the race-data file FILE as the day first\n"
            "\n"
-           "The manual page " + kCommandName + "(1) describes the folder tree, the environment\n"
-           "and the exit status.\n";
+           "  -h, --help       show this help and exit\n"
+           "      --version    show the version and exit\n"
+           "\n"
+           "The manual page " + kCommandName + "(1) describes the folder tree, the environment,\n"
+           "the exit status and a timer that prints every morning.\n";
 }
 
 std::string VersionText()
@@ -98,6 +211,9 @@ std::optional<int> AnswerCommandLine(const CommandLine& line, std::FILE* out, st
 {
     switch (line.action) {
     case CommandLine::Action::OpenWindow:
+    case CommandLine::Action::Print:
+    case CommandLine::Action::SavePdf:
+    case CommandLine::Action::List:
         return std::nullopt;
     case CommandLine::Action::ShowHelp:
         return Answer(out, err, HelpText());

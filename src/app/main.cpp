@@ -1,4 +1,5 @@
 #include "app/command_line.hpp"
+#include "app/headless.hpp"
 #include "app/identity.hpp"
 #include "app/program.hpp"
 
@@ -15,6 +16,9 @@ int main(int argc, char** argv)
     const fv::CommandLine line = fv::ParseCommandLine({argv + 1, argv + argc});
     if (std::optional<int> status = fv::AnswerCommandLine(line, stdout, stderr))
         return *status;
+    // --print, --pdf and --list: no window, no display.
+    if (line.Headless())
+        return fv::RunHeadlessProgram(argv[0], line);
 
     // A day file named relative to where the command was given, which a
     // running copy that takes it over does not know.

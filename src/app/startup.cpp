@@ -64,12 +64,17 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     return TakeInDay(state, progress);
 }
 
-void CleanUp(RunState& state, QWidget* parent)
+void MergeDayBack(RunState& state)
 {
     // A split that failed part way holds only some of the reports: rebuilding
     // the day's text from them would lose the rest, so the text stays as it is.
     if (state.DaySplit)
-        Guarded(parent, [&] { MergeDay(state); });
+        MergeDay(state);
+}
+
+void CleanUp(RunState& state, QWidget* parent)
+{
+    Guarded(parent, [&] { MergeDayBack(state); });
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 

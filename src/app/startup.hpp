@@ -16,6 +16,9 @@ struct RunState;
 // state holds what was reached; the main window then shows that. Taking the
 // day in tells progress (the splash shows it).
 Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress());
+// The report files go back into the day's text, when the day was split
+// completely; a failure throws.
+void MergeDayBack(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written
 // even when the merge fails, whose error is shown over `parent`.

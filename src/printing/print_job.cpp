@@ -105,6 +105,17 @@ void ModeJob::SendTo(SheetOutput& output, Progress& progress) const
     ComposeWIN(baseFolder_, kPrintFile, mode_.letter, counted);
 }
 
+void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output,
+                         Progress& progress)
+{
+    RunPrintJob(baseFolder, [&] {
+        WritePrintFile(baseFolder, rows, stamp, progress);
+        const PaperOptions paper = printFileDone();
+        ModeJob(baseFolder, mode, paper, progress).SendTo(output, progress);
+    });
+}
+
 void DeleteLeftWorkFiles(const std::string& baseFolder)
 {
     for (const char* name : kWorkFiles)

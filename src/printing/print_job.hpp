@@ -77,6 +77,15 @@ private:
     std::string pclStream_;
 };
 
+// PRINT's steps: the print file of the checked rows, stamped, composed for
+// the mode and sent to output, in a print job (RunPrintJob). printFileDone
+// runs once the print file is complete and gives the paper the job is
+// composed on (PRINT takes it from the PCL printer options at that moment).
+// Every step tells progress.
+void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                         int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output,
+                         Progress& progress = NoProgress());
+
 // Deletes the print file and the PCL output that a job ended by force (the
 // program killed while composing) left behind; they never hold the user's data.
 void DeleteLeftWorkFiles(const std::string& baseFolder);

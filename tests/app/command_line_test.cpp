@@ -4,9 +4,8 @@
 #include "app/command_line.hpp"
 #include "product.hpp"
 #include "support/case_names.hpp"
+#include "support/program_run.hpp"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +28,12 @@ void PrintTo(const CommandLineCase& c, std::ostream* os)
 }
 
 const std::string kVersion = std::string("Furlview ") + kProgramVersion + " (build 1519872491)\n";
-const std::string kUsage = "Usage: furlview [-h | --help | --version] [FILE]\n";
+const std::string kUsage =
+    "Usage: furlview [FILE]\n"
+    "       furlview --print [--mode N] [--printer QUEUE] [--day FILE]\n"
+    "       furlview --pdf OUT.pdf [--mode N] [--day FILE]\n"
+    "       furlview --list\n"
+    "       furlview -h | --help | --version\n";
 
 const CommandLineCase kCases[] = {
     {"version", {"--version"}, 0, kVersion, ""},
@@ -43,6 +47,21 @@ const CommandLineCase kCases[] = {
     {"after -- options are file names", {"--", "--help", "--version"}, 2, "", "unexpected argument '--version'"},
     {"an empty file name", {""}, 2, "", "an empty file name"},
     {"version onto a full disk", {"--version"}, 1, "", "cannot write the answer", true},
+    // The runs without a window, in the combinations they take.
+    {"print and list together", {"--print", "--list"}, 2, "", "--print and --list cannot be given together\n" + kUsage},
+    {"print twice", {"--print", "--print"}, 2, "", "--print is given twice"},
+    {"a mode twice", {"--print", "--mode", "1", "--mode=2"}, 2, "", "--mode is given twice"},
+    {"pdf without its file", {"--pdf"}, 2, "", "--pdf needs the PDF file to write\n"},
+    {"pdf followed by an option", {"--pdf", "--mode", "3"}, 2, "", "--pdf needs the PDF file to write\n"},
+    {"an empty pdf file name", {"--pdf="}, 2, "", "--pdf needs the PDF file to write\n"},
+    {"a mode out of range", {"--print", "--mode", "8"}, 2, "", "--mode needs a print mode from 0 to 7, not '8'"},
+    {"a mode that is no number", {"--print", "--mode=x"}, 2, "", "--mode needs a print mode from 0 to 7, not 'x'"},
+    {"a printer for a pdf file", {"--pdf", "out.pdf", "--printer", "Laser"}, 2, "", "--printer goes with --print only"},
+    {"a mode without print", {"--mode", "3"}, 2, "", "--mode goes with --print or --pdf only"},
+    {"a day file with list", {"--list", "--day", "day.DAT"}, 2, "", "--day goes with --print or --pdf only"},
+    {"a FILE with print", {"--print", "day.DAT"}, 2, "", "'day.DAT': --print opens no window (name a race-data file with --day)"},
+    {"a value given to print", {"--print=yes"}, 2, "", "unknown option '--print=yes'"},
+    {"a wrong combination wins over help", {"--help", "--list", "--pdf", "x.pdf"}, 2, "", "cannot be given together"},
 };
 
 class CommandLineRun : public ::testing::TestWithParam<CommandLineCase> {};
@@ -50,19 +69,10 @@ class CommandLineRun : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineRun, AnswersWithoutADisplay)
 {
     const CommandLineCase& c = GetParam();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    if (c.outToFullDisk)
-        process.setStandardOutputFile("/dev/full");
-    process.start(FV_PROGRAM, c.args);
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), c.status);
-    const std::string out = process.readAllStandardOutput().toStdString();
-    const std::string err = process.readAllStandardError().toStdString();
+    const ProgramRun run = RunProgram(c.args, {}, c.outToFullDisk ? "/dev/full" : QString());
+    EXPECT_EQ(run.status, c.status);
+    const std::string& out = run.out;
+    const std::string& err = run.err;
     EXPECT_EQ(out.substr(0, c.outStart.size()), c.outStart) << out;
     if (c.outStart.empty()) {
         EXPECT_EQ(out, "");
@@ -77,24 +87,38 @@ TEST_P(CommandLineRun, AnswersWithoutADisplay)
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineRun, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return CaseName(info.param.what); });
 
-// A FILE opens the window on it (what opening it does is the window's).
-TEST(CommandLine, AFileIsTheDayFileToOpen)
+// A FILE opens the window on it (what opening it does is the window's); the
+// runs without a window take their values, as the next argument or after "=".
+TEST(CommandLine, ReadsTheFileAndTheValuesOfEachRun)
 {
+    using Action = CommandLine::Action;
     struct Case {
         std::vector<std::string> args;
-        CommandLine::Action action;
-        std::string dayFile;
+        Action action;
+        std::string dayFile, pdfFile, printer;
+        std::optional<int> mode;
     };
     const Case cases[] = {
-        {{}, CommandLine::Action::OpenWindow, ""},
-        {{"Downloads/day.DAT"}, CommandLine::Action::OpenWindow, "Downloads/day.DAT"},
-        {{"--", "-day.DAT"}, CommandLine::Action::OpenWindow, "-day.DAT"},
-        {{"day.DAT", "--version"}, CommandLine::Action::ShowVersion, ""},
+        {{}, Action::OpenWindow, "", "", "", {}},
+        {{"Downloads/day.DAT"}, Action::OpenWindow, "Downloads/day.DAT", "", "", {}},
+        {{"--", "-day.DAT"}, Action::OpenWindow, "-day.DAT", "", "", {}},
+        {{"day.DAT", "--version"}, Action::ShowVersion, "", "", "", {}},
+        {{"--print"}, Action::Print, "", "", "", {}},
+        {{"--print", "--mode", "0", "--printer", "Laser/duplex", "--day", "day.DAT"}, Action::Print, "day.DAT", "",
+         "Laser/duplex", 0},
+        {{"--mode=7", "--pdf=out.pdf", "--day=a=b.DAT"}, Action::SavePdf, "a=b.DAT", "out.pdf", "", 7},
+        {{"--list"}, Action::List, "", "", "", {}},
+        {{"--print", "--help"}, Action::ShowHelp, "", "", "", {}},
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);
-        EXPECT_EQ(line.action, c.action) << c.dayFile;
-        EXPECT_EQ(line.dayFile, c.dayFile);
+        const std::string what = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(line.action, c.action) << what;
+        EXPECT_EQ(line.dayFile, c.dayFile) << what;
+        EXPECT_EQ(line.pdfFile, c.pdfFile) << what;
+        EXPECT_EQ(line.printer, c.printer) << what;
+        EXPECT_EQ(line.mode, c.mode) << what;
+        EXPECT_EQ(line.Headless(), c.action == Action::Print || c.action == Action::SavePdf || c.action == Action::List);
     }
 }
 

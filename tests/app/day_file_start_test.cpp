@@ -6,6 +6,7 @@
 #include "platform/widgets/dialogs.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/program_fixture.hpp"
+#include "support/runtime_folder.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,23 +61,6 @@ TEST(DayFileStart, TheFirstStartWithAFileMakesTheTreeAndListsThatDay)
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + report), std::string::npos);
     EXPECT_EQ(profile.Read("Downloads/day.DAT"), day);
 }
-
-// The lock and the door of this test in a runtime folder of its own: the
-// copy run here keeps its lock until the test program ends.
-class OwnRuntimeFolder {
-public:
-    OwnRuntimeFolder() : saved_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "")
-    {
-        ::chmod(folder_.path().c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-    }
-    ~OwnRuntimeFolder() { ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1); }
-    std::string path() const { return folder_.path(); }
-
-private:
-    TempFolder folder_;
-    std::string saved_;
-};
 
 TEST(DayFileStart, AFileOnTheCommandLineOpensOnTheDayAndASecondStartHandsItsFileOver)
 {

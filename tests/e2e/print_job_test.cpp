@@ -44,26 +44,6 @@ bool Contains(const std::string& text, const std::string& part)
 class PrintJobs : public e2e::ProgramOnScheduler {
 protected:
 
-    // Runs a command and returns what the printer received from the one job
-    // it made.
-    std::string Received(const std::function<void()>& command)
-    {
-        const std::string queue = e2e::SchedulerPrinters().CurrentDeviceName();
-        const auto filesBefore = e2e::ReceivedFiles(queue);
-        const int before = e2e::LastJobId();
-        command();
-        const auto jobs = e2e::WaitForJobsAfter(before);
-        EXPECT_EQ(jobs.size(), 1u);
-        if (jobs.size() != 1)
-            return {};
-        EXPECT_EQ(jobs[0].title, "Furlview");
-        EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
-        const auto files = e2e::ReceivedFiles(queue);
-        EXPECT_EQ(files.size(), filesBefore.size() + 1);
-        return files.size() == filesBefore.size() + 1 ? ReadBytes(files.back()) : std::string();
-    }
-
-    void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
     void PrintCurrentView() { program->form->findChild<QAction*>("test1")->trigger(); }
 
     // The combined print file of a job, written apart from the program's folder.

@@ -9,10 +9,13 @@
 #include "support/local_time.hpp"
 #include "support/program_fixture.hpp"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace fv::e2e {
 
@@ -67,6 +70,29 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         ASSERT_GT(program->list().itemCount(), 10);
     }
+
+    // Runs a command and returns what a queue (the current printer's unless
+    // named) received from the one job it made, which must have been named
+    // "Furlview" and completed.
+    std::string Received(const std::function<void()>& command, std::string queue = {})
+    {
+        if (queue.empty())
+            queue = SchedulerPrinters().CurrentDeviceName();
+        const auto filesBefore = ReceivedFiles(queue);
+        const int before = LastJobId();
+        command();
+        const auto jobs = WaitForJobsAfter(before);
+        EXPECT_EQ(jobs.size(), 1u);
+        if (jobs.size() != 1)
+            return {};
+        EXPECT_EQ(jobs[0].title, "Furlview");
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+        const auto files = ReceivedFiles(queue);
+        EXPECT_EQ(files.size(), filesBefore.size() + 1);
+        return files.size() == filesBefore.size() + 1 ? ReadBytes(files.back()) : std::string();
+    }
+
+    void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
 };
 
 }  // namespace fv::e2e

@@ -115,8 +115,6 @@ protected:
         return apart.Read(kPclOutputFile).size();
     }
 
-    void ClickPrint() { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton); }
-
     void ExpectJobCleanedUp(const std::map<std::string, std::string>& before)
     {
         EXPECT_TRUE(program->form->isVisible());

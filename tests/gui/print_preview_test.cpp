@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -141,13 +140,15 @@ TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
 {
     CheckOneEReport();
     program->state.PrintMode = 4;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // The preview's commands wait while its sheets are painted, with the
+    // event loop turning: the keys go to it once they are painted.
+    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
         SetNextFileAnswer(profile.path() + "keys.pdf");
-        QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
-        dialog->reject();
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
+        dialog.reject();
     });
     Trigger("PreviewMenu");
     EXPECT_TRUE(program->messages.texts.empty());

@@ -19,6 +19,7 @@
 #include "app/startup.hpp"
 #include "intake/day_intake.hpp"
 #include "platform/core/files.hpp"
+#include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/pcl_composer.hpp"
@@ -28,9 +29,6 @@
 #include "state/run_state.hpp"
 
 #include <QApplication>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
 
 #include <cstdio>
 #include <cstdlib>
@@ -119,11 +117,11 @@ int RunDay(const std::string& profile, const std::string& out)
         ComposeEveryLayout(base, out + "/print");
         if (fs::file_size(fv::CaselessPath(base, fv::kPrintFile)) <= kLargestPdfPrintFile) {
             fs::create_directories(out + "/pdf");
-            const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                     QMarginsF(12.5, 12.5, 12.5, 12.5));
+            // No printer: the driver modes on Qt's default paper.
+            const fv::FixedPrinterList none({}, "");
             for (int mode = 0; mode < fv::kPrintModeCount; ++mode) {
                 fv::ModeSheets sheets(base, mode, fv::PaperOptions{mode == 7, false});
-                fv::SavePdf(sheets, out + "/pdf/mode-" + std::to_string(mode) + ".pdf", layout);
+                fv::SavePdf(sheets, out + "/pdf/mode-" + std::to_string(mode) + ".pdf", none);
             }
         }
         fv::DeleteLeftWorkFiles(base);

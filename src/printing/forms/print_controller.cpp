@@ -2,27 +2,26 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
-#include "platform/cups/raw_spool.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/print_preview.hpp"
+#include "printing/forms/printer_output.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
-#include "printing/sheet_count.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 
 namespace fv {
 
@@ -51,45 +50,6 @@ void ShowPrintStatus(QLabel* cell, const char* text)
     cell->repaint();
 }
 
-// The current printer as a job's sheets reach it: a driver-family job draws
-// on its queue (opened when the first sheet is drawn), a PCL stream goes to
-// it raw. It counts the sheets that went, for the note of a finished job.
-class CurrentPrinterOutput : public SheetOutput {
-public:
-    explicit CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
-
-    Canvas& DriverCanvas(Progress& progress) override
-    {
-        queue_ = std::make_unique<QueueCanvas>(printers_, progress);
-        counted_.emplace(*queue_);
-        return *counted_;
-    }
-    void TakePclStream(const std::string& path, Progress& progress) override
-    {
-        SpoolRawFile(path, printers_, progress);
-        pclSheets_ = CountPclSheets(path);
-    }
-
-    // What the note of a job that went out says (a job that did not has
-    // thrown on its way).
-    QString Outcome() const
-    {
-        const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
-        if (sheets == 0)
-            return "PRINT: nothing to print.";
-        return QString("PRINT: %1 %2 sent to %3.")
-            .arg(sheets)
-            .arg(sheets == 1 ? "sheet" : "sheets")
-            .arg(QString::fromStdString(printers_.CurrentDeviceName()));
-    }
-
-private:
-    const PrinterList& printers_;
-    std::unique_ptr<QueueCanvas> queue_;
-    std::optional<SheetCountingCanvas> counted_;
-    std::size_t pclSheets_ = 0;
-};
-
 // Preview and PDF file need a report to show.
 void RequireChecked(const std::vector<ReportRow>& rows)
 {
@@ -101,7 +61,7 @@ void RequireChecked(const std::vector<ReportRow>& rows)
 void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
                     Progress& progress)
 {
-    SavePdf(sheets, path, MakeDriverPrinter(printers)->pageLayout(), progress);
+    SavePdf(sheets, path, printers, progress);
     ShowStatusNote(window, "Saved as PDF: " + QString::fromStdString(path));
 }
 
@@ -124,25 +84,14 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 }
 
 
-// Builds the combined print file exactly as PRINT does (the checked reports in
-// list order, the print stamp on the "ID: " lines, the PCL options of the PCL
-// printer dialog) and runs `show` on the current mode's sheets; the work files
-// are deleted afterwards, as after a print job. The caller has made sure that
-// a report is checked.
-template <class Show>
+// The sheets PRINT would print now, with the paper of the PCL printer dialog
+// (used without being stored: a look at the job changes no setting). The
+// caller has made sure that a report is checked.
 void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
-                    Progress& progress, Show show)
+                    Progress& progress, const std::function<void(const ModeSheets&)>& show)
 {
-    const PrintStamp stamp = MakePrintStamp(Now());
-    // A look at the job changes no setting: the paper PRINT would copy from
-    // the dialog is used here without being stored.
-    const PaperOptions paper = pcl ? pcl->Paper() : PaperOptions{};
-    RunPrintJob(state.BaseFolder, [&] {
-        WritePrintFile(state.BaseFolder, rows, stamp, progress);
-        ModeSheets sheets(state.BaseFolder, state.PrintMode, paper, progress);
-        show(std::as_const(sheets));
-        sheets.Release(progress);
-    });
+    WithPrintSheets(state.BaseFolder, rows, MakePrintStamp(Now()), state.PrintMode,
+                    pcl ? pcl->Paper() : PaperOptions{}, progress, show);
 }
 
 }  // namespace
@@ -162,12 +111,13 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
     const PrintStamp stamp = MakePrintStamp(Now());
     CurrentPrinterOutput printer(printers_);
     try {
-        RunPrintJob(state_.BaseFolder, [&] {
-            WritePrintFile(state_.BaseFolder, rows, stamp, progress);
-            ShowPrintStatus(controls_.statusCell, "----");
-            state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-            ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
-        });
+        PrintCheckedReports(
+            state_.BaseFolder, rows, stamp, state_.PrintMode,
+            [&] {
+                ShowPrintStatus(controls_.statusCell, "----");
+                return state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            },
+            printer, progress);
     } catch (...) {
         // A job that did not go out (it failed or was cancelled) leaves no
         // sign that it ran.

@@ -1,7 +1,9 @@
 #include "printing/forms/print_preview.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/work_progress.hpp"
+#include "printing/forms/driver_printer.hpp"
 #include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
 #include "printing/sheet_progress.hpp"
@@ -17,7 +19,11 @@
 #include <QKeySequence>
 #include <QToolBar>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
 #include <stdexcept>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -66,8 +72,8 @@ private:
 // mode's stream on the whole sheet.
 class PdfSheets : public SheetOutput {
 public:
-    PdfSheets(const std::string& path, const QPageLayout& layout, const std::optional<PclJob>& pcl)
-        : canvas_(path, layout, kPdfResolution, "Furlview"), pcl_(pcl)
+    PdfSheets(const std::string& path, const QPageLayout& layout, int resolution, const std::optional<PclJob>& pcl)
+        : canvas_(path, layout, resolution, "Furlview"), pcl_(pcl)
     {
     }
 
@@ -80,8 +86,6 @@ public:
     }
 
 private:
-    // A QPrinter's high resolution for a PDF file.
-    static constexpr int kPdfResolution = 1200;
     PdfCanvas canvas_;
     const std::optional<PclJob>& pcl_;
 };
@@ -223,18 +227,42 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
         throw WorkCancelled();
 }
 
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout, Progress& progress)
+void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                     int mode, PaperOptions paper, Progress& progress,
+                     const std::function<void(const ModeSheets&)>& show)
 {
+    RunPrintJob(baseFolder, [&] {
+        WritePrintFile(baseFolder, rows, stamp, progress);
+        ModeSheets sheets(baseFolder, mode, paper, progress);
+        show(std::as_const(sheets));
+        sheets.Release(progress);
+    });
+}
+
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers, Progress& progress)
+{
+    // The driver composer lays out in the printer's own pixels: the PDF file
+    // takes the resolution of the printer as well as its paper, or its rows
+    // would crowd.
+    const std::unique_ptr<QPrinter> driver = MakeDriverPrinter(printers);
     const std::string partial = TemporaryNameFor(path);
+    // A file that cannot be made is told by the name the user gave and the
+    // system's reason (the writer would only name its scratch file).
+    if (const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd >= 0)
+        ::close(fd);
+    else
+        throw FileError("create", path, errno);
     try {
-        PdfSheets output(partial, pageLayout, sheets.pclJob());
+        PdfSheets output(partial, driver->pageLayout(), driver->resolution(), sheets.pclJob());
         sheets.job().SendTo(output, progress);
     } catch (...) {
         DeleteIfExists(partial);
         throw;
     }
-    if (!FileExists(partial))
+    if (const FileStamp written = StampOf(partial); !written.exists || written.size == 0) {
+        DeleteIfExists(partial);
         throw std::runtime_error("Nothing to print: no PDF file was written.");
+    }
     ReplaceFileWith(partial, path);
 }
 

@@ -6,17 +6,18 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 
-#include <QPageLayout>
-
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
 
 namespace fv {
+
+class PrinterList;
 
 // What one print mode makes of the combined print file "Furlview.PRN" in
 // baseFolder, ready to paint on any QPrinter: a preview's, a PDF file's or the
@@ -48,6 +49,14 @@ private:
     std::optional<PclJob> pcl_;
 };
 
+// The sheets PRINT would print now, for a look or a file: the print file of
+// the checked rows stamped as PRINT writes it, the mode's sheets made from it
+// on `paper`, and `show` run on them, in a print job (RunPrintJob: the work
+// files are deleted afterwards, however it ends). Every step tells progress.
+void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,
+                     int mode, PaperOptions paper, Progress& progress,
+                     const std::function<void(const ModeSheets&)>& show);
+
 // Qt's print preview of the sheets, modal: page navigation, zoom, one or two
 // pages side by side; its print button prints them on `printer` (the current
 // printer). savePdf, when given, is offered as "Save as PDF..." in the
@@ -58,11 +67,12 @@ private:
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
                       std::function<void()> savePdf = {});
 
-// Paints the sheets into a PDF file at path, with pageLayout (the current
-// printer's paper) for the driver modes. The file appears only when complete:
-// it is written beside and renamed over path. An error or a cancel leaves any
-// earlier file at path as it was, and no part of the new one.
-void SavePdf(const ModeSheets& sheets, const std::string& path, const QPageLayout& pageLayout,
+// Paints the sheets into a PDF file at path, laid out as on the current
+// printer of `printers` (its paper and its resolution, as a driver mode draws
+// there). The file appears only when complete: it is written beside and
+// renamed over path. An error or a cancel leaves any earlier file at path as
+// it was, and no part of the new one.
+void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
              Progress& progress = NoProgress());
 
 // Test seam: while set, ShowPrintPreview makes the preview, lets it draw its

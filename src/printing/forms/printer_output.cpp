@@ -1,0 +1,36 @@
+#include "printing/forms/printer_output.hpp"
+
+#include "platform/cups/printers.hpp"
+#include "platform/cups/raw_spool.hpp"
+
+namespace fv {
+
+CurrentPrinterOutput::CurrentPrinterOutput(const PrinterList& printers) : printers_(printers) {}
+
+CurrentPrinterOutput::~CurrentPrinterOutput() = default;
+
+Canvas& CurrentPrinterOutput::DriverCanvas(Progress& progress)
+{
+    queue_ = std::make_unique<QueueCanvas>(printers_, progress);
+    counted_.emplace(*queue_);
+    return *counted_;
+}
+
+void CurrentPrinterOutput::TakePclStream(const std::string& path, Progress& progress)
+{
+    SpoolRawFile(path, printers_, progress);
+    pclSheets_ = CountPclSheets(path);
+}
+
+QString CurrentPrinterOutput::Outcome() const
+{
+    const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
+    if (sheets == 0)
+        return "PRINT: nothing to print.";
+    return QString("PRINT: %1 %2 sent to %3.")
+        .arg(sheets)
+        .arg(sheets == 1 ? "sheet" : "sheets")
+        .arg(QString::fromStdString(printers_.CurrentDeviceName()));
+}
+
+}  // namespace fv
