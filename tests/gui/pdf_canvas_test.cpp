@@ -34,6 +34,7 @@ struct Drawing {
     QPageSize paper;
     bool wholeSheet;  // the page is the whole sheet (the PCL modes' sheets)
     std::function<void(Canvas&)> draw;
+    int resolution = 1200;  // dots an inch of the layout: Qt's PDF printer's, or a printer's
 };
 
 void PrintTo(const Drawing& d, std::ostream* os)
@@ -83,6 +84,20 @@ const Drawing kDrawings[] = {
              c.DrawText(9000, 5000, "\xC9\xCD\xCD\xBB box \xB3 \xC8\xCD\xBC");
          });
      }},
+    // A driver mode as the printer lays it out: rows that begin on an edge
+    // of the pictures' pixels (the margin of 83 dots and 637 make 720, six
+    // dots a pixel), where the page's matrix rounded another way than Qt's
+    // would move every glyph by a pixel.
+    {"rows on the edges of the pixels at 600 dots an inch", QPageSize(QPageSize::A4), false,
+     [](Canvas& c) {
+         c.SetOrientation(PageOrientation::Portrait);
+         DrawDocument(c, [&] {
+             c.SetFont("Liberation Mono", 7, true);
+             for (int row = 0; row < 8; ++row)
+                 c.DrawText(637, 143 + 104 * row, "Race 1   8.0f Dirt   OC 50000   Furlview Data Service");
+         });
+     },
+     600},
 };
 
 class PdfCanvasLooks : public ::testing::TestWithParam<Drawing> {};
@@ -116,9 +131,9 @@ std::string Lines(const std::string& text, const QString& starting)
 }
 
 // The pages drawn as grey pictures, one byte a pixel.
-std::vector<QByteArray> Pictures(const std::string& pdf, const std::string& prefix)
+std::vector<QByteArray> Pictures(const std::string& pdf, const std::string& prefix, int dotsAnInch)
 {
-    RunTool("pdftoppm", {"-r", "72", "-gray", QString::fromStdString(pdf), QString::fromStdString(prefix)});
+    RunTool("pdftoppm", {"-r", QString::number(dotsAnInch), "-gray", QString::fromStdString(pdf), QString::fromStdString(prefix)});
     std::vector<QByteArray> pages;
     QDir folder(QString::fromStdString(prefix).section('/', 0, -2));
     const QString stem = QString::fromStdString(prefix).section('/', -1);
@@ -138,6 +153,7 @@ TEST_P(PdfCanvasLooks, AsQtsPdfOfTheSameDrawing)
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(d.resolution);
         printer.setOutputFileName(QString::fromStdString(qt));
         printer.setFullPage(d.wholeSheet);
         printer.setPageSize(d.paper);
@@ -145,8 +161,9 @@ TEST_P(PdfCanvasLooks, AsQtsPdfOfTheSameDrawing)
         d.draw(canvas);
     }
     {
-        // Qt's PDF printer: 1200 dots an inch, margins of 10 points.
-        PdfCanvas canvas(own, QPageLayout(d.paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)), 1200, "Furlview");
+        // Qt's PDF printer: margins of 10 points.
+        PdfCanvas canvas(own, QPageLayout(d.paper, QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)), d.resolution,
+                         "Furlview");
         if (d.wholeSheet)
             canvas.UseWholeSheet(d.paper);
         d.draw(canvas);
@@ -175,7 +192,10 @@ TEST_P(PdfCanvasLooks, AsQtsPdfOfTheSameDrawing)
             EXPECT_NEAR(ownWords[i].box[k], qtWords[i].box[k], 0.01) << qtWords[i].text;
     }
 
-    const std::vector<QByteArray> ownPages = Pictures(own, folder.path() + "own"), qtPages = Pictures(qt, folder.path() + "qt");
+    // At 72 dots an inch, or at a sixth of a printer's dots.
+    const int dotsAnInch = d.resolution == 1200 ? 72 : d.resolution / 6;
+    const std::vector<QByteArray> ownPages = Pictures(own, folder.path() + "own", dotsAnInch),
+                                  qtPages = Pictures(qt, folder.path() + "qt", dotsAnInch);
     ASSERT_EQ(ownPages.size(), qtPages.size());
     for (std::size_t p = 0; p < qtPages.size(); ++p) {
         ASSERT_EQ(ownPages[p].size(), qtPages[p].size());

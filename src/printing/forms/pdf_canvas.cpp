@@ -55,6 +55,32 @@ std::string Number(double value)
     return out;
 }
 
+// A number of the page's matrix as a QPrinter's PDF file has it: nine digits
+// in all, the rest cut off rather than rounded. The rows stand on the
+// printer's dots, so a matrix rounded the other way would move every glyph
+// across a dot's edge where a renderer draws at that resolution.
+std::string MatrixNumber(double value)
+{
+    std::string out = value < 0 ? "-" : "";
+    value = std::fabs(value);
+    auto whole = static_cast<unsigned long long>(value);
+    auto fraction = static_cast<long long>((value - static_cast<double>(whole)) * 1e9);
+    if (fraction == 1000000000) {
+        ++whole;
+        fraction = 0;
+    }
+    const std::string digits = std::to_string(whole);
+    out += digits;
+    for (std::size_t i = whole ? digits.size() : 0; i > 0; --i)
+        fraction /= 10;
+    if (fraction) {
+        std::string decimals = std::to_string(fraction);
+        decimals.insert(0, (whole ? 9 - digits.size() : 9) - decimals.size(), '0');
+        out += "." + decimals;
+    }
+    return out;
+}
+
 std::string Ref(int object)
 {
     return std::to_string(object) + " 0 R";
@@ -248,8 +274,9 @@ void PdfCanvas::NewPage()
     const double scale = 72.0 / resolution_;
     const QRect paint = layout_.paintRectPixels(resolution_);
     const bool whole = layout_.mode() == QPageLayout::FullPageMode;
-    d.content = "q\n" + Number(scale) + " 0 0 " + Number(-scale) + " " + Number(whole ? 0 : scale * paint.left()) + " " +
-                Number(layout_.fullRectPoints().height() - (whole ? 0 : scale * paint.top())) + " cm\nBT\n";
+    d.content = "q\n" + MatrixNumber(scale) + " 0 0 " + MatrixNumber(-scale) + " " +
+                MatrixNumber(whole ? 0 : scale * paint.left()) + " " +
+                MatrixNumber(layout_.fullRectPoints().height() - (whole ? 0 : scale * paint.top())) + " cm\nBT\n";
     d.pageOpen = true;
     d.pageFont = nullptr;
 }
