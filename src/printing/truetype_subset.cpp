@@ -80,6 +80,26 @@ std::vector<std::uint32_t> GlyphOffsets(std::string_view head, std::string_view 
     return offsets;
 }
 
+// Goes through the parts of a composite glyph's outline, handing each part's
+// glyph number to `part`; returns where the parts end, and puts where the
+// last part's flags stand into *lastFlags when given.
+template <class Part>
+std::size_t EndOfParts(std::string_view outline, Part part, std::size_t* lastFlags = nullptr)
+{
+    std::size_t at = 10;
+    for (std::uint32_t flags = 0x20; flags & 0x20;) {
+        if (lastFlags)
+            *lastFlags = at;
+        flags = U16(outline, at);
+        part(static_cast<std::uint16_t>(U16(outline, at + 2)));
+        at += 4 + ((flags & 0x01) ? 4 : 2);
+        at += (flags & 0x08) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+    }
+    if (at > outline.size())
+        Broken("a composite glyph's parts run past its outline");
+    return at;
+}
+
 // The glyphs asked for, the missing glyph 0, and the parts of every
 // composite one among them.
 std::set<std::uint16_t> WithParts(std::string_view glyf, const std::vector<std::uint32_t>& offsets,
@@ -101,15 +121,34 @@ std::set<std::uint16_t> WithParts(std::string_view glyf, const std::vector<std::
         const std::string_view outline = glyf.substr(from, to - from);
         if (S16(outline, 0) >= 0)
             continue;  // a simple glyph
-        std::size_t at = 10;
-        for (std::uint32_t flags = 0x20; flags & 0x20;) {
-            flags = U16(outline, at);
-            open.push_back(static_cast<std::uint16_t>(U16(outline, at + 2)));
-            at += 4 + ((flags & 0x01) ? 4 : 2);
-            at += (flags & 0x08) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-        }
+        EndOfParts(outline, [&](std::uint16_t part) { open.push_back(part); });
     }
     return all;
+}
+
+// The outline of a glyph without its hinting instructions: a simple glyph's
+// instructions are left out (their length says 0), and a composite glyph's
+// flag that instructions follow its parts is cleared with them.
+void AppendWithoutInstructions(std::string& out, std::string_view outline)
+{
+    if (outline.empty())
+        return;
+    const int contours = S16(outline, 0);
+    if (contours >= 0) {
+        const std::size_t lengthAt = 10 + 2 * static_cast<std::size_t>(contours);
+        const std::size_t instructions = U16(outline, lengthAt);
+        if (lengthAt + 2 + instructions > outline.size())
+            Broken("a glyph's instructions run past its outline");
+        out.append(outline.substr(0, lengthAt));
+        Put16(out, 0);
+        out.append(outline.substr(lengthAt + 2 + instructions));
+        return;
+    }
+    std::size_t lastFlags = 0;
+    const std::size_t end = EndOfParts(outline, [](std::uint16_t) {}, &lastFlags);
+    const std::size_t at = out.size();
+    out.append(outline.substr(0, end));
+    out[at + lastFlags] = static_cast<char>(out[at + lastFlags] & ~0x01);  // WE_HAVE_INSTRUCTIONS (0x0100)
 }
 
 }  // namespace
@@ -178,7 +217,7 @@ std::string SubsetTrueType(const FontTables& tables, const std::set<std::uint16_
         Put32(loca, static_cast<std::uint32_t>(subsetGlyf.size()));
         if (!kept.count(static_cast<std::uint16_t>(g)) || offsets[g + 1] <= offsets[g])
             continue;
-        subsetGlyf.append(glyf, offsets[g], offsets[g + 1] - offsets[g]);
+        AppendWithoutInstructions(subsetGlyf, std::string_view(glyf).substr(offsets[g], offsets[g + 1] - offsets[g]));
         subsetGlyf.resize((subsetGlyf.size() + 3) & ~std::size_t{3}, '\0');
     }
     Put32(loca, static_cast<std::uint32_t>(subsetGlyf.size()));

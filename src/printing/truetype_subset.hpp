@@ -34,9 +34,11 @@ std::string PostScriptNameOf(const FontTables& tables);
 
 // The font program with the tables head, hhea, maxp, loca, glyf, hmtx and,
 // when the font has them, OS/2 and name; glyf holds the outlines of `glyphs`
-// only. The hinting programs are left out: a printer and a viewer draw the
-// outlines as they are, as Qt's own PDF files have them. Throws std::runtime_error for a font whose tables do not
-// hold together.
+// only. The hinting is left out, the font's programs and every glyph's own
+// instructions: a printer and a viewer draw the outlines as they are, as Qt's
+// own PDF files have them (a renderer that runs a glyph's instructions would
+// fit it to its pixels otherwise). Throws std::runtime_error for a font whose
+// tables do not hold together.
 std::string SubsetTrueType(const FontTables& tables, const std::set<std::uint16_t>& glyphs);
 
 }  // namespace fv
