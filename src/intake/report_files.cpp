@@ -313,6 +313,25 @@ constexpr std::size_t kHeldReportsBytes = 16 * 1024 * 1024;
 constexpr std::size_t kReportDeleters = 3;
 constexpr std::size_t kDeletesAtOnce = 16;
 
+// Progress that can tell the last count again, for a wait in the middle of a
+// stage.
+class ProgressAgain : public Progress {
+public:
+    explicit ProgressAgain(Progress& inner) : inner_(inner) {}
+    void Begin(const ProgressStage& stage) override
+    {
+        done_ = 0;
+        inner_.Begin(stage);
+    }
+    void Advance(std::uint64_t done) override { inner_.Advance(done_ = done); }
+    void Pause() override { inner_.Pause(); }
+    void Again() { inner_.Advance(done_); }
+
+private:
+    Progress& inner_;
+    std::uint64_t done_ = 0;
+};
+
 // Where the split puts the lines of the day's text: report files. A report's
 // lines are gathered as they are read and its files made by a helper once it
 // ends (the next report starts, or its lines go nowhere), so that several
@@ -323,10 +342,13 @@ constexpr std::size_t kDeletesAtOnce = 16;
 // beside the day's text.
 class ReportFilesSink {
 public:
+    // While the split waits for the helpers, `whileWaiting` runs every few
+    // milliseconds.
     ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& names,
-                    const PlainLimit& plainLimit)
+                    const PlainLimit& plainLimit, std::function<void()> whileWaiting)
         : spellings_(baseFolder), names_(names), plainLimit_(plainLimit),
-          longLine_(TemporaryNameFor(dayText + "-line"), dayText), writers_(kReportWriters, kHeldReportsBytes)
+          longLine_(TemporaryNameFor(dayText + "-line"), dayText),
+          writers_(kReportWriters, kHeldReportsBytes, std::move(whileWaiting))
     {
     }
 
@@ -707,8 +729,11 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     reportNames.clear();
     std::vector<UnstoredRun> unstored;
     {
-        ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit);
-        WalkDayText(reader, files, unstored, progress);
+        // While the split waits for the files to be made, progress is told
+        // again where it stands, which lets a window answer meanwhile.
+        ProgressAgain told(progress);
+        ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit, [&told] { told.Again(); });
+        WalkDayText(reader, files, unstored, told);
         files.Finish();
     }
     if (cut) {

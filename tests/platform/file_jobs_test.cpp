@@ -56,5 +56,26 @@ TEST(FileJobs, TheFirstFailureComesBackAndTheJobsNotBegunAreDropped)
     EXPECT_LT(ran, 500);
 }
 
+// A caller that waits for the helpers (a hand-over past the memory, or the
+// end) runs its own turn every few milliseconds meanwhile, on its own thread.
+TEST(FileJobs, TheCallerTakesItsTurnsWhileItWaits)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    int turns = 0;
+    bool onTheCallersThread = true;
+    FileJobs jobs(1, 1, [&] {
+        ++turns;
+        onTheCallersThread = onTheCallersThread && std::this_thread::get_id() == caller;
+    });
+    auto slow = [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+    jobs.Add(slow, 1);
+    jobs.Add(slow, 1);  // waits for the first: one byte is all that may be held
+    const int whileHandingOver = turns;
+    jobs.Finish();
+    EXPECT_GE(whileHandingOver, 1);
+    EXPECT_GE(turns - whileHandingOver, 1);
+    EXPECT_TRUE(onTheCallersThread);
+}
+
 }  // namespace
 }  // namespace fv

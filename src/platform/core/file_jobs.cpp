@@ -1,10 +1,28 @@
 #include "platform/core/file_jobs.hpp"
 
+#include <chrono>
 #include <utility>
 
 namespace fv {
 
-FileJobs::FileJobs(std::size_t threads, std::size_t heldBytes) : threads_(threads), heldBytes_(heldBytes) {}
+FileJobs::FileJobs(std::size_t threads, std::size_t heldBytes, std::function<void()> whileWaiting)
+    : threads_(threads), heldBytes_(heldBytes), whileWaiting_(std::move(whileWaiting))
+{
+}
+
+template <class Done>
+void FileJobs::WaitUntil(std::unique_lock<std::mutex>& lock, Done done)
+{
+    if (!whileWaiting_) {
+        changed_.wait(lock, done);
+        return;
+    }
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(10), done)) {
+        lock.unlock();
+        whileWaiting_();
+        lock.lock();
+    }
+}
 
 FileJobs::~FileJobs()
 {
@@ -35,7 +53,7 @@ void FileJobs::Add(std::function<void()> job, std::size_t bytes)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     // Memory stays bounded: a job waits its turn while the others hold much.
-    changed_.wait(lock, [&] { return failure_ || held_ == 0 || held_ + bytes <= heldBytes_; });
+    WaitUntil(lock, [&] { return failure_ || held_ == 0 || held_ + bytes <= heldBytes_; });
     if (failure_)
         ThrowFailure();
     waiting_.push_back({std::move(job), bytes});
@@ -49,7 +67,7 @@ void FileJobs::Add(std::function<void()> job, std::size_t bytes)
 void FileJobs::Finish()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return failure_ || (waiting_.empty() && running_ == 0); });
+    WaitUntil(lock, [&] { return failure_ || (waiting_.empty() && running_ == 0); });
     if (failure_) {
         DropWaiting();
         ThrowFailure();

@@ -20,8 +20,11 @@ namespace fv {
 class FileJobs {
 public:
     // Up to `threads` helpers; while the jobs handed over and not yet done
-    // hold more than `heldBytes`, a hand-over waits.
-    FileJobs(std::size_t threads, std::size_t heldBytes);
+    // hold more than `heldBytes`, a hand-over waits. While the caller waits
+    // for the helpers, `whileWaiting` (when given) runs every few
+    // milliseconds on the caller's thread, so that a window's event loop can
+    // turn meanwhile.
+    FileJobs(std::size_t threads, std::size_t heldBytes, std::function<void()> whileWaiting = {});
     // Waits for the jobs under way; the ones not begun are dropped, and a
     // failure not yet told is lost (an error is already on its way out).
     ~FileJobs();
@@ -40,11 +43,15 @@ private:
         std::size_t bytes;
     };
     void Help();
+    // Waits until `done` holds, running whileWaiting_ between looks.
+    template <class Done>
+    void WaitUntil(std::unique_lock<std::mutex>& lock, Done done);
     void DropWaiting();
     void ThrowFailure();
 
     std::size_t threads_;
     std::size_t heldBytes_;
+    std::function<void()> whileWaiting_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> waiting_;
