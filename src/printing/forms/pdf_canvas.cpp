@@ -32,7 +32,9 @@ namespace {
 std::string Deflated(std::string_view bytes, int level)
 {
     const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(bytes.data()), static_cast<qsizetype>(bytes.size()), level);
-    return std::string(packed.constData() + 4, static_cast<std::size_t>(packed.size() - 4));
+    if (packed.size() <= 4)
+        throw std::runtime_error("Cannot compress a page of the PDF file.");
+    return packed.sliced(4).toStdString();
 }
 
 // Page content is written often and read once: the fastest deflate.
