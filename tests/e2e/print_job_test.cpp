@@ -27,7 +27,7 @@
 
 #include <functional>
 #include <memory>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,7 +216,13 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
 
     const std::string pdf = Received([this] { ClickPrint(); });
     ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
-    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/MediaBox \[0 0 612(\.0*)? 1008(\.0*)?\])")))
+    // The first page's box, however its numbers are written (612 or 612.000000).
+    const std::size_t box = pdf.find("/MediaBox [");
+    ASSERT_NE(box, std::string::npos);
+    std::istringstream numbers(pdf.substr(box + 11, 64));
+    double left = -1, bottom = -1, width = 0, height = 0;
+    numbers >> left >> bottom >> width >> height;
+    EXPECT_EQ(std::vector<double>({left, bottom, width, height}), std::vector<double>({0, 0, 612, 1008}))
         << "not on legal paper";
 
     auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
