@@ -17,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,6 +112,26 @@ TEST_F(LongCommands, CancelledPdfLeavesTheOldFileAndTheTreeAsTheyWere)
         EXPECT_TRUE(PrintButton().isEnabled());
         EXPECT_TRUE(Action("SavePdfMenu").isEnabled());
     }
+}
+
+// From the keyboard: the progress window leaves the focus where it was (on
+// a desktop; the test platform gives it the focus anyway), and Escape in the
+// window the work runs over is Cancel.
+TEST_F(LongCommands, EscapeInTheWindowCancelsTheJob)
+{
+    bool pressed = false;
+    ProgressWatch watch;
+    watch.eachTurn = [&] {
+        if (pressed || !ProgressWatch::Window() || watch.Texts().empty() || !HalfTheSheets(watch.Texts().back()))
+            return;
+        pressed = true;
+        QTest::keyClick(form().findChild<ReportView*>("MainMemo"), Qt::Key_Escape);
+    };
+    SaveAsPdf(2);
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(FileExists(Pdf())) << "the job went on after Escape";
+    EXPECT_TRUE(program->messages.texts.empty());
+    EXPECT_TRUE(PrintButton().isEnabled());
 }
 
 TEST_F(LongCommands, TheWindowAnswersWhileTheCommandsThatWouldDisturbItWait)

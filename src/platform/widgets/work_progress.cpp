@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -79,12 +80,35 @@ public:
         bar_->setObjectName("ProgressBar");
         bar_->setTextVisible(false);
         cancel_ = new QPushButton("Cancel", this);
+        cancel_->setToolTip("Cancel (Esc)");
         cancel_->setObjectName("ProgressCancel");
         cancel_->setAutoDefault(false);
         connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
         layout->addWidget(text_);
         layout->addWidget(bar_);
         layout->addWidget(cancel_, 0, Qt::AlignRight);
+        // The progress window never takes the focus, so that the keyboard
+        // stays where it was: Escape in the window the work runs over is
+        // Cancel as well.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if (!shortcut && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !widget ||
+            !parentWidget() || widget->window() != parentWidget()->window())
+            return false;
+        // Taken as a key, not as a shortcut of that window (the find bar's
+        // Escape), and then as Cancel.
+        event->accept();
+        if (!shortcut && cancel_->isEnabled())
+            reject();
+        return true;
     }
 
     void Show(const ProgressStage& stage, std::uint64_t done)
