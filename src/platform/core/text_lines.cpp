@@ -70,8 +70,10 @@ std::string_view LineReader::TakeWrittenLines()
     if (inLine_ || !Fill())
         return {};
     std::size_t n = WrittenLinesLength(buffer_.get() + pos_, len_ - pos_);
-    if (n == 0 && pos_ > 0 && !fileEnded_) {
-        // The next line may go on past the block: read on behind it.
+    if (n == 0 && pos_ > 0 && !fileEnded_ && !std::memchr(buffer_.get() + pos_, '\n', len_ - pos_)) {
+        // The next line may go on past the block: read on behind it. A line
+        // that ends in the block but not as written (a lone LF, a CR of its
+        // own) is the line reader's to take, without a read.
         Refill();
         n = WrittenLinesLength(buffer_.get() + pos_, len_ - pos_);
     }
