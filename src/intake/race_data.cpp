@@ -197,10 +197,10 @@ void DecodeRaceData(const std::string& baseFolder, const std::string& userId,
     const unsigned char* header = records.Next();
     if (!header)
         throw FileError::WithText(in.path(), "Read beyond end of file");
-    unsigned count = header[0] | (unsigned(header[1]) << 8);
-    auto day = static_cast<std::uint16_t>(header[2] | (unsigned(header[3]) << 8));
+    const RaceDataHeader fields = ReadRaceDataHeader({reinterpret_cast<const char*>(header), 4});
+    const unsigned count = fields.recordCount;
     if (showRaceDate)
-        showRaceDate(DateText(day));
+        showRaceDate(DateText(fields.dayNumber));
 
     OutFile out(CaselessPath(baseFolder, kDayText), OutFile::Replace::Atomically);
     // The records are decoded straight into a block of many records, which

@@ -725,6 +725,9 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     const std::string dayText = CaselessPath(baseFolder, kDayText);
     progress.Begin({"Counting the reports", 0, false});
     progress.Begin({"Splitting {done} of {total} reports", CountMarkerLines(dayText, progress), false});
+    // The text as it is read: a text replaced meanwhile is not the one the
+    // notes below are of.
+    const FileStamp read = StampOf(dayText);
     LineReader reader(dayText);
     reportNames.clear();
     std::vector<UnstoredRun> unstored;
@@ -737,7 +740,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         files.Finish();
     }
     if (cut) {
-        cut->text = StampOf(dayText);
+        cut->text = read;
         cut->unstored = std::move(unstored);
     }
 }
