@@ -151,6 +151,20 @@ TEST_F(ArchiveAndEditor, LoadTakesTheArchiveBackWithDefaultMarksAndTheFirstRepor
     EXPECT_TRUE(program->messages.texts.empty());
 }
 
+// An archive saved with nothing checked holds no report: its load leaves
+// nothing of the day before on view, and no current view to print.
+TEST_F(ArchiveAndEditor, LoadOfAnEmptyArchiveLeavesNoReportOnView)
+{
+    program->form->findChild<QPushButton*>("clearALL")->click();
+    SetNextTextAnswer("EMPTY");
+    Trigger("FileMenuSave");
+    SetNextTextAnswer("EMPTY");
+    Trigger("FileMenuLoad");
+    EXPECT_EQ(list().itemCount(), 0);
+    EXPECT_EQ(state().CurrentViewFile, "");
+    EXPECT_EQ(Viewer().find("Race"), std::string::npos) << "a report of the day before is on view";
+}
+
 TEST_F(ArchiveAndEditor, LoadOfANameThatIsNotThereChangesNothing)
 {
     list().setChecked(RowOfKind('X'), true);

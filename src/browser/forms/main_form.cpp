@@ -342,11 +342,6 @@ void TMainForm::ShowNewDay(const Catalogue& listing)
     const std::string date = state_.RaceDateText();
     RaceDate->setText(QString::fromLatin1(date.data(), static_cast<qsizetype>(date.size())));
     ShowDay(listing);
-    if (ReportListBox->itemCount() == 0) {
-        // Nothing of the new day listed: nothing of the old one stays on view.
-        state_.CurrentViewFile.clear();
-        MainMemo->setPlainText(kViewerRuler);
-    }
     if (dayFiles_)
         dayFiles_->DayShown();
 }
@@ -369,8 +364,13 @@ void TMainForm::FillReportList(const Catalogue& catalogue)
 void TMainForm::ShowDay(const Catalogue& listing)
 {
     FillReportList(listing);
-    if (ReportListBox->itemCount() > 0)
+    if (ReportListBox->itemCount() > 0) {
         ShowInViewer(ReportListBox->itemText(0));
+    } else {
+        // Nothing of the day listed: nothing of the one before stays on view.
+        state_.CurrentViewFile.clear();
+        MainMemo->setPlainText(kViewerRuler);
+    }
 }
 
 void TMainForm::ShowInViewer(const std::string& name)
