@@ -109,21 +109,15 @@ void Note(std::FILE* out, const std::string& text)
     std::fflush(out);
 }
 
-void RequireChecked(const Catalogue& listing)
-{
-    if (!AnyChecked(listing.items))
-        throw std::runtime_error("No report is checked.");
-}
-
 // PRINT as a window just opened would run it: the PCL printer options'
 // "Legal" and "Duplex" boxes start unchecked at every start, and PRINT takes
 // its paper from them.
 void Print(RunState& state, const Catalogue& listing, int mode, PrinterList& printers, std::FILE* out)
 {
-    RequireChecked(listing);
+    RequireChecked(listing.items);
     CurrentPrinterOutput printer(printers);
     PrintCheckedReports(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode,
-                        [&] { return state.settings.Paper = PaperOptions{}; }, printer);
+                        [] { return PaperOptions{}; }, printer);
     Note(out, printer.Outcome().toStdString());
 }
 
@@ -131,7 +125,7 @@ void Print(RunState& state, const Catalogue& listing, int mode, PrinterList& pri
 void SaveAsPdf(const RunState& state, const Catalogue& listing, int mode, const PrinterList& printers,
                const std::string& path, std::FILE* out)
 {
-    RequireChecked(listing);
+    RequireChecked(listing.items);
     WithPrintSheets(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode, PaperOptions{}, NoProgress(),
                     [&](const ModeSheets& sheets) { SavePdf(sheets, path, printers); });
     Note(out, "Saved as PDF: " + path);

@@ -100,9 +100,18 @@ void ModeJob::SendTo(SheetOutput& output, Progress& progress) const
         output.TakePclStream(pclStream_, progress);
         return;
     }
+    // The printer first: one that is not there is told before the sheets
+    // are counted.
+    Canvas& canvas = output.DriverCanvas(progress);
     const std::uint64_t sheets = CountDriverSheets(baseFolder_, kPrintFile, mode_.letter, progress);
-    SheetProgressCanvas counted(output.DriverCanvas(progress), progress, sheets);
+    SheetProgressCanvas counted(canvas, progress, sheets);
     ComposeWIN(baseFolder_, kPrintFile, mode_.letter, counted);
+}
+
+void RequireChecked(const std::vector<ReportRow>& rows)
+{
+    if (!AnyChecked(rows))
+        throw std::runtime_error("No report is checked.");
 }
 
 void PrintCheckedReports(const std::string& baseFolder, const std::vector<ReportRow>& rows, const PrintStamp& stamp,

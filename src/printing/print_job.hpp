@@ -77,6 +77,10 @@ private:
     std::string pclStream_;
 };
 
+// A look at the sheets (the preview, a PDF file) needs a report to show:
+// throws "No report is checked." when no row is checked.
+void RequireChecked(const std::vector<ReportRow>& rows);
+
 // PRINT's steps: the print file of the checked rows, stamped, composed for
 // the mode and sent to output, in a print job (RunPrintJob). printFileDone
 // runs once the print file is complete and gives the paper the job is

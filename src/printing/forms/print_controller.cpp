@@ -50,13 +50,6 @@ void ShowPrintStatus(QLabel* cell, const char* text)
     cell->repaint();
 }
 
-// Preview and PDF file need a report to show.
-void RequireChecked(const std::vector<ReportRow>& rows)
-{
-    if (!AnyChecked(rows))
-        throw std::runtime_error("No report is checked.");
-}
-
 // Writes the PDF file and says where it went.
 void SavePdfAndTell(QWidget* window, const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
                     Progress& progress)
