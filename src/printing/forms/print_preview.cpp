@@ -105,10 +105,11 @@ void ModeSheets::Release(Progress& progress)
         return;
     constexpr std::size_t kSheetsAtOnce = 64;
     std::vector<PclSheet>& sheets = pcl_->sheets;
-    progress.Begin({"Closing", sheets.size(), false});
+    const std::size_t total = sheets.size();
+    progress.Begin({"Closing", total, false});
     while (!sheets.empty()) {
         sheets.resize(sheets.size() > kSheetsAtOnce ? sheets.size() - kSheetsAtOnce : 0);
-        progress.Advance(pcl_->sheets.capacity() - sheets.size());
+        progress.Advance(total - sheets.size());
     }
     pcl_.reset();
 }
