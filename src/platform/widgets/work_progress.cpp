@@ -30,11 +30,6 @@ constexpr int kBarSteps = 1000;
 
 }  // namespace
 
-ProgressTiming CurrentProgressTiming()
-{
-    return Timing();
-}
-
 void SetProgressTiming(ProgressTiming timing)
 {
     Timing() = timing;

@@ -23,8 +23,6 @@ struct ProgressTiming {
     std::chrono::milliseconds showAfter{500};
     std::chrono::milliseconds turnEvery{15};
 };
-// The timing in force (the default one unless a test has set another).
-ProgressTiming CurrentProgressTiming();
 // Test seam: sets the timing; nothing restores the default but another call.
 void SetProgressTiming(ProgressTiming timing);
 
@@ -36,7 +34,6 @@ public:
     void Start();
     // The burst is over.
     void Stop() { running_ = false; }
-    bool Running() const { return running_; }
     // Whether the event loop is due a turn; when it is, the next turn is
     // counted from now.
     bool TurnDue();
@@ -114,7 +111,6 @@ public:
     // Runs the command as a job. A cancelled job ends quietly; any other
     // error goes on to the caller once the controls are enabled again.
     void Run(const std::function<void(Progress&)>& command);
-    bool Running() const { return running_ != nullptr; }
 
     // For the window's close: true when it may close now. While a job runs
     // the user is asked whether to stop it (when nobody may be there to
