@@ -810,6 +810,19 @@ std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const st
     return copied;
 }
 
+// The day's text held open while a new one replaces it, so that freeing the
+// old one's blocks (most of what the replace costs, and more the larger it
+// is) happens when it is let go, beside the deletes, not in the rename.
+// Nothing when it cannot be opened: it is then freed in the rename.
+std::optional<InFile> HeldOpen(const std::string& path)
+{
+    try {
+        return InFile::IfRegular(path);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
@@ -837,15 +850,18 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     if (cut && cut->text == stamp)
         unstored = cut->unstored;
     const std::vector<CopiedReport> toDelete = WriteMergedDay(baseFolder, reportNames, dayText, std::move(unstored), out);
+    std::optional<InFile> replaced = HeldOpen(dayText);
     out.Commit();
 
     // Every report file is deleted that can be, by a few helpers side by side
     // (a run of reports each); the failures are told once, at the end, the
-    // first in the reports' order first.
+    // first in the reports' order first. The replaced day's text is freed
+    // first, by one of them.
     std::vector<std::pair<std::size_t, FileError>> found;
     std::mutex foundLock;
     {
         FileJobs deleters(kReportDeleters, 0);
+        deleters.Add([&replaced] { replaced.reset(); }, 0);
         for (std::size_t from = 0; from < toDelete.size(); from += kDeletesAtOnce) {
             const std::size_t to = std::min(toDelete.size(), from + kDeletesAtOnce);
             deleters.Add([&, from, to] {
