@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace fv {
 namespace {
@@ -74,6 +75,28 @@ TEST(FileJobs, TheCallerTakesItsTurnsWhileItWaits)
     jobs.Finish();
     EXPECT_GE(whileHandingOver, 1);
     EXPECT_GE(turns - whileHandingOver, 1);
+    EXPECT_TRUE(onTheCallersThread);
+}
+
+// A caller with nothing to do while it waits (no turn of its own) runs the
+// jobs not yet begun itself, the last handed over first; a failure among
+// them is told as a helper's is, and the jobs not begun are dropped.
+TEST(FileJobs, ACallerWithNothingElseToDoRunsTheWaitingJobsItself)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> ran;
+    bool onTheCallersThread = true;
+    FileJobs jobs(0, 1 << 20);  // no helper at all: only the caller can run them
+    for (int i = 0; i < 5; ++i) {
+        jobs.Add([&, i] {
+            ran.push_back(i);
+            onTheCallersThread = onTheCallersThread && std::this_thread::get_id() == caller;
+            if (i == 2)
+                throw FileError("delete", "report 2", EACCES);
+        }, 1);
+    }
+    EXPECT_THROW(jobs.Finish(), FileError);
+    EXPECT_EQ(ran, (std::vector<int>{4, 3, 2}));
     EXPECT_TRUE(onTheCallersThread);
 }
 

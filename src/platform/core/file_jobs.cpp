@@ -67,6 +67,14 @@ void FileJobs::Add(std::function<void()> job, std::size_t bytes)
 void FileJobs::Finish()
 {
     std::unique_lock<std::mutex> lock(mutex_);
+    // A caller with nothing to do meanwhile runs the jobs not yet begun
+    // itself, the last handed over first, so that the helpers keep theirs in
+    // the order they were given.
+    while (!whileWaiting_ && !failure_ && !waiting_.empty()) {
+        Job job = std::move(waiting_.back());
+        waiting_.pop_back();
+        RunJob(lock, job);
+    }
     WaitUntil(lock, [&] { return failure_ || (waiting_.empty() && running_ == 0); });
     if (failure_) {
         DropWaiting();
@@ -83,24 +91,29 @@ void FileJobs::Help()
             return;
         Job job = std::move(waiting_.front());
         waiting_.pop_front();
-        ++running_;
-        lock.unlock();
-        std::exception_ptr failure;
-        try {
-            job.run();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        job.run = nullptr;  // its memory goes before it counts as done
-        lock.lock();
-        --running_;
-        held_ -= job.bytes;
-        if (failure && !failure_) {
-            failure_ = failure;
-            DropWaiting();  // the jobs after a failure are not begun
-        }
-        changed_.notify_all();
+        RunJob(lock, job);
     }
+}
+
+void FileJobs::RunJob(std::unique_lock<std::mutex>& lock, Job& job)
+{
+    ++running_;
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+        job.run();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    job.run = nullptr;  // its memory goes before it counts as done
+    lock.lock();
+    --running_;
+    held_ -= job.bytes;
+    if (failure && !failure_) {
+        failure_ = failure;
+        DropWaiting();  // the jobs after a failure are not begun
+    }
+    changed_.notify_all();
 }
 
 }  // namespace fv
