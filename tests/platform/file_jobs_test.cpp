@@ -78,19 +78,21 @@ TEST(FileJobs, TheCallerTakesItsTurnsWhileItWaits)
     EXPECT_TRUE(onTheCallersThread);
 }
 
-// A caller with nothing to do while it waits (no turn of its own) runs the
-// jobs not yet begun itself, the last handed over first; a failure among
-// them is told as a helper's is, and the jobs not begun are dropped.
-TEST(FileJobs, ACallerWithNothingElseToDoRunsTheWaitingJobsItself)
+// At the end the caller runs the jobs not yet begun itself, the last handed
+// over first, taking its own turn between them; a failure among them is told
+// as a helper's is, and the jobs not begun are dropped.
+TEST(FileJobs, AtTheEndTheCallerRunsTheWaitingJobsItself)
 {
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<int> ran;
     bool onTheCallersThread = true;
-    FileJobs jobs(0, 1 << 20);  // no helper at all: only the caller can run them
+    int turns = 0;
+    FileJobs jobs(0, 1 << 20, [&] { ++turns; });  // no helper: only the caller can run them
     for (int i = 0; i < 5; ++i) {
         jobs.Add([&, i] {
             ran.push_back(i);
             onTheCallersThread = onTheCallersThread && std::this_thread::get_id() == caller;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
             if (i == 2)
                 throw FileError("delete", "report 2", EACCES);
         }, 1);
@@ -98,6 +100,7 @@ TEST(FileJobs, ACallerWithNothingElseToDoRunsTheWaitingJobsItself)
     EXPECT_THROW(jobs.Finish(), FileError);
     EXPECT_EQ(ran, (std::vector<int>{4, 3, 2}));
     EXPECT_TRUE(onTheCallersThread);
+    EXPECT_GE(turns, 1);  // 12 ms of jobs: a turn came between them
 }
 
 }  // namespace

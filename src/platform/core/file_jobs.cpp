@@ -5,6 +5,9 @@
 
 namespace fv {
 
+// How often a waiting caller takes its own turn.
+constexpr auto kTurnEvery = std::chrono::milliseconds(10);
+
 FileJobs::FileJobs(std::size_t threads, std::size_t heldBytes, std::function<void()> whileWaiting)
     : threads_(threads), heldBytes_(heldBytes), whileWaiting_(std::move(whileWaiting))
 {
@@ -17,7 +20,7 @@ void FileJobs::WaitUntil(std::unique_lock<std::mutex>& lock, Done done)
         changed_.wait(lock, done);
         return;
     }
-    while (!changed_.wait_for(lock, std::chrono::milliseconds(10), done)) {
+    while (!changed_.wait_for(lock, kTurnEvery, done)) {
         lock.unlock();
         whileWaiting_();
         lock.lock();
@@ -67,13 +70,20 @@ void FileJobs::Add(std::function<void()> job, std::size_t bytes)
 void FileJobs::Finish()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    // A caller with nothing to do meanwhile runs the jobs not yet begun
-    // itself, the last handed over first, so that the helpers keep theirs in
-    // the order they were given.
-    while (!whileWaiting_ && !failure_ && !waiting_.empty()) {
+    // The caller runs the jobs not yet begun itself meanwhile, the last
+    // handed over first, so that the helpers keep theirs in the order they
+    // were given; its own turn comes between them every few milliseconds.
+    auto turn = std::chrono::steady_clock::now() + kTurnEvery;
+    while (!failure_ && !waiting_.empty()) {
         Job job = std::move(waiting_.back());
         waiting_.pop_back();
         RunJob(lock, job);
+        if (whileWaiting_ && std::chrono::steady_clock::now() >= turn) {
+            lock.unlock();
+            whileWaiting_();
+            lock.lock();
+            turn = std::chrono::steady_clock::now() + kTurnEvery;
+        }
     }
     WaitUntil(lock, [&] { return failure_ || (waiting_.empty() && running_ == 0); });
     if (failure_) {

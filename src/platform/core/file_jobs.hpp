@@ -2,8 +2,8 @@
 // File work handed to a few helper threads, for a step that writes many files
 // (the split's report files): the file system makes several files side by
 // side in little more time than one, so the step waits on the disk far less.
-// The caller goes on with its own work meanwhile and waits at the end (or,
-// when it has nothing to do while it waits, runs the jobs not yet begun). The
+// The caller goes on with its own work meanwhile and at the end runs the
+// jobs not yet begun beside the helpers, then waits for theirs. The
 // first failure of a job comes back to the caller (at its next hand-over or
 // at the end), and the jobs not yet begun then are dropped. The helpers touch
 // nothing but the files of their jobs.
@@ -35,8 +35,8 @@ public:
     // Hands a job over, which holds `bytes` of memory until it has run.
     // Throws the first failure of an earlier job.
     void Add(std::function<void()> job, std::size_t bytes);
-    // Waits until every job has run; throws the first failure. Without
-    // `whileWaiting` the caller runs waiting jobs itself meanwhile.
+    // Runs the jobs not yet begun here, beside the helpers, and waits until
+    // every job has run; throws the first failure.
     void Finish();
 
 private:
