@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -91,9 +92,16 @@ TEST_F(FindInReports, CtrlFFindsAsYouTypeStepsAroundAndEscapeRestoresTheWindow)
     const std::vector<int> hits = Occurrences(shown, "bramwell");
     ASSERT_GE(hits.size(), 3u);
 
+    // The clear button (an icon-theme look-up) is made when the bar first
+    // shows, not at every start, and is named for screen readers.
+    EXPECT_FALSE(text->isClearButtonEnabled());
     QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar->isVisible());
     EXPECT_TRUE(text->hasFocus());
+    EXPECT_TRUE(text->isClearButtonEnabled());
+    const QList<QToolButton*> clear = text->findChildren<QToolButton*>();
+    ASSERT_EQ(clear.size(), 1);
+    EXPECT_EQ(clear.front()->accessibleName(), "Clear the text to find");
     EXPECT_EQ(form()->width(), before.at("window").width());
     EXPECT_EQ(form()->height(), before.at("window").height() + bar->height());
     EXPECT_EQ(bar->geometry().top(), before.at("client").height());  // below the viewer

@@ -53,12 +53,9 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindText->setObjectName("FindText");
     FindText->setFixedWidth(240);
     FindText->setFont(ReportFont());
-    FindText->setClearButtonEnabled(true);
     FindText->installEventFilter(this);
     FindText->setAccessibleName("Find");
     FindText->setAccessibleDescription("A horse, jockey or trainer; Enter finds the next hit, Shift+Enter the previous.");
-    for (QToolButton* clear : FindText->findChildren<QToolButton*>())
-        clear->setAccessibleName("Clear the text to find");
     label->setBuddy(FindText);
 
     FindPrevious = new QToolButton(this);
