@@ -854,9 +854,9 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     out.Commit();
 
     // Every report file is deleted that can be, by a few helpers and the
-    // merge itself side by side (a run of reports each); the failures are told once, at the end, the
-    // first in the reports' order first. The replaced day's text is freed
-    // first, by one of them.
+    // merge itself side by side (a run of reports each); the failures are
+    // told once, at the end, the first in the reports' order first. The
+    // replaced day's text is freed first, by one of the helpers.
     std::vector<std::pair<std::size_t, FileError>> found;
     std::mutex foundLock;
     {

@@ -20,11 +20,15 @@ void FileJobs::WaitUntil(std::unique_lock<std::mutex>& lock, Done done)
         changed_.wait(lock, done);
         return;
     }
-    while (!changed_.wait_for(lock, kTurnEvery, done)) {
-        lock.unlock();
-        whileWaiting_();
-        lock.lock();
-    }
+    while (!changed_.wait_for(lock, kTurnEvery, done))
+        TakeTurn(lock);
+}
+
+void FileJobs::TakeTurn(std::unique_lock<std::mutex>& lock)
+{
+    lock.unlock();
+    whileWaiting_();
+    lock.lock();
 }
 
 FileJobs::~FileJobs()
@@ -79,9 +83,7 @@ void FileJobs::Finish()
         waiting_.pop_back();
         RunJob(lock, job);
         if (whileWaiting_ && std::chrono::steady_clock::now() >= turn) {
-            lock.unlock();
-            whileWaiting_();
-            lock.lock();
+            TakeTurn(lock);
             turn = std::chrono::steady_clock::now() + kTurnEvery;
         }
     }

@@ -47,6 +47,8 @@ private:
     void Help();
     // Runs a job taken from the waiting ones, the lock let go meanwhile.
     void RunJob(std::unique_lock<std::mutex>& lock, Job& job);
+    // The caller's own turn: whileWaiting_, the lock let go meanwhile.
+    void TakeTurn(std::unique_lock<std::mutex>& lock);
     // Waits until `done` holds, running whileWaiting_ between looks.
     template <class Done>
     void WaitUntil(std::unique_lock<std::mutex>& lock, Done done);
