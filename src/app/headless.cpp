@@ -26,7 +26,6 @@
 #include <QGuiApplication>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -220,12 +219,7 @@ void OnStopSignal(int)
 // process at once.
 void NoteStopSignals()
 {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+    OnStopSignals(OnStopSignal, true);
 }
 
 }  // namespace

@@ -8,4 +8,10 @@ namespace fv {
 void NoteStopRequest();
 bool StopRequested();
 
+// Calls `handler` (which must be safe in a signal handler) on each request to
+// end the program: SIGTERM (a session's or a timer's manager), SIGINT (Ctrl+C
+// in a shell) and SIGHUP. With `secondEndsAtOnce`, a second request after the
+// first ends the process at once, as if nobody caught it.
+void OnStopSignals(void (*handler)(int), bool secondEndsAtOnce);
+
 }  // namespace fv
