@@ -57,12 +57,6 @@ std::optional<int> ModeNumber(const std::string& text)
     return text[0] - '0';
 }
 
-// Writes a text and makes sure it got out (a full disk, a closed pipe).
-bool WriteAll(std::FILE* stream, const std::string& text)
-{
-    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
-}
-
 // An answer on standard output: status 0, or 1 with the reason on `err` when
 // it could not be written.
 int Answer(std::FILE* out, std::FILE* err, const std::string& text)
@@ -75,6 +69,11 @@ int Answer(std::FILE* out, std::FILE* err, const std::string& text)
 }
 
 }  // namespace
+
+bool WriteAll(std::FILE* stream, const std::string& text)
+{
+    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {

@@ -53,6 +53,10 @@ std::string VersionText();
 // The forms of the command line the program takes, one a line.
 std::string UsageLine();
 
+// Writes a text on a stream and makes sure it got out (a full disk, a closed
+// pipe): false when it did not.
+bool WriteAll(std::FILE* stream, const std::string& text);
+
 // Answers a command line that ends the program before any window: help and
 // version on `out` (status 0; 1 when they cannot be written), a refusal with
 // the usage line on `err` (status 2). Nothing for a command line that opens

@@ -51,8 +51,7 @@ std::string OneLine(std::string text)
 
 void Tell(std::FILE* stream, const std::string& text)
 {
-    std::fprintf(stream, "%s: %s\n", kCommandName, OneLine(text).c_str());
-    std::fflush(stream);
+    WriteAll(stream, std::string(kCommandName) + ": " + OneLine(text) + "\n");
 }
 
 // Runs a step; a failure is told on err and gives false.
@@ -78,7 +77,7 @@ void StopIfAsked()
 // Writes text on out and makes sure it got there (a full disk, a closed pipe).
 void Write(std::FILE* out, const std::string& text)
 {
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0)
+    if (!WriteAll(out, text))
         throw std::runtime_error(std::string("Cannot write the answer: ") + std::strerror(errno));
 }
 
@@ -104,8 +103,7 @@ void WriteList(std::FILE* out, const Catalogue& listing)
 // that cannot be written changes nothing of what was done.
 void Note(std::FILE* out, const std::string& text)
 {
-    std::fputs((text + "\n").c_str(), out);
-    std::fflush(out);
+    WriteAll(out, text + "\n");
 }
 
 // PRINT as a window just opened would run it: the PCL printer options'
