@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -155,6 +156,24 @@ TEST_F(Keyboard, EveryWindowHasOneTabChainOverAllItsControls)
         EXPECT_EQ(TabChain(d.findChild<QWidget*>("PrinterList0")),
                   (Names{"PrinterList0", "SelectOK", "DuplexBox", "LegalBox", "Darkness0"}));
         ExpectNoClash(&d);
+    });
+}
+
+// Enter in the options is OK, also on Check All or Clear All (which Space
+// presses): the choice made so far is taken, not changed again.
+TEST_F(Keyboard, EnterInTheOptionsIsOkWhereverTheFocusIs)
+{
+    Start();
+    InDialog<TOptionsForm>([this] { Trigger("OptionsMenu"); }, [](TOptionsForm& d) {
+        auto* tracks = d.findChild<QListWidget*>("TrackOptions");
+        ASSERT_TRUE(Focus(d.findChild<QPushButton*>("ClearAllTracks")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(Focus(d.findChild<QPushButton*>("CheckAllTracks")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+        for (int row = 0; row < tracks->count(); ++row)
+            EXPECT_EQ(tracks->item(row)->checkState(), Qt::Unchecked) << row;
     });
 }
 

@@ -96,6 +96,10 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
     emaxupdown->setAccessibleDescription("Up and Down change the number.");
     OptionsOk = new QPushButton("OK", this);
     OptionsOk->setObjectName("OptionsOk");
+    // Enter is OK wherever the focus is; Check All and Clear All take Space.
+    OptionsOk->setDefault(true);
+    CheckAllTracks->setAutoDefault(false);
+    ClearAllTracks->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(TrackOptions, 0, 0, 4, 2);
