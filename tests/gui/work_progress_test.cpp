@@ -56,7 +56,13 @@ protected:
 
 TEST_F(LongCommands, SaveAsPdfShowsItsSheetsAdvancingAndWritesTheWholeFile)
 {
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     ProgressWatch watch;
+    bool progressActive = false;
+    watch.eachTurn = [&] {
+        progressActive = progressActive || (ProgressWatch::Window() && ProgressWatch::Window()->isActiveWindow());
+    };
     SaveAsPdf(2);
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_EQ(ReadBytes(Pdf()).substr(0, 5), "%PDF-");
@@ -76,6 +82,11 @@ TEST_F(LongCommands, SaveAsPdfShowsItsSheetsAdvancingAndWritesTheWholeFile)
     EXPECT_EQ(last, total) << "the last sheet was not shown";
     EXPECT_TRUE(Begins(watch.Texts().front(), "Gathering report 1 of ")) << watch.Texts().front();
     EXPECT_EQ(ProgressWatch::Window(), nullptr) << "the progress window stays after the job";
+    // Where the progress window took the keyboard (this test platform gives
+    // it to every new window), its going gives it back to the main window.
+    EXPECT_TRUE(progressActive);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &form(); }, 2000))
+        << "no window has the keyboard after the job";
 }
 
 // Cancel at several points: the file already at the chosen name stays byte

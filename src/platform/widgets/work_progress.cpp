@@ -185,7 +185,16 @@ void WorkProgress::Show()
 
 void WorkProgress::Hide()
 {
+    if (!shown_)
+        return;
+    // A window manager may give the progress window the keyboard although
+    // it asks for none; then its going would leave the keyboard with no
+    // window at all. It goes back to the window the work ran over.
+    QPointer<QWidget> over = shown_->parentWidget();
+    const bool hadKeyboard = shown_->isActiveWindow();
     shown_.reset();
+    if (hadKeyboard && over)
+        over->window()->activateWindow();
 }
 
 WindowJobs::WindowJobs(QWidget* window) : window_(window) {}
