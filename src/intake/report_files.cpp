@@ -245,30 +245,58 @@ private:
 // and the merge walk the day's text with one of these, so they agree on every
 // line: those of a stored report are in its files, the others from the first
 // marker on are read back from the day's text by the merge.
+//
+// The cut is planned from the names of every marker line of the text, read
+// before the walk. A report the day's data service issued again replaces the
+// earlier one: of the markers of one name (in any case) the last one starts
+// the report's files, and the lines of the earlier ones stay in the day's
+// text; the report is listed once, at its first place, under its first
+// spelling. A marker starts no report when its name is not usable, when it
+// would share its twin with an earlier name (two names that differ only in
+// their third character), or when 1024 names came before it; its lines stay
+// in the day's text too.
 class ReportCut {
 public:
     enum class Place { BeforeFirstMarker, Report, Nowhere };
 
+    explicit ReportCut(const std::vector<std::string>& markerNames)
+    {
+        std::map<std::string, std::size_t> byFolded;       // folded name -> its report
+        std::map<std::string, std::string> twinOwners;     // folded twin -> folded name
+        for (std::size_t k = 0; k < markerNames.size(); ++k) {
+            const std::string& name = markerNames[k];
+            if (!IsUsableReportName(name))
+                continue;
+            const std::string folded = CaseFolded(name);
+            const std::string twin = CaseFolded(TwinName(name));
+            if (auto owner = twinOwners.find(twin); owner != twinOwners.end() && owner->second != folded)
+                continue;
+            if (auto known = byFolded.find(folded); known != byFolded.end()) {
+                reports_[known->second].storedAt = k;
+                continue;
+            }
+            if (reports_.size() == kMaxReportNames)
+                continue;
+            byFolded.emplace(folded, reports_.size());
+            twinOwners.emplace(twin, folded);
+            reports_.push_back({name, folded, k});
+        }
+        for (std::size_t i = 0; i < reports_.size(); ++i)
+            startsAt_.emplace(reports_[i].storedAt, i);
+    }
+
     // Takes the marker name of the next line (empty for a line that is no
-    // marker) and tells whether that line starts a new report file. A usable
-    // name starts one unless its files would be those of another report (two
-    // names that differ only in their third character share one twin: the
-    // lines stay where the open ones go), the same name stood before in any
-    // case, or 1024 names are stored; any other marker sends its lines nowhere.
+    // marker) and tells whether that line starts a report's files. A marker
+    // the plan does not know (the text is not the one it was planned from)
+    // starts none.
     bool Line(const std::string& name)
     {
         if (name.empty())
             return false;
-        std::string folded = CaseFolded(name);
-        bool usable = IsUsableReportName(name);
-        if (usable) {
-            auto owner = twinOwners_.find(CaseFolded(TwinName(name)));
-            if (owner != twinOwners_.end() && owner->second != folded)
-                return false;
-        }
-        if (usable && !stored_.count(folded) && stored_.size() < kMaxReportNames) {
-            stored_.insert(folded);
-            twinOwners_.emplace(CaseFolded(TwinName(name)), folded);
+        const std::size_t k = markers_++;
+        auto report = startsAt_.find(k);
+        if (report != startsAt_.end() && CaseFolded(name) == reports_[report->second].folded) {
+            order_.push_back(report->second);
             place_ = Place::Report;
             return true;
         }
@@ -277,12 +305,51 @@ public:
     }
     Place place() const { return place_; }
     // How many report files have been started.
-    std::size_t started() const { return stored_.size(); }
+    std::size_t started() const { return order_.size(); }
+    // The spelling a started report's files and list entry take: its first.
+    const std::string& StartedName() const { return reports_[order_.back()].name; }
+
+    // The reports whose files were started, in list order (where each first
+    // stood), and for each started report in text order its place in that
+    // list.
+    std::vector<std::string> ListedNames() const
+    {
+        std::vector<std::string> names;
+        for (std::size_t i : ListOrder())
+            names.push_back(reports_[i].name);
+        return names;
+    }
+    std::vector<std::size_t> MergeOrder() const
+    {
+        const std::vector<std::size_t> listed = ListOrder();
+        std::vector<std::size_t> place(reports_.size());
+        for (std::size_t at = 0; at < listed.size(); ++at)
+            place[listed[at]] = at;
+        std::vector<std::size_t> order;
+        for (std::size_t i : order_)
+            order.push_back(place[i]);
+        return order;
+    }
 
 private:
+    // The started reports by where they first stood (the plan's own order).
+    std::vector<std::size_t> ListOrder() const
+    {
+        std::vector<std::size_t> listed = order_;
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    }
+
+    struct Planned {
+        std::string name;    // its first spelling
+        std::string folded;
+        std::size_t storedAt;  // the marker that starts its files: its last
+    };
+    std::vector<Planned> reports_;                 // in the order their names first stand
+    std::map<std::size_t, std::size_t> startsAt_;  // marker index -> report
+    std::vector<std::size_t> order_;               // the reports started, in text order
+    std::size_t markers_ = 0;
     Place place_ = Place::BeforeFirstMarker;
-    std::set<std::string> stored_;                    // the stored names, case folded
-    std::map<std::string, std::string> twinOwners_;   // folded twin -> folded name
 };
 
 // A report whose files are still to be made: their paths, the plain file's
@@ -344,9 +411,11 @@ class ReportFilesSink {
 public:
     // While the split waits for the helpers, `whileWaiting` runs every few
     // milliseconds.
-    ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& names,
+    // Every report file it starts is noted in `made`, so that a split that
+    // fails can take them away again.
+    ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& made,
                     const PlainLimit& plainLimit, std::function<void()> whileWaiting)
-        : spellings_(baseFolder), names_(names), plainLimit_(plainLimit),
+        : spellings_(baseFolder), made_(made), plainLimit_(plainLimit),
           longLine_(TemporaryNameFor(dayText + "-line"), dayText),
           writers_(kReportWriters, kHeldReportsBytes, std::move(whileWaiting))
     {
@@ -357,7 +426,8 @@ public:
         Stop();
         const int limit = plainLimit_ ? plainLimit_(name) : 0;
         pending_ = PendingReport{spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit, {}};
-        names_.push_back(name);
+        made_.push_back(pending_->plain);
+        made_.push_back(pending_->twin);
     }
     void Stop()
     {
@@ -436,7 +506,7 @@ private:
     }
 
     FolderSpellings spellings_;
-    std::vector<std::string>& names_;
+    std::vector<std::string>& made_;
     const PlainLimit& plainLimit_;
     std::optional<PendingReport> pending_;
     std::unique_ptr<ReportPair> pair_;
@@ -455,19 +525,19 @@ struct NoFiles {
     void EndHeld(bool) {}
 };
 
-// Walks the day's text line by line, as the text-file rules read it, and
-// tells the sink where every line goes; the lines that go nowhere are noted
-// in `unstored`. Runs of lines that are already as they are written are
-// taken a block at a time and cut only at their marker lines; any other line
-// is read in parts.
+// Walks the day's text line by line, as the text-file rules read it, cut as
+// `cut` plans it, and tells the sink where every line goes; the lines that go
+// nowhere are noted in `unstored`. Runs of lines that are already as they are
+// written are taken a block at a time and cut only at their marker lines; any
+// other line is read in parts.
 template <class Sink>
-void WalkDayText(LineReader& reader, Sink& sink, std::vector<UnstoredRun>& unstored, Progress& progress)
+void WalkDayText(LineReader& reader, ReportCut& cut, Sink& sink, std::vector<UnstoredRun>& unstored,
+                 Progress& progress)
 {
-    ReportCut cut;
     std::uint64_t markers = 0;
     auto marker = [&](const std::string& name) {
         if (cut.Line(name))
-            sink.Start(name);
+            sink.Start(cut.StartedName());
         else if (cut.place() != ReportCut::Place::Report)
             sink.Stop();
         progress.Advance(++markers);
@@ -522,14 +592,170 @@ void WalkDayText(LineReader& reader, Sink& sink, std::vector<UnstoredRun>& unsto
     sink.Stop();
 }
 
-// Where the unstored lines of the day's text stand, read from the text.
-std::vector<UnstoredRun> FindUnstoredRuns(const std::string& dayText)
+constexpr std::array<unsigned char, 4> kPageEnds = {0x0C, 0x02, 0x0C, 0x02};
+
+// The bytes without their CRs, as the line reader gives them.
+std::string WithoutCr(std::string_view bytes)
 {
+    std::string kept;
+    kept.reserve(bytes.size());
+    for (char c : bytes)
+        if (c != '\r')
+            kept.push_back(c);
+    return kept;
+}
+
+// The marker name of a whole line of the day's text whose CRs are not yet
+// dropped, as the walk finds it in the line as read; a name longer than a
+// report name may be is kept one byte too long, which is enough to refuse it.
+std::string MarkerNameOf(std::string_view line)
+{
+    if (line.find('\x0C') == std::string_view::npos && line.find('\x02') == std::string_view::npos)
+        return {};
+    std::string name = line.find('\r') == std::string_view::npos ? MarkerName(line) : MarkerName(WithoutCr(line));
+    if (name.size() > kMaxReportNameLength + 1)
+        name.resize(kMaxReportNameLength + 1);
+    return name;
+}
+
+// The names of the marker lines of the day's text, in text order, read
+// before the split: the cut is planned from them, and the split's progress
+// can say "of how many". Only the lines that hold a page-ending byte (a few
+// in every report) are looked at: the rest of the text is passed over a block
+// at a time. A line longer than kHeldLineBytes is scanned in parts, as the
+// walk scans it. Progress learns the bytes read.
+std::vector<std::string> ReadMarkerNames(const std::string& dayText, Progress& progress)
+{
+    InFile in(dayText);
+    std::vector<char> buffer(kLinePart + kHeldLineBytes);
+    std::size_t kept = 0;  // the start of a line carried over from the last block
+    std::vector<std::string> names;
+    auto note = [&names](std::string name) {
+        if (!name.empty())
+            names.push_back(std::move(name));
+    };
+    std::optional<MarkerScan> longLine;  // a line longer than a block, until its end
+    for (;;) {
+        const std::size_t got = in.Read(buffer.data() + kept, kLinePart);
+        std::string_view text(buffer.data(), kept + got);
+        // The day's text ends at 0x1A.
+        const std::size_t end = text.find('\x1A');
+        const bool last = got == 0 || end != std::string_view::npos;
+        text = text.substr(0, end);
+        std::size_t from = 0;
+        if (longLine) {
+            const std::size_t lf = text.find('\n');
+            from = lf == std::string_view::npos ? text.size() : lf + 1;
+            longLine->Feed(WithoutCr(text.substr(0, lf)));
+            if (lf != std::string_view::npos || last) {
+                note(longLine->Name());
+                longLine.reset();
+            }
+        }
+        // The complete lines of the block: only those with a page-ending byte.
+        const std::size_t lastLf = text.rfind('\n');
+        const std::size_t whole = lastLf == std::string_view::npos || lastLf < from ? from : lastLf + 1;
+        for (std::size_t at = from; at < whole;) {
+            const char* found = FindFirstOfFour(text.data() + at, text.data() + whole, kPageEnds);
+            if (found == text.data() + whole)
+                break;
+            const std::size_t mark = static_cast<std::size_t>(found - text.data());
+            const std::size_t lf = text.rfind('\n', mark);
+            const std::size_t lineStart = lf == std::string_view::npos || lf < from ? from : lf + 1;
+            const std::size_t lineEnd = text.find('\n', mark);
+            note(MarkerNameOf(text.substr(lineStart, lineEnd - lineStart)));
+            at = lineEnd + 1;
+        }
+        std::string_view rest = text.substr(whole);
+        if (last) {
+            note(MarkerNameOf(rest));
+            return names;
+        }
+        if (rest.size() >= kHeldLineBytes) {
+            longLine.emplace();
+            longLine->Feed(WithoutCr(rest));
+            rest = {};
+        }
+        if (!rest.empty())
+            std::memmove(buffer.data(), rest.data(), rest.size());
+        kept = rest.size();
+        progress.Advance(in.BytesRead());
+    }
+}
+
+// Where the merge puts each report and each run of lines that no report
+// file holds: the reports in text order (as places in the report names;
+// npos for one the names do not hold), the runs by how many of those stand
+// before them.
+struct MergePlan {
+    std::vector<std::size_t> order;
     std::vector<UnstoredRun> unstored;
+};
+
+// The merge plan of the day's text as it stands, read from the text, for the
+// report names given: the text's reports found among the names whatever
+// their case, and the names the text does not hold put last, in their order,
+// so that no report file is left out.
+MergePlan ReadMergePlan(const std::string& dayText, const std::vector<std::string>& reportNames)
+{
+    ReportCut cut(ReadMarkerNames(dayText, NoProgress()));
     LineReader reader(dayText);
     NoFiles none;
-    WalkDayText(reader, none, unstored, NoProgress());
-    return unstored;
+    MergePlan plan;
+    WalkDayText(reader, cut, none, plan.unstored, NoProgress());
+
+    std::map<std::string, std::size_t> byFolded;
+    for (std::size_t i = 0; i < reportNames.size(); ++i)
+        byFolded.emplace(CaseFolded(reportNames[i]), i);
+    std::vector<bool> placed(reportNames.size());
+    const std::vector<std::string> listed = cut.ListedNames();
+    for (std::size_t at : cut.MergeOrder()) {
+        auto name = byFolded.find(CaseFolded(listed[at]));
+        const bool found = name != byFolded.end() && !placed[name->second];
+        plan.order.push_back(found ? name->second : std::string::npos);
+        if (found)
+            placed[name->second] = true;
+    }
+    for (std::size_t i = 0; i < reportNames.size(); ++i)
+        if (!placed[i])
+            plan.order.push_back(i);
+    return plan;
+}
+
+// A digest of the bytes [from, to) of a file, to tell whether they are still
+// those a split read (FNV-1a).
+std::uint64_t DigestOf(const std::string& path, std::uint64_t from, std::uint64_t to)
+{
+    InFile in(path);
+    in.SeekTo(from);
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
+    std::vector<char> buffer(kLinePart);
+    for (std::uint64_t left = to - from; left > 0;) {
+        const std::size_t n = in.Read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size())));
+        if (n == 0)
+            return ~digest;  // the file ends before the run: not the text the split read
+        for (std::size_t i = 0; i < n; ++i)
+            digest = (digest ^ static_cast<unsigned char>(buffer[i])) * 0x100000001b3ULL;
+        left -= n;
+    }
+    return digest;
+}
+
+// The split's notes as the merge plan, when they are of the day's text as it
+// stands: the same file, unchanged by its stamp, every unstored run holding
+// the bytes the split read there, and a place for every report name.
+std::optional<MergePlan> PlanFromNotes(const std::string& dayText, const FileStamp& stamp,
+                                       const std::vector<std::string>& reportNames, const DayTextCut* cut)
+{
+    if (!cut || cut->text != stamp || cut->order.size() != reportNames.size())
+        return std::nullopt;
+    for (std::size_t at : cut->order)
+        if (at >= reportNames.size())
+            return std::nullopt;
+    for (const UnstoredRun& run : cut->unstored)
+        if (DigestOf(dayText, run.from, run.to) != run.digest)
+            return std::nullopt;
+    return MergePlan{cut->order, cut->unstored};
 }
 
 // Copies the unstored lines of the day's text into the new one at their
@@ -559,79 +785,6 @@ private:
     std::size_t next_ = 0;
     std::string part_;
 };
-
-// Whether a whole line of the day's text (its CRs not yet dropped) is a
-// marker line, as MarkerName finds it: a form feed or 0x02 in it, and a name
-// after its first "@".
-constexpr std::array<unsigned char, 4> kPageEnds = {0x0C, 0x02, 0x0C, 0x02};
-
-bool IsMarkerLine(std::string_view line)
-{
-    if (line.find('\x0C') == std::string_view::npos && line.find('\x02') == std::string_view::npos)
-        return false;
-    std::size_t at = line.find('@');
-    if (at == std::string_view::npos)
-        return false;
-    while (++at < line.size() && line[at] == '\r') {
-    }
-    return at < line.size() && static_cast<unsigned char>(line[at]) > 32;
-}
-
-// The marker lines of the day's text, counted before the split so that its
-// progress can say "of how many". Only the lines that hold a page-ending byte
-// (a few in every report) are looked at: the rest of the text is passed over
-// a block at a time. A line longer than kHeldLineBytes is judged by its first
-// kHeldLineBytes bytes. Progress learns the bytes read.
-std::uint64_t CountMarkerLines(const std::string& dayText, Progress& progress)
-{
-    InFile in(dayText);
-    std::vector<char> buffer(kLinePart + kHeldLineBytes);
-    std::size_t kept = 0;  // the start of a line carried over from the last block
-    std::uint64_t count = 0;
-    bool skipToLineEnd = false;  // the rest of a line already judged
-    for (;;) {
-        const std::size_t got = in.Read(buffer.data() + kept, kLinePart);
-        std::string_view text(buffer.data(), kept + got);
-        // The day's text ends at 0x1A.
-        const std::size_t end = text.find('\x1A');
-        const bool last = got == 0 || end != std::string_view::npos;
-        text = text.substr(0, end);
-        std::size_t from = 0;
-        if (skipToLineEnd) {
-            const std::size_t lf = text.find('\n');
-            from = lf == std::string_view::npos ? text.size() : lf + 1;
-            skipToLineEnd = lf == std::string_view::npos;
-        }
-        // The complete lines of the block: only those with a page-ending byte.
-        const std::size_t lastLf = text.rfind('\n');
-        const std::size_t whole = lastLf == std::string_view::npos || lastLf < from ? from : lastLf + 1;
-        for (std::size_t at = from; at < whole;) {
-            const char* found = FindFirstOfFour(text.data() + at, text.data() + whole, kPageEnds);
-            if (found == text.data() + whole)
-                break;
-            const std::size_t mark = static_cast<std::size_t>(found - text.data());
-            const std::size_t lf = text.rfind('\n', mark);
-            const std::size_t lineStart = lf == std::string_view::npos || lf < from ? from : lf + 1;
-            const std::size_t lineEnd = text.find('\n', mark);
-            count += IsMarkerLine(text.substr(lineStart, lineEnd - lineStart));
-            at = lineEnd + 1;
-        }
-        std::string_view rest = text.substr(whole);
-        if (last) {
-            count += IsMarkerLine(rest);
-            return count;
-        }
-        if (rest.size() >= kHeldLineBytes) {
-            count += IsMarkerLine(rest);
-            skipToLineEnd = true;
-            rest = {};
-        }
-        if (!rest.empty())
-            std::memmove(buffer.data(), rest.data(), rest.size());
-        kept = rest.size();
-        progress.Advance(in.BytesRead());
-    }
-}
 
 // A report file of the base folder as the merge reads it: the entry of
 // exactly that name (as the split made it), else one that matches it without
@@ -720,28 +873,41 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
                   std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
                   Progress& progress)
 {
+    reportNames.clear();
     LoadScheduleList(baseFolder, scheduleLines);
 
     const std::string dayText = CaselessPath(baseFolder, kDayText);
-    progress.Begin({"Counting the reports", 0, false});
-    progress.Begin({"Splitting {done} of {total} reports", CountMarkerLines(dayText, progress), false});
-    // The text as it is read: a text replaced meanwhile is not the one the
-    // notes below are of.
+    // The text as it is read: a text that changes meanwhile is not the one
+    // the notes below are of.
     const FileStamp read = StampOf(dayText);
+    progress.Begin({"Counting the reports", 0, false});
+    const std::vector<std::string> markers = ReadMarkerNames(dayText, progress);
+    progress.Begin({"Splitting {done} of {total} reports", markers.size(), false});
+    ReportCut plan(markers);
     LineReader reader(dayText);
-    reportNames.clear();
     std::vector<UnstoredRun> unstored;
-    {
+    std::vector<std::string> made;
+    try {
         // While the split waits for the files to be made, progress is told
         // again where it stands, which lets a window answer meanwhile.
         ProgressAgain told(progress);
-        ReportFilesSink files(baseFolder, dayText, reportNames, plainLimit, [&told] { told.Again(); });
-        WalkDayText(reader, files, unstored, told);
+        ReportFilesSink files(baseFolder, dayText, made, plainLimit, [&told] { told.Again(); });
+        WalkDayText(reader, plan, files, unstored, told);
         files.Finish();
+    } catch (...) {
+        // A split that fails part way leaves nothing but the day's text: the
+        // report files it made go again (its helpers are done by now).
+        for (const std::string& path : made)
+            ::unlink(path.c_str());
+        throw;
     }
+    reportNames = plan.ListedNames();
     if (cut) {
-        cut->text = read;
+        cut->order = plan.MergeOrder();
+        for (UnstoredRun& run : unstored)
+            run.digest = DigestOf(dayText, run.from, run.to);
         cut->unstored = std::move(unstored);
+        cut->text = StampOf(dayText) == read ? read : FileStamp{};
     }
 }
 
@@ -756,14 +922,12 @@ struct CopiedReport {
 };
 
 // Writes the day's text rebuilt from the report files onto `out` (for E
-// reports the twin, which holds the whole report), with the lines that no
-// report file holds taken from the old day's text at their places: from the
-// split's notes in `unstored` when it has them, else from a reading of the
-// text. Returns the files each copied report leaves behind; nothing is
+// reports the twin, which holds the whole report) in the plan's order, with
+// the lines that no report file holds taken from the old day's text at their
+// places. Returns the files each copied report leaves behind; nothing is
 // deleted here.
 std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                                         const std::string& dayText, std::optional<std::vector<UnstoredRun>> unstoredRuns,
-                                         LineWriter& out)
+                                         const std::string& dayText, MergePlan plan, LineWriter& out)
 {
     // `gone` holds every file that counts as deleted from the moment its
     // report was copied, so a name listed twice (or in another case) is
@@ -773,12 +937,14 @@ std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const st
     std::set<std::string> gone;
 
     // The lines that no report file holds (a marker whose name cannot name
-    // files, the same name again, names past the 1024th) come back from the
-    // old day's text at their places.
-    UnstoredCopier unstored(dayText, unstoredRuns ? std::move(*unstoredRuns) : FindUnstoredRuns(dayText));
-    for (std::size_t index = 0; index < reportNames.size(); ++index) {
-        unstored.CopyBefore(index, out);
-        const std::string& name = reportNames[index];
+    // files, a report issued again before its last issue, names past the
+    // 1024th) come back from the old day's text at their places.
+    UnstoredCopier unstored(dayText, std::move(plan.unstored));
+    for (std::size_t place = 0; place < plan.order.size(); ++place) {
+        unstored.CopyBefore(place, out);
+        if (plan.order[place] == std::string::npos)
+            continue;
+        const std::string& name = reportNames[plan.order[place]];
         if (!IsUsableReportName(name))
             continue;
         const bool fullFromTwin = MergedFromTwin(name);
@@ -823,13 +989,23 @@ std::optional<InFile> HeldOpen(const std::string& path)
     }
 }
 
+// The merge plan for the day's text as it stands: the split's notes when
+// they hold for it, else read from it.
+MergePlan PlanFor(const std::string& dayText, const std::vector<std::string>& reportNames, const DayTextCut* cut)
+{
+    if (std::optional<MergePlan> noted = PlanFromNotes(dayText, StampOf(dayText), reportNames, cut))
+        return std::move(*noted);
+    return ReadMergePlan(dayText, reportNames);
+}
+
 }  // namespace
 
 void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                        const std::string& path)
+                        const std::string& path, const DayTextCut* cut)
 {
+    const std::string dayText = CaselessPath(baseFolder, kDayText);
     LineWriter out(path, OutFile::Replace::Atomically);
-    WriteMergedDay(baseFolder, reportNames, CaselessPath(baseFolder, kDayText), std::nullopt, out);
+    WriteMergedDay(baseFolder, reportNames, dayText, PlanFor(dayText, reportNames, cut), out);
     out.Commit();
 }
 
@@ -841,15 +1017,12 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut)
 {
     std::string dayText = CaselessPath(baseFolder, kDayText);
-    const FileStamp stamp = StampOf(dayText);
-    if (!stamp.exists)
+    if (!StampOf(dayText).exists)
         return;
 
     LineWriter out(dayText, OutFile::Replace::Atomically);
-    std::optional<std::vector<UnstoredRun>> unstored;
-    if (cut && cut->text == stamp)
-        unstored = cut->unstored;
-    const std::vector<CopiedReport> toDelete = WriteMergedDay(baseFolder, reportNames, dayText, std::move(unstored), out);
+    const std::vector<CopiedReport> toDelete =
+        WriteMergedDay(baseFolder, reportNames, dayText, PlanFor(dayText, reportNames, cut), out);
     std::optional<InFile> replaced = HeldOpen(dayText);
     out.Commit();
 

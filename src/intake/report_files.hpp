@@ -42,18 +42,23 @@ void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& s
 
 // Lines of the day's text that no report file holds (those of a marker that
 // starts no report): the bytes [from, to) of the text, standing after the
-// first `after` reports.
+// first `after` reports of the text (in text order), and a digest of those
+// bytes as the split read them.
 struct UnstoredRun {
     std::size_t after = 0;
     std::uint64_t from = 0, to = 0;
+    std::uint64_t digest = 0;
     bool operator==(const UnstoredRun&) const = default;
 };
 
 // What a split leaves for the merge of the same day's text: the text as it
-// was read (its stamp) and where its unstored lines stand, so that the merge
-// need not read the whole text again to find them.
+// was read (its stamp; none when it changed while it was split), where each
+// report stands in it (for each report in text order, its place in the report
+// names, which list a report issued twice at its first place) and where its
+// unstored lines stand, so that the merge need not read the whole text again.
 struct DayTextCut {
     FileStamp text;
+    std::vector<std::size_t> order;
     std::vector<UnstoredRun> unstored;
 };
 
@@ -63,10 +68,14 @@ using PlainLimit = std::function<int(const std::string& reportName)>;
 
 // Loads the schedule list (LoadScheduleList), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
-// most 1024, no name twice in any case). A marker whose name is not usable,
-// that names a report already stored (in any case), or that comes after the
-// 1024th name, starts no report: its lines are written to no report file and
-// stay in the day's text, which the merge takes them back from.
+// most 1024, no name twice in any case). A report issued again (its name
+// stands twice, in any case) is stored as last issued, and listed at its
+// first place under its first spelling; the lines of its earlier issues stay
+// in the day's text. A marker whose name is not usable, that would share its
+// twin with an earlier name, or that comes after the 1024th name, starts no
+// report: its lines are written to no report file and stay in the day's
+// text too, which the merge takes them back from. A split that fails leaves
+// no report file and no name: only the day's text.
 // Progress counts the marker lines passed of those the text holds (counted
 // first), "Splitting 412 of 901 reports"; the stage runs to its end once begun.
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
@@ -88,14 +97,16 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 // every report file as they were.
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames);
 // The same, after a split that recorded *cut: while the day's text is still
-// as that split read it, its unstored lines are taken from where the split
-// found them instead of a reading of the whole text.
+// as that split read it (the same file, unchanged, and the bytes of every
+// unstored run as the split read them), the reports and the unstored lines
+// are placed as the split found them instead of by a reading of the whole
+// text.
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut);
 
 // Writes the day's text as MergeDayText would rebuild it to the file at path
 // (replaced atomically), leaving the day's text and every report file as
 // they are. The day's text must be there.
 void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                        const std::string& path);
+                        const std::string& path, const DayTextCut* cut = nullptr);
 
 }  // namespace fv

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
@@ -257,10 +258,20 @@ TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
         ASSERT_EQ(program.messages.texts.size(), 1u);
         day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
         EXPECT_NE(day.find("@" + names.back()), std::string::npos);
+        // No report is listed whose files were never made.
+        EXPECT_TRUE(program.state.ReportNames.empty());
+        EXPECT_EQ(program.list().itemCount(), 0);
         program.form->close();
     }
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT"), day);
     EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Exec/Furlview.OPT"));
+    // Nothing but the day's text and the folder in the way: the report files
+    // made before the failure went with it.
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(profile.base()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"Furlview.TXT", "SimoDump.Lst", "Data", "Exec", "Help", "Archive",
+                                           names.at(9)}));
 }
 
 TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds)

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,48 @@ std::string DayWithUnstoredReports()
             text += "\x0C@B" + std::to_string(1000 + i) + "Zzz.RPT\r\nline " + std::to_string(i) + "\r\n";
         return text;
     }();
+    return day;
+}
+
+// The sample day with its first A report issued again at the end, as the
+// day's data service corrects a report.
+const std::string kCorrection = "the corrected report, as issued again";
+
+std::string DayWithAReportIssuedAgain()
+{
+    static const std::string day = CanonicalDay() + "\x0C@" + AReport() + " corrected\r\n" + kCorrection + "\r\n";
+    return day;
+}
+
+// The sample day, then a report whose name differs from the first A
+// report's only in its third character: the two would share one twin.
+std::string SharedTwinName()
+{
+    std::string name = AReport();
+    name[2] = name[2] == 'Q' ? 'R' : 'Q';
+    return name;
+}
+
+std::string DayWithANameSharingATwin()
+{
+    static const std::string day = CanonicalDay() + "\x0C@" + SharedTwinName() + "\r\nline of the shared twin\r\n";
+    return day;
+}
+
+// The sample day after a report whose name the split refuses; the same bytes
+// with that report moved to the end, as another program might rewrite the
+// day's text in place.
+const std::string kRefused = "\x0C@Furlview.TXT the day's own name\r\nrefused line\r\n";
+
+std::string DayWithARefusedReport()
+{
+    static const std::string day = kRefused + CanonicalDay();
+    return day;
+}
+
+std::string DayWithTheRefusedReportMoved()
+{
+    static const std::string day = CanonicalDay() + kRefused;
     return day;
 }
 
@@ -421,6 +464,57 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(program.form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
                  },
                  nullptr, nullptr, true, {}, {}, nullptr, nullptr, PrinterWithoutScheduler},
+        // A report issued again: the last issue is what the viewer shows (and
+        // what prints and is edited), listed once at the first place.
+        FaultRow{"AReportIssuedAgain", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     int listed = 0;
+                     for (const std::string& name : program.Items())
+                         listed += CaseFolded(name) == CaseFolded(AReport());
+                     EXPECT_EQ(listed, 1);
+                     EXPECT_NE(p.Read("QuillmarshData/Furlview/" + AReport()).find(kCorrection), std::string::npos);
+                     program.form->ShowInViewer(AReport());
+                     EXPECT_NE(program.form->ViewerText().find(kCorrection), std::string::npos);
+                 },
+                 nullptr, nullptr, true, {}, {}, DayWithAReportIssuedAgain},
+        // A name that would share another report's twin starts no report, and
+        // its lines are in no other report either.
+        FaultRow{"ANameThatSharesATwin", nullptr,
+                 [](TempProfile& p, StartedProgram& program) {
+                     EXPECT_LT(program.list().RowOf(SharedTwinName()), 0);
+                     for (const std::string& name : program.state.ReportNames)
+                         EXPECT_EQ(p.Read("QuillmarshData/Furlview/" + name).find("line of the shared twin"),
+                                   std::string::npos)
+                             << name;
+                 },
+                 nullptr, nullptr, true, {}, {}, DayWithANameSharingATwin},
+        // A split that fails part way leaves nothing but the day's text, and
+        // lists no report whose files were never made.
+        FaultRow{"ASplitThatFailsPartWay",
+                 [](TempProfile& p, auto&) {
+                     fs::create_directories(p.Base(FirstReportOfKind('E')));
+                     return true;
+                 },
+                 nullptr, FirstReportOfKind('E').c_str(), nullptr, false, {FirstReportOfKind('E')}},
+        // The day's text rewritten in place at the same size, its time set
+        // back, while the reports are out: the close merges the text as it
+        // now stands.
+        FaultRow{"DayTextRewrittenInPlaceWithItsTimeSetBack", nullptr,
+                 [](TempProfile& p, StartedProgram&) {
+                     const std::string path = p.Base("Furlview.TXT");
+                     const FileStamp stamp = StampOf(path);
+                     {
+                         OutFile inPlace(path);
+                         inPlace.Write(DayWithTheRefusedReportMoved());
+                         inPlace.Commit();
+                     }
+                     const timespec times[2] = {{0, UTIME_OMIT},
+                                                {static_cast<time_t>(stamp.changedNs / 1000000000),
+                                                 static_cast<long>(stamp.changedNs % 1000000000)}};
+                     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+                     ASSERT_TRUE(StampOf(path) == stamp);
+                 },
+                 nullptr, nullptr, true, {}, {}, DayWithARefusedReport, DayWithTheRefusedReportMoved},
         // A report past what the viewer holds shows cut with a count of the
         // lines left out; the editor refuses it before it opens.
         FaultRow{"AReportOf12Megabytes", nullptr,

@@ -111,7 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& line : fuzz::ModelLines(saved))
         markers += !MarkerName(line).empty();
     if (markers == checkedNames.size()) {
-        FV_FUZZ_CHECK(state.ReportNames == checkedNames);
+        // (A report issued again is listed under its first spelling, and
+        // saved as last issued, whose marker may spell it otherwise.)
+        auto folded = [](const std::vector<std::string>& names) {
+            std::vector<std::string> all;
+            for (const std::string& name : names)
+                all.push_back(CaseFolded(name));
+            return all;
+        };
+        FV_FUZZ_CHECK(folded(state.ReportNames) == folded(checkedNames));
         std::string loaded;
         for (const std::string& name : state.ReportNames)
             loaded += WholeReport(name);

@@ -3,9 +3,9 @@
 // ended by CR LF) from its first marker line on, whatever the names and bytes,
 // also when one report file went missing during the run, and the same for an
 // archive taken back as the day. Beside it a plain model of the split: a
-// marker line's name, names that may not name files, the same name again and
-// names past the 1024th starting no report, a name whose twin is another
-// report's staying where the open lines go. Half the inputs come after a
+// marker line's name, a report issued again stored as last issued and listed
+// where it first stood, names that may not name files, names whose twin is
+// another report's and names past the 1024th starting no report. Half the inputs come after a
 // first report of written lines that ends near the readers' block size, so
 // that the input's bytes straddle a block's end.
 #include "browser/archive.hpp"
@@ -52,28 +52,46 @@ struct Model {
 
 Model Split(std::string_view day)
 {
-    Model m;
+    // The plan: every report by its first spelling, in the order names first
+    // stand, with the marker that starts its files (its last one).
+    const std::vector<std::string> lines = fuzz::ModelLines(day);
     std::map<std::string, std::string> twinOwner;
+    std::map<std::string, std::size_t> lastMarker;  // upper-case name -> marker index
+    std::vector<std::string> planned;
+    std::size_t marker = 0;
+    for (const std::string& line : lines) {
+        const std::string name = MarkerName(line);
+        if (name.empty())
+            continue;
+        const std::size_t k = marker++;
+        if (!IsUsableReportName(name))
+            continue;
+        auto owner = twinOwner.find(Upper(TwinName(name)));
+        if (owner != twinOwner.end() && owner->second != Upper(name))
+            continue;
+        if (!lastMarker.count(Upper(name))) {
+            if (planned.size() == kMaxReportNames)
+                continue;
+            planned.push_back(name);
+            twinOwner[Upper(TwinName(name))] = Upper(name);
+        }
+        lastMarker[Upper(name)] = k;
+    }
+    // The walk: a report's last marker opens its files, any other marker
+    // sends its lines nowhere.
+    Model m;
     std::string open;  // upper-case name of the open report, or empty
-    for (const std::string& line : fuzz::ModelLines(day)) {
-        std::string name = MarkerName(line);
-        if (!name.empty()) {
-            bool usable = IsUsableReportName(name);
-            auto owner = twinOwner.find(Upper(TwinName(name)));
-            bool clash = usable && owner != twinOwner.end() && owner->second != Upper(name);
-            if (!clash) {
-                open.clear();
-                if (usable && !m.reports.count(Upper(name)) && m.names.size() < kMaxReportNames) {
-                    open = Upper(name);
-                    m.reports[open].clear();
-                    m.names.push_back(name);
-                    twinOwner[Upper(TwinName(name))] = open;
-                }
-            }
+    marker = 0;
+    for (const std::string& line : lines) {
+        if (const std::string name = MarkerName(line); !name.empty()) {
+            const std::size_t k = marker++;
+            auto last = lastMarker.find(Upper(name));
+            open = last != lastMarker.end() && last->second == k ? Upper(name) : std::string();
         }
         if (!open.empty())
             m.reports[open] += line + "\r\n";
     }
+    m.names = planned;
     return m;
 }
 

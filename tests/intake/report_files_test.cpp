@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fv {
@@ -106,25 +108,45 @@ TEST_F(DayText, SplitNeedsTheScheduleListAndTheDayText)
     EXPECT_EQ(schedule, std::vector<std::string>{"x"});
 }
 
-TEST_F(DayText, ANameThatStandsTwiceIsStoredOnceAndTheLaterReportStaysInTheDay)
+// The day's data service issues a report again to correct it: the last issue
+// is the report (its files, what is shown, printed and edited), listed once
+// at the first place under its first spelling; the earlier issues stay in the
+// day's text, and the close gives the day back whole with the edits in the
+// last issue.
+TEST_F(DayText, AReportIssuedAgainIsStoredAsLastIssuedAndListedAtItsFirstPlace)
 {
-    for (const char* second : {"\x0C@A01Kee", "\x0C@a01kEE"}) {
-        std::string later = Lines({second, "the later one"});
-        Put("Furlview.TXT", kA + later + kE);
+    const std::string second = Lines({"\x0C@a01kEE corrected", "the second issue"});
+    const std::string third = Lines({"\x0C@A01Kee", "the third issue"});
+    struct Case { const char* what; std::string day, stored, edited; };
+    const Case cases[] = {
+        {"again at once", kA + second + kE, second, kA + "EDIT\r\n" + kE},
+        {"again after another report", kA + kE + second, second, kA + kE + "EDIT\r\n"},
+        {"three issues", kA + second + kE + third, third, kA + second + kE + "EDIT\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Furlview.TXT", c.day);
         Split();
         EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee"}));
-        EXPECT_EQ(Get("A01Kee"), kA);
-        EXPECT_EQ(Get("A0~Kee"), kA);
+        EXPECT_EQ(Get("A01Kee"), c.stored);
+        EXPECT_EQ(Get("A0~Kee"), c.stored);
         Merge();
-        EXPECT_EQ(Get("Furlview.TXT"), kA + later + kE);
+        EXPECT_EQ(Get("Furlview.TXT"), c.day);
+
+        // Edited in the scratch editor: the edits go back at the last issue's place.
+        Split();
+        Put("A01Kee", "EDIT\r\n");
+        Merge();
+        EXPECT_EQ(Get("Furlview.TXT"), c.edited);
         EXPECT_EQ(Tree(profile.base()), (std::set<std::string>{"Furlview.TXT", "SimoDump.LST", "Data", "Exec",
                                                                "Help", "Archive"}));
     }
 }
 
-// The split notes where the lines of the day's text stand that no report file
-// holds, and the merge takes them from there while the text is as the split
-// read it; a text that changed since is read again.
+// The split notes where the reports and the lines of the day's text that no
+// report file holds stand, and the merge places them from there while the
+// text is as the split read it; a text that changed since is read again,
+// also when its stamp was made to look the same.
 TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
 {
     const std::string refused = Lines({"\x0C@Furlview.TXT", "refused"});
@@ -132,9 +154,10 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
     Put("Furlview.TXT", "before\r\n" + kA + refused + kE + again);
     DayTextCut cut;
     SplitDayText(profile.base(), names, schedule, nullptr, &cut);
-    ASSERT_EQ(cut.unstored.size(), 2u);
-    EXPECT_EQ(cut.unstored[0].after, 1u);
-    EXPECT_EQ(cut.unstored[0].to - cut.unstored[0].from, refused.size());
+    EXPECT_EQ(cut.order, (std::vector<std::size_t>{1, 0}));  // E01Kee, then the last A01Kee
+    ASSERT_EQ(cut.unstored.size(), 1u);                     // the first A01Kee and the refused one
+    EXPECT_EQ(cut.unstored[0].after, 0u);
+    EXPECT_EQ(cut.unstored[0].to - cut.unstored[0].from, kA.size() + refused.size());
     MergeDayText(profile.base(), names, &cut);
     EXPECT_EQ(Get("Furlview.TXT"), kA + refused + kE + again);
 
@@ -145,6 +168,28 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
     Put("Furlview.TXT", other + kA + kE);
     MergeDayText(profile.base(), names, &cut);
     EXPECT_EQ(Get("Furlview.TXT"), other + kA + kE);
+
+    // The same, rewritten in place at the same size with its time set back:
+    // the stamp is as before, the bytes are not.
+    const std::string day = kA + refused + kE;
+    Put("Furlview.TXT", day);
+    SplitDayText(profile.base(), names, schedule, nullptr, &cut);
+    const std::string path = profile.Base("Furlview.TXT");
+    const FileStamp stamp = StampOf(path);
+    const std::string moved = refused + kA + kE;  // the refused report moved to the front
+    ASSERT_EQ(moved.size(), day.size());
+    {
+        OutFile inPlace(path);
+        inPlace.Write(moved);
+        inPlace.Commit();
+    }
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {static_cast<time_t>(stamp.changedNs / 1000000000),
+                                static_cast<long>(stamp.changedNs % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_TRUE(StampOf(path) == cut.text);
+    MergeDayText(profile.base(), names, &cut);
+    EXPECT_EQ(Get("Furlview.TXT"), refused + kA + kE);
 }
 
 // Reports are gathered in memory and their files made by helpers, but one
@@ -277,9 +322,9 @@ TEST_F(DayText, ANameWhoseTwinBelongsToAnotherReportStartsNoReport)
     Put("Furlview.TXT", first + second + kB);
     Split();
     EXPECT_EQ(names, (std::vector<std::string>{"E1-Aqu", "B01Sar\xB3"}));
-    // Its lines stay in the report that is open.
-    EXPECT_EQ(Get("E1-Aqu"), first + second);
-    EXPECT_EQ(Get("E1~Aqu"), first + second);
+    // Its lines go into no report file: not into the report that is open.
+    EXPECT_EQ(Get("E1-Aqu"), first);
+    EXPECT_EQ(Get("E1~Aqu"), first);
     EXPECT_FALSE(Has("E1xAqu"));
     Merge();
     EXPECT_EQ(Get("Furlview.TXT"), first + second + kB);
@@ -350,7 +395,7 @@ TEST_F(DayText, EveryLineFromTheFirstMarkerOnComesBackWhateverTheNames)
     Put("Furlview.TXT", "before\r\n" + day);
     Split();
     EXPECT_EQ(names, (std::vector<std::string>{"A01Kee", "E01Kee"}));
-    EXPECT_EQ(Get("A01Kee"), kA);
+    EXPECT_EQ(Get("A01Kee"), Lines({"\x0C@A01KEE again", "r4"}));  // issued again
     EXPECT_EQ(Get("E0~Kee"), kE);
     Merge();
     EXPECT_EQ(Get("Furlview.TXT"), day);
@@ -375,6 +420,41 @@ TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)
         EXPECT_EQ(e.path(), dayText);
         EXPECT_NE(std::string(e.what()).find(dayText), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
+    }
+}
+
+// A split that fails part way (a report file that cannot be made) leaves
+// nothing but the day's text: no report file and no name, so that nothing
+// lists or reads a report whose files were never made.
+TEST_F(DayText, ASplitThatFailsPartWayLeavesOnlyTheDaysText)
+{
+    const std::string longLine = Lines({"\x0C@B02Kee", std::string(2 * 1024 * 1024, 'L')});
+    struct Case { const char* what; std::string obstacle; bool device; };
+    const Case cases[] = {
+        {"a folder at a report's name", "E01Kee", false},
+        {"a folder at a twin's name", "B0~Sar\xB3", false},
+        {"a full disk under a long line", "", true},  // the long line's own file goes too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProfile fresh;
+        const std::string base = fresh.base();
+        const std::string day = kA + kE + kB + longLine;
+        fresh.Write("QuillmarshData/Furlview/SimoDump.LST", "s\r\n");
+        fresh.Write("QuillmarshData/Furlview/Furlview.TXT", day);
+        const std::string obstacle = c.device ? TemporaryNameFor(base + "Furlview.TXT-line") : base + c.obstacle;
+        if (c.device)
+            fs::create_symlink("/dev/full", obstacle);
+        else
+            fs::create_directory(obstacle);
+        names = {"left from before"};
+        EXPECT_THROW(SplitDayText(base, names, schedule), FileError);
+        EXPECT_TRUE(names.empty());
+        EXPECT_EQ(ReadBytes(base + "Furlview.TXT"), day);
+        std::set<std::string> expected = {"Furlview.TXT", "SimoDump.LST", "Data", "Exec", "Help", "Archive"};
+        if (!c.device)
+            expected.insert(c.obstacle);
+        EXPECT_EQ(Tree(base), expected);
     }
 }
 
