@@ -144,7 +144,7 @@ private:
 struct DayState {
     explicit DayState(const RunState& s)
         : reportNames(s.ReportNames), scheduleLines(s.ScheduleLines), raceDate(s.RaceDate), daySplit(s.DaySplit),
-          relimitPending(s.settings.RelimitPending)
+          textCut(s.TextCut), limitedBySplit(s.LimitedBySplit), relimitPending(s.settings.RelimitPending)
     {
     }
     void PutBack(RunState& s) const
@@ -153,11 +153,15 @@ struct DayState {
         s.ScheduleLines = scheduleLines;
         s.RaceDate = raceDate;
         s.DaySplit = daySplit;
+        s.TextCut = textCut;
+        s.LimitedBySplit = limitedBySplit;
         s.settings.RelimitPending = relimitPending;
     }
     std::vector<std::string> reportNames, scheduleLines;
     std::string raceDate;
     bool daySplit;
+    std::shared_ptr<DayTextCut> textCut;
+    std::optional<RunState::ListingLimit> limitedBySplit;
     bool relimitPending;
 };
 
@@ -217,7 +221,7 @@ KeptDay KeepDayInArchive(const RunState& state)
     // first name that is free (a link never replaces a file) or found there.
     const std::string written = TemporaryNameFor(ArchivePath(state.BaseFolder, names.front()));
     if (state.DaySplit) {
-        WriteMergedDayText(state.BaseFolder, state.ReportNames, written);
+        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get());
     } else {
         // Not split completely: a close leaves the day's text as it is.
         InFile in(state.Path(kDayText));
