@@ -2,7 +2,8 @@
 // intake, printing, schedule and archive code need nothing of Qt. Run with a
 // base folder, it composes that folder's print file in every PCL layout.
 #include "intake/day_intake.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_split.hpp"
 #include "printing/pcl_composer.hpp"
 #include "schedule/schedule_fit.hpp"
 #include "state/folder_tree.hpp"

@@ -2,7 +2,6 @@
 
 #include "app/support_files.hpp"
 #include "intake/day_intake.hpp"
-#include "intake/report_files.hpp"
 #include "platform/core/environment.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/launcher.hpp"

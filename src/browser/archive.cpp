@@ -1,7 +1,8 @@
 #include "browser/archive.hpp"
 
 #include "intake/day_intake.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"

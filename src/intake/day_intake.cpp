@@ -2,7 +2,8 @@
 
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"

@@ -1,6 +1,6 @@
 #include "intake/performance_limiter.hpp"
 
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 

@@ -1,6 +1,7 @@
 // Archive names, saving the checked reports and taking an archive back as the day.
 #include "browser/archive.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"

@@ -4,7 +4,7 @@
 #include "browser/archive.hpp"
 #include "browser/day_file.hpp"
 #include "intake/day_intake.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"

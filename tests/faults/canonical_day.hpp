@@ -1,7 +1,8 @@
 #pragma once
 // The sample day as the merge rebuilds it: splitting and merging it again
 // gives the same bytes, so "as before" and "as after" are one text.
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_split.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"
 

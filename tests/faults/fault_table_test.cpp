@@ -4,7 +4,7 @@
 // before or as after, never half and never lost.
 #include "browser/forms/edit_form.hpp"
 #include "faults/canonical_day.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/core/view_text.hpp"

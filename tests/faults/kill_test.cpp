@@ -2,7 +2,7 @@
 // the shut-down, then started again: the day's text is the whole day
 // throughout, and the next run ends the normal way with nothing left behind.
 #include "faults/canonical_day.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"

@@ -2,7 +2,9 @@
 // memory) with the day whole: the limits of the data model, pushed.
 #include "intake/catalogue.hpp"
 #include "intake/race_data.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_names.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/view_text.hpp"
 #include "printing/panel_splitter.hpp"

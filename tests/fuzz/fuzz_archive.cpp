@@ -6,7 +6,9 @@
 // folder and a load without the schedule list fail and change nothing.
 #include "browser/archive.hpp"
 #include "fuzz_support.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_names.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "state/run_state.hpp"

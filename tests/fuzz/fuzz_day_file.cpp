@@ -4,7 +4,6 @@
 #include "browser/day_file.hpp"
 #include "fuzz_support.hpp"
 #include "intake/race_data.hpp"
-#include "intake/report_files.hpp"
 #include "platform/core/errors.hpp"
 
 using namespace fv;

@@ -5,7 +5,7 @@
 // chosen line once, in order, under a heading on each page or column, no more
 // lines to a page than the fit gives, each starting on a 600-dpi page.
 #include "fuzz_support.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_split.hpp"
 #include "schedule/schedule_fit.hpp"
 #include "schedule/schedule_printer.hpp"
 #include "support/recording_canvas.hpp"

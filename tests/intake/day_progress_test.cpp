@@ -3,7 +3,7 @@
 // and what a cancel while decoding leaves.
 #include "intake/day_intake.hpp"
 #include "intake/race_data.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"

@@ -1,5 +1,7 @@
 #include "intake/performance_limiter.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
+#include "intake/report_names.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "support/case_names.hpp"

@@ -2,7 +2,7 @@
 // file that the decoder's transform turns back into the day's text, report names
 // the program can use, and report layouts exactly as the intake, the limiter, the
 // scratch editor and the printing code read them.
-#include "intake/report_files.hpp"
+#include "intake/report_names.hpp"
 #include "platform/core/errors.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/temp_profile.hpp"

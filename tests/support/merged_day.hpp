@@ -2,7 +2,7 @@
 // The day's text as a close would merge it back at this moment: the folder
 // tree copied aside and merged there, so the program's own files stay as
 // they are. Header-only, for the tests that link the intake.
-#include "intake/report_files.hpp"
+#include "intake/report_merge.hpp"
 #include "support/temp_profile.hpp"
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 // and what was searched and found on standard error.
 #include "browser/report_search.hpp"
 #include "intake/race_data.hpp"
-#include "intake/report_files.hpp"
+#include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 

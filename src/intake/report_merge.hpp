@@ -1,0 +1,34 @@
+#pragma once
+// The merge: the report files put back together into the day's text at the
+// end of a run (and before an archive load), and then deleted. The lines of
+// the day's text that no report file holds come back from the old text at
+// their places, so nothing of the day is lost.
+#include "intake/day_text_walk.hpp"
+
+#include <string>
+#include <vector>
+
+namespace fv {
+
+// Rebuilds baseFolder + "Furlview.TXT" from the report files (for E reports the
+// twin, which holds the whole report) and then deletes them. The lines from
+// the first marker on that no report file holds are taken from the old day's
+// text and keep their places, so nothing of the day is lost. Does nothing when
+// the day's text is not there. The new text replaces the old one only once
+// every report has been copied; a failure before that leaves the old text and
+// every report file as they were.
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames);
+// The same, after a split that recorded *cut: while the day's text is still
+// as that split read it (the same file, unchanged, and the bytes of every
+// unstored run as the split read them), the reports and the unstored lines
+// are placed as the split found them instead of by a reading of the whole
+// text.
+void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut);
+
+// Writes the day's text as MergeDayText would rebuild it to the file at path
+// (replaced atomically), leaving the day's text and every report file as
+// they are. The day's text must be there.
+void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
+                        const std::string& path, const DayTextCut* cut = nullptr);
+
+}  // namespace fv
