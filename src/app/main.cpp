@@ -2,11 +2,14 @@
 #include "app/headless.hpp"
 #include "app/identity.hpp"
 #include "app/program.hpp"
+#include "platform/widgets/window_system.hpp"
+#include "product.hpp"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 int main(int argc, char** argv)
@@ -30,7 +33,13 @@ int main(int argc, char** argv)
             dayFile = absolute.string();
     }
 
+    // Without a display there is no window: one line says why, and nothing
+    // of the day has been touched.
+    auto windowSystem = std::make_unique<fv::WindowSystemStart>([](const std::string& reason) {
+        fv::WriteAll(stderr, std::string(fv::kCommandName) + ": cannot open the window: " + reason + "\n");
+    });
     QApplication app(argc, argv);
+    windowSystem.reset();
     fv::SetApplicationIdentity();
     return fv::RunFurlview(app, dayFile);
 }
