@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <thread>
 
@@ -28,7 +27,10 @@ constexpr int kKnockSilenceMs = 1000;
 class DoorKeeper : public QObject {
 public:
     DoorKeeper(InstanceDoor& door, TMainForm& form)
-        : QObject(&form), door_(door), form_(form), listening_(new QSocketNotifier(door.fd(), QSocketNotifier::Read, this))
+        : QObject(&form),
+          door_(door),
+          form_(form),
+          listening_(new QSocketNotifier(door.fd(), QSocketNotifier::Read, this))
     {
         silence_.setSingleShot(true);
         silence_.setInterval(kKnockSilenceMs);
