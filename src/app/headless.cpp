@@ -1,13 +1,12 @@
 #include "app/headless.hpp"
 
 #include "app/command_line.hpp"
-#include "app/program.hpp"
 #include "app/startup.hpp"
+#include "app/tree_lock.hpp"
 #include "browser/archive.hpp"
 #include "browser/day_file.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/core/files.hpp"
-#include "platform/core/instance_lock.hpp"
 #include "platform/core/progress.hpp"
 #include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
@@ -152,10 +151,13 @@ void ChoosePrinterForRun(PrinterList& printers, const std::string& name)
 
 int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, std::FILE* err)
 {
-    // The window's lock, never its door: a window that runs is not handed
+    // The tree's lock, never its door: a window that runs is not handed
     // anything, and a window started meanwhile is told that a copy runs.
-    if (!AcquireInstanceLock(kInstanceLockName, kInstanceLockWaitMs)) {
-        Tell(err, kRunningMessage);
+    // Without a lock the run cannot know that nobody else works on the
+    // tree: it does nothing.
+    const TreeLock lock = LockFolderTree(kInstanceLockWaitMs);
+    if (lock.state != TreeLock::State::Held) {
+        Tell(err, lock.state == TreeLock::State::HeldByAnother ? kRunningMessage : lock.problem);
         return 1;
     }
 
@@ -169,6 +171,7 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         return 1;
 
     RunState state;
+    state.FirstStart = lock.firstStart;
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {

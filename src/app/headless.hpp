@@ -11,7 +11,8 @@ namespace fv {
 struct CommandLine;
 class PrinterList;
 
-// Why a run without a window is refused while the window is open.
+// Why a run without a window is refused while the window (or another such
+// run) holds the folder tree.
 inline constexpr const char* kRunningMessage = "Furlview is running: close it first.";
 
 // Runs a command line whose Headless() is true, in an application that

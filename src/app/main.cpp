@@ -2,11 +2,14 @@
 #include "app/headless.hpp"
 #include "app/identity.hpp"
 #include "app/program.hpp"
+#include "platform/widgets/window_system.hpp"
+#include "product.hpp"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 int main(int argc, char** argv)
@@ -30,7 +33,23 @@ int main(int argc, char** argv)
             dayFile = absolute.string();
     }
 
+    // The tree is locked, or the day file handed over to the copy that holds
+    // it, before any display is needed: a shell without one can still hand
+    // a file to the window.
+    const fv::WindowStart start = fv::BeginWindowStart(dayFile);
+    if (start.outcome == fv::WindowStart::Outcome::HandedOver)
+        return 0;
+    // Without a display there is no window: one line says why, and nothing
+    // of the day has been touched.
+    const bool refused = start.outcome == fv::WindowStart::Outcome::Refused;
+    auto windowSystem = std::make_unique<fv::WindowSystemStart>([refused](const std::string& reason) {
+        fv::WriteAll(stderr, std::string(fv::kCommandName) + ": " +
+                                 (refused ? std::string(fv::kOneInstanceMessage)
+                                          : "cannot open the window: " + reason) +
+                                 "\n");
+    });
     QApplication app(argc, argv);
+    windowSystem.reset();
     fv::SetApplicationIdentity();
-    return fv::RunFurlview(app, dayFile);
+    return fv::RunFurlview(app, start, dayFile);
 }

@@ -6,7 +6,6 @@
 #include "browser/forms/main_form.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/instance_door.hpp"
-#include "platform/core/instance_lock.hpp"
 #include "platform/core/stop_request.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -69,21 +68,50 @@ void CloseOnStopRequest(TMainForm& form)
 
 }  // namespace
 
+WindowStart BeginWindowStart(const std::string& dayFile)
+{
+    WindowStart start;
+    // With a day file, a running copy is asked to open it at once.
+    start.lock = LockFolderTree(dayFile.empty() ? kInstanceLockWaitMs : 0);
+    if (start.lock.state == TreeLock::State::HeldByAnother && !dayFile.empty()) {
+        switch (HandOverDayFile(start.lock.folders.base, kInstanceLockWaitMs, dayFile)) {
+        case HandOver::Taken:
+            start.outcome = WindowStart::Outcome::HandedOver;
+            return start;
+        case HandOver::LockTaken:
+            start.lock.state = TreeLock::State::Held;
+            break;
+        case HandOver::NoLock:
+            start.lock.state = TreeLock::State::Unlockable;
+            break;
+        case HandOver::Refused:
+            break;
+        }
+    }
+    // No lock to be had: the window runs rather than refuse to start, and
+    // start-up tells what is wrong with the tree.
+    if (start.lock.state == TreeLock::State::HeldByAnother)
+        start.outcome = WindowStart::Outcome::Refused;
+    return start;
+}
+
 int RunFurlview(QApplication& app, const std::string& dayFile)
 {
-    // With a day file, a running copy is asked to open it at once.
-    bool locked = AcquireInstanceLock(kInstanceLockName, dayFile.empty() ? kInstanceLockWaitMs : 0);
-    if (!locked && !dayFile.empty()) {
-        const HandOver handOver = HandOverDayFile(kInstanceLockName, kInstanceLockWaitMs, dayFile);
-        if (handOver == HandOver::Taken)
-            return 0;
-        locked = handOver == HandOver::LockTaken;
-    }
-    if (!locked) {
+    return RunFurlview(app, BeginWindowStart(dayFile), dayFile);
+}
+
+int RunFurlview(QApplication& app, const WindowStart& start, const std::string& dayFile)
+{
+    if (start.outcome == WindowStart::Outcome::HandedOver)
+        return 0;
+    if (start.outcome == WindowStart::Outcome::Refused) {
         ShowMessage(nullptr, kOneInstanceMessage);
         return 1;
     }
-    std::optional<InstanceDoor> door = InstanceDoor::Open(kInstanceLockName);
+    // Only the copy that holds the tree has its door.
+    std::optional<InstanceDoor> door = start.lock.state == TreeLock::State::Held
+                                           ? InstanceDoor::Open(start.lock.folders.base, kInstanceLockName)
+                                           : std::nullopt;
 
     CatchStopRequests();
     LetOversizeWritesFail();
@@ -93,6 +121,7 @@ int RunFurlview(QApplication& app, const std::string& dayFile)
     app.processEvents();
 
     RunState state;
+    state.FirstStart = start.lock.firstStart;
     CupsPrinterList printers;
     ProgramWindows windows = MakeWindows(state, printers);
     // Before start-up, whose messages may wait in a box for the user.

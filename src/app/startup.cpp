@@ -2,7 +2,6 @@
 
 #include "app/support_files.hpp"
 #include "intake/day_intake.hpp"
-#include "platform/core/environment.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/launcher.hpp"
 #include "platform/core/temporary_files.hpp"
@@ -23,11 +22,14 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
 
     // 2. Folders.
-    state.HomeFolder = ProfileFolder() + "/";
-    state.BaseFolder = state.HomeFolder + "QuillmarshData/Furlview/";
+    const ProgramFolders folders = FoldersOfProfile();
+    state.HomeFolder = folders.home;
+    state.BaseFolder = folders.base;
     // The program is its own per-user installation: what is missing of the
-    // folder tree is made here (the whole tree at the first start).
-    state.FirstStart = MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder;
+    // folder tree is made here (the whole tree at the first start). The
+    // program entry may have made it already, to lock it: then it said so.
+    if (MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder)
+        state.FirstStart = true;
 
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.

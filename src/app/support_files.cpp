@@ -2,6 +2,7 @@
 
 #include "state/folder_tree.hpp"
 #include "state/report_kinds.hpp"
+#include "platform/core/environment.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/resources.hpp"
@@ -39,6 +40,14 @@ void CheckWritable(const std::string& folder)
 }
 
 }  // namespace
+
+ProgramFolders FoldersOfProfile()
+{
+    ProgramFolders folders;
+    folders.home = ProfileFolder() + "/";
+    folders.base = folders.home + "QuillmarshData/Furlview/";
+    return folders;
+}
 
 FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& baseFolder)
 {

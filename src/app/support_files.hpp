@@ -7,6 +7,13 @@
 
 namespace fv {
 
+// The profile folder (HomeFolder) and the base folder of the folder tree
+// under it (BaseFolder), each ending with '/', as the environment names them.
+struct ProgramFolders {
+    std::string home, base;
+};
+ProgramFolders FoldersOfProfile();
+
 // What making the folder tree did.
 struct FolderTreeMade {
     bool baseFolder = false;           // the base folder itself was new: a first start

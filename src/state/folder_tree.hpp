@@ -41,10 +41,14 @@ inline constexpr const char* kHelpPageB = "Help/B-Report.HLP";
 // The desktop launcher's caption (and file name).
 inline constexpr const char* kShortcutCaption = "Quillmarsh FURLVIEW";
 
+// The lock file that keeps a second run off the tree. (The socket beside it,
+// its name + ".door", is longer than any report name.)
+inline constexpr const char* kTreeLockFile = "!Furlview@@@";
+
 // The names directly in BaseFolder that belong to the program: no report may
 // be stored under one of them (or under a spelling that differs only in case).
-inline constexpr std::array<std::string_view, 9> kOwnNames = {
+inline constexpr std::array<std::string_view, 10> kOwnNames = {
     kDayText, kPrintFile, kPclOutputFile, kScratchFile, kScheduleList,
-    kDataFolder, kExecFolder, kHelpFolder, kArchiveFolder};
+    kDataFolder, kExecFolder, kHelpFolder, kArchiveFolder, kTreeLockFile};
 
 }  // namespace fv

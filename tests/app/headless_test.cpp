@@ -11,12 +11,10 @@
 #include "support/folder_files.hpp"
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
-#include "support/runtime_folder.hpp"
 
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -115,24 +113,10 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessFailure, ::testing::ValuesIn(kFailingRuns),
                          [](const auto& info) { return CaseName(info.param.what); });
 
-QApplication& App()
-{
-    return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
-
-TMainForm* ShownMainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<TMainForm*>(w); main && main->isVisible())
-            return main;
-    return nullptr;
-}
-
 // While the window is open, none of the three runs: they do not hand it
 // anything (their day file is not offered to the window) and touch nothing.
 TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
 {
-    OwnRuntimeFolder runtime;
     TempProfile profile;
     TempFolder in;
     sampleday::WriteSampleDay(profile.base(), {});
@@ -148,35 +132,26 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
     bool started = false;
     FolderFiles whileOpen;
     std::string dateWhileRefused, changedByTheRuns;
-    QTimer watch;
-    watch.setInterval(20);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        TMainForm* form = ShownMainWindow();
-        if (!form)
-            return;
+    const int status = RunAndWatch([&](TMainForm& form) {
         if (!started) {
             started = true;
             whileOpen = FilesUnder(profile.path());
             for (int i = 0; i < 3; ++i)
                 StartProgram(runs[i], commands[i]);
-            return;
+            return false;
         }
         bool ended = true;
         for (QProcess& run : runs)
             ended = ended && run.state() == QProcess::NotRunning;
         if (!ended && std::chrono::steady_clock::now() < deadline)
-            return;
-        watch.stop();
+            return false;
         for (QProcess& run : runs)
             results.push_back(Finished(run));
-        dateWhileRefused = form->findChild<QLabel*>("RaceDate")->text().toStdString();
+        dateWhileRefused = form.findChild<QLabel*>("RaceDate")->text().toStdString();
         changedByTheRuns = Differences(whileOpen, FilesUnder(profile.path()));
-        form->close();
+        return true;
     });
-    watch.start();
-    const int status = RunFurlview(App());
-    watch.stop();
 
     EXPECT_EQ(status, 0);
     ASSERT_EQ(results.size(), 3u);
@@ -192,10 +167,10 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
     EXPECT_FALSE(in.Exists("out.pdf"));
 }
 
-// Whether anyone holds the lock of the program's copies.
-bool LockHeld()
+// Whether anyone holds the lock of the profile's folder tree.
+bool LockHeld(const TempProfile& profile)
 {
-    const int fd = ::open(InstanceLockPath(kInstanceLockName).c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(InstanceLockPath(profile.base(), kInstanceLockName).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -208,7 +183,6 @@ bool LockHeld()
 // goes on undisturbed.
 TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
 {
-    OwnRuntimeFolder runtime;
     TempProfile profile;
     TempFolder in;
     sampleday::WriteSampleDay(profile.base(), {});
@@ -221,9 +195,9 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     QProcess run;
     StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LockHeld() && std::chrono::steady_clock::now() < deadline)
+    while (!LockHeld(profile) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(LockHeld());
+    ASSERT_TRUE(LockHeld(profile));
 
     RecordedMessages messages;
     EXPECT_EQ(RunFurlview(App()), 1);

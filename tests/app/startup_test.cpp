@@ -277,7 +277,7 @@ TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
 TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds)
 {
     TempProfile profile;
-    int fd = ::open(InstanceLockPath(kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
+    int fd = ::open(InstanceLockPath(profile.base(), kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     RecordedMessages messages;
@@ -296,9 +296,10 @@ TEST(SingleInstance, SecondCopyShowsTheMessageAndEnds)
 
 TEST(SingleInstance, LockLeftByACopyThatDiedIsTaken)
 {
+    TempFolder tree;
     pid_t holder = ::fork();
     if (holder == 0) {
-        int fd = ::open(InstanceLockPath(kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
+        int fd = ::open(InstanceLockPath(tree.path(), kInstanceLockName).c_str(), O_RDWR | O_CREAT, 0600);
         ::flock(fd, LOCK_EX);
         ::_exit(0);  // ends without releasing it
     }
@@ -306,7 +307,7 @@ TEST(SingleInstance, LockLeftByACopyThatDiedIsTaken)
     ::waitpid(holder, &status, 0);
     pid_t next = ::fork();
     if (next == 0)
-        ::_exit(AcquireInstanceLock(kInstanceLockName, 2000) ? 0 : 1);
+        ::_exit(AcquireInstanceLock(tree.path(), kInstanceLockName, 2000) ? 0 : 1);
     ::waitpid(next, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

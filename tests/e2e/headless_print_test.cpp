@@ -13,7 +13,6 @@
 #include "support/folder_files.hpp"
 #include "support/pdf_tools.hpp"
 #include "support/program_run.hpp"
-#include "support/runtime_folder.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -45,8 +44,8 @@ std::string Drained(std::FILE* file)
 // clock the test fixed.
 ProgramRun InProcess(const std::vector<std::string>& args)
 {
-    // The run keeps the lock until the test program ends.
-    OwnRuntimeFolder runtime;
+    // The run keeps the lock of the test's profile until the test program
+    // ends: one run on each profile.
     const CommandLine line = ParseCommandLine(args);
     EXPECT_TRUE(line.Headless());
     std::FILE* out = std::tmpfile();

@@ -5,6 +5,7 @@
 #include "intake/report_names.hpp"
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
+#include "state/folder_tree.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,8 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
                 left.insert(entry.path().lexically_relative(profile.base()).string());
         for (const std::string& name : left) {
             EXPECT_EQ(name.find(TemporaryNameFor("")), std::string::npos) << name;
-            EXPECT_TRUE(name == "Furlview.TXT" || name == "SimoDump.Lst" || name.find('/') != std::string::npos)
+            EXPECT_TRUE(name == "Furlview.TXT" || name == "SimoDump.Lst" || name == kTreeLockFile ||
+                        name.find('/') != std::string::npos)
                 << name;
         }
         profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");

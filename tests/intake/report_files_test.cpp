@@ -535,7 +535,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Furlview.PRN", false}, NameCase{"furlview.pcl", false},
                       NameCase{"Furlview.TMP", false}, NameCase{"SimoDump.LST", false},
                       NameCase{"Data", false}, NameCase{"exec", false}, NameCase{"HELP", false},
-                      NameCase{"Archive", false}));
+                      NameCase{"Archive", false}, NameCase{"!Furlview@@@", false},
+                      NameCase{"!FURLVIEW@@@", false}));
 
 TEST(ReportNameRules, TwinAndNulAndTemporaryNames)
 {

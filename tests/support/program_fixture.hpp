@@ -3,6 +3,7 @@
 // exactly as the program entry does, with the message box seam recording what
 // would have been shown. Header-only: only the test programs that link the
 // windows include it.
+#include "app/program.hpp"
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
 #include "browser/forms/options_form.hpp"
@@ -42,6 +43,41 @@ inline PrinterList& NoPrinters()
 {
     static FixedPrinterList none({}, "");
     return none;
+}
+
+// The application of the window tests.
+inline QApplication& App()
+{
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// The main window the program entry has shown; none before (or after).
+inline TMainForm* ShownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<TMainForm*>(w); main && main->isVisible())
+            return main;
+    return nullptr;
+}
+
+// Runs the program entry in this process (with the start's day file, if
+// any) and looks at its shown main window every 20 ms until `look` says it
+// is done; the window is then closed. Returns the entry's exit status.
+inline int RunAndWatch(const std::function<bool(TMainForm&)>& look, const std::string& dayFile = {})
+{
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TMainForm* form = ShownMainWindow();
+        if (form && look(*form)) {
+            watch.stop();
+            form->close();
+        }
+    });
+    watch.start();
+    const int status = RunFurlview(App(), dayFile);
+    watch.stop();
+    return status;
 }
 
 struct StartedProgram {

@@ -1,9 +1,8 @@
 #pragma once
 // A private runtime folder (XDG_RUNTIME_DIR, mode 0700) for one test program,
-// removed when the program ends, so that nothing a test locks or leaves
-// there is shared with another program or the real session; and one for a
-// single test, whose lock and door stay its own.
-#include "support/temp_profile.hpp"
+// removed when the program ends, so that nothing Qt leaves there is shared
+// with another program or the real session. (The program's lock and door
+// live in the folder tree of each test's own profile.)
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,26 +32,6 @@ public:
 
 private:
     std::string path_;
-};
-
-// The lock and the door of one test in a runtime folder of its own: a copy
-// run in the test program keeps its lock until the program ends, and the
-// programs the test starts inherit the folder.
-class OwnRuntimeFolder {
-public:
-    OwnRuntimeFolder() : saved_(std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "")
-    {
-        ::chmod(folder_.path().c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-    }
-    ~OwnRuntimeFolder() { ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1); }
-    OwnRuntimeFolder(const OwnRuntimeFolder&) = delete;
-    OwnRuntimeFolder& operator=(const OwnRuntimeFolder&) = delete;
-    std::string path() const { return folder_.path(); }
-
-private:
-    TempFolder folder_;
-    std::string saved_;
 };
 
 }  // namespace fv

@@ -58,6 +58,8 @@ public:
     // start): opened once nothing else is being asked or done, the window
     // brought to the front first when asked.
     void OpenFromOutside(const std::string& path, bool bringToFront);
+    // Such a file is waiting to be opened.
+    bool FromOutsideWaiting() const { return !waitingPath_.empty(); }
     // A day was shown (start-up, an archive load): the race-data file as it
     // stands is the one taken in, and without a day the viewer shows the page.
     void DayShown();

@@ -351,6 +351,11 @@ void TMainForm::OpenDayFileFromOutside(const std::string& path, bool bringToFron
     dayFiles_->OpenFromOutside(path, bringToFront);
 }
 
+bool TMainForm::DayFileFromOutsideWaiting() const
+{
+    return dayFiles_->FromOutsideWaiting();
+}
+
 void TMainForm::OpenDayFileClick()
 {
     dayFiles_->OpenDayFileClick();

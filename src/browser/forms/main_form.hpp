@@ -76,6 +76,8 @@ public:
     // second start): opened as "Open Day File..." does, the window brought
     // to the front first when asked (a second start's file).
     void OpenDayFileFromOutside(const std::string& path, bool bringToFront = true);
+    // Such a file waits to be opened until nothing else is asked or done.
+    bool DayFileFromOutsideWaiting() const;
     // Shows BaseFolder + name in the viewer if that file exists, as the
     // current view; otherwise nothing changes.
     void ShowInViewer(const std::string& name);

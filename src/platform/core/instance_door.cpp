@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fv {
 
@@ -18,14 +19,46 @@ namespace {
 
 // A file name handed over is at most this long (the system's path limit).
 constexpr std::size_t kMaxMessage = 4096;
-// How long the running copy waits for the rest of a knock's message.
-constexpr int kMessageWaitMs = 1000;
 constexpr char kTaken = '1';
+constexpr const char* kDoorSuffix = ".door";
 
 using Clock = std::chrono::steady_clock;
 
-bool FillAddress(const std::string& path, sockaddr_un& address)
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int Release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// The folder the door stands in, held open by a descriptor that names it
+// without a path.
+Descriptor OpenFolder(const std::string& folder)
 {
+    return Descriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The door's address through the folder's descriptor: /proc/self/fd/N/name.
+// A socket's address holds only about 107 bytes, and a base folder's path
+// may be longer; this one stays short however deep the folder lies.
+bool FillAddress(int folderFd, const std::string& name, sockaddr_un& address)
+{
+    const std::string path = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
     address = {};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
@@ -48,11 +81,11 @@ int RemainingMs(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// Waits until fd is readable, at most until the deadline.
-bool WaitReadable(int fd, Clock::time_point deadline)
+// Waits until fd is ready for `events`, at most until the deadline.
+bool WaitFor(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p{fd, events, 0};
         int n = ::poll(&p, 1, RemainingMs(deadline));
         if (n > 0)
             return true;
@@ -61,62 +94,124 @@ bool WaitReadable(int fd, Clock::time_point deadline)
     }
 }
 
-class Socket {
-public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-    int Release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
+// Connects a non-blocking socket, at most until the deadline. A door whose
+// queue of knocks is full refuses at once: the sender may knock again.
+bool Connect(int fd, const sockaddr_un& address, Clock::time_point deadline)
+{
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return true;
+    if (errno != EINPROGRESS || !WaitFor(fd, POLLOUT, deadline))
+        return false;
+    int error = 0;
+    socklen_t size = sizeof error;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
 
-private:
-    int fd_;
-};
+bool SendAll(int fd, const std::string& bytes, Clock::time_point deadline)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline))
+            continue;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-std::string InstanceDoorPath(const std::string& lockName)
+std::string InstanceDoorPath(const std::string& folder, const std::string& lockName)
 {
-    return InstanceLockPath(lockName) + ".door";
+    return InstanceLockPath(folder, lockName) + kDoorSuffix;
 }
 
-std::optional<InstanceDoor> InstanceDoor::Open(const std::string& lockName)
+DoorKnock::DoorKnock(DoorKnock&& other) noexcept : fd_(other.fd_), message_(std::move(other.message_))
 {
-    const std::string path = InstanceDoorPath(lockName);
+    other.fd_ = -1;
+}
+
+DoorKnock& DoorKnock::operator=(DoorKnock&& other) noexcept
+{
+    std::swap(fd_, other.fd_);
+    std::swap(message_, other.message_);
+    return *this;
+}
+
+DoorKnock::~DoorKnock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+DoorKnock::Message DoorKnock::ReadArrived()
+{
+    // The message: the file's absolute name, ended by a NUL byte.
+    char buffer[512];
+    for (;;) {
+        ssize_t n = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return Message::Incomplete;
+        if (n <= 0)
+            return Message::Refused;
+        message_.append(buffer, static_cast<std::size_t>(n));
+        const std::size_t end = message_.find('\0');
+        if (end == std::string::npos) {
+            if (message_.size() > kMaxMessage)
+                return Message::Refused;
+            continue;
+        }
+        message_.resize(end);
+        return !message_.empty() && message_.front() == '/' && message_.size() <= kMaxMessage ? Message::Complete
+                                                                                              : Message::Refused;
+    }
+}
+
+void DoorKnock::Answer()
+{
+    [[maybe_unused]] ssize_t sent = ::send(fd_, &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+std::optional<InstanceDoor> InstanceDoor::Open(const std::string& folder, const std::string& lockName)
+{
+    Descriptor folderFd = OpenFolder(folder);
+    const std::string name = lockName + kDoorSuffix;
     sockaddr_un address;
-    if (!FillAddress(path, address))
+    if (folderFd.get() < 0 || !FillAddress(folderFd.get(), name, address))
         return std::nullopt;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return std::nullopt;
     // The caller holds the lock, so a socket standing there was left by a
     // copy that died. Anything else at that place is not ours to remove.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
-        ::unlink(path.c_str());
+    if (::fstatat(folderFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        ::unlinkat(folderFd.get(), name.c_str(), 0);
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
-    ::chmod(path.c_str(), 0600);
+    ::fchmodat(folderFd.get(), name.c_str(), 0600, 0);
     if (::listen(socket.get(), 8) != 0) {
-        ::unlink(path.c_str());
+        ::unlinkat(folderFd.get(), name.c_str(), 0);
         return std::nullopt;
     }
-    return InstanceDoor(socket.Release(), path);
+    const int fd = socket.Release();
+    return InstanceDoor(fd, folderFd.Release(), name);
 }
 
-InstanceDoor::InstanceDoor(InstanceDoor&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+InstanceDoor::InstanceDoor(InstanceDoor&& other) noexcept
+    : fd_(other.fd_), folderFd_(other.folderFd_), name_(std::move(other.name_))
 {
     other.fd_ = -1;
+    other.folderFd_ = -1;
 }
 
 InstanceDoor::~InstanceDoor()
@@ -124,58 +219,41 @@ InstanceDoor::~InstanceDoor()
     if (fd_ < 0)
         return;
     ::close(fd_);
-    ::unlink(path_.c_str());
+    ::unlinkat(folderFd_, name_.c_str(), 0);
+    ::close(folderFd_);
 }
 
-std::optional<std::string> InstanceDoor::Take()
+std::optional<DoorKnock> InstanceDoor::Accept()
 {
-    Socket peer(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC));
+    Descriptor peer(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (peer.get() < 0 || !PeerIsOurUser(peer.get()))
         return std::nullopt;
-    // The message: the file's absolute name, ended by a NUL byte.
-    std::string message;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kMessageWaitMs);
-    char buffer[512];
-    while (message.find('\0') == std::string::npos) {
-        if (message.size() > kMaxMessage || !WaitReadable(peer.get(), deadline))
-            return std::nullopt;
-        ssize_t n = ::recv(peer.get(), buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            return std::nullopt;
-        message.append(buffer, static_cast<std::size_t>(n));
-    }
-    message.resize(message.find('\0'));
-    if (message.empty() || message.front() != '/' || message.size() > kMaxMessage)
-        return std::nullopt;
-    [[maybe_unused]] ssize_t sent = ::send(peer.get(), &kTaken, 1, MSG_NOSIGNAL);
-    return message;
+    return DoorKnock(peer.Release());
 }
 
-bool HandOverToRunningCopy(const std::string& lockName, const std::string& file, int timeoutMs)
+bool HandOverToRunningCopy(const std::string& folder, const std::string& lockName, const std::string& file,
+                           int timeoutMs)
 {
-    sockaddr_un address;
-    if (!FillAddress(InstanceDoorPath(lockName), address) || file.empty() || file.front() != '/' ||
-        file.size() > kMaxMessage || file.find('\0') != std::string::npos)
+    if (file.empty() || file.front() != '/' || file.size() > kMaxMessage || file.find('\0') != std::string::npos)
         return false;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Descriptor folderFd = OpenFolder(folder);
+    sockaddr_un address;
+    if (folderFd.get() < 0 || !FillAddress(folderFd.get(), lockName + kDoorSuffix, address))
+        return false;
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return false;
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return false;
-    if (!PeerIsOurUser(socket.get()))
-        return false;
-    const std::string message = file + '\0';
-    if (::send(socket.get(), message.data(), message.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(message.size()))
-        return false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (!Connect(socket.get(), address, deadline) || !PeerIsOurUser(socket.get()))
+        return false;
+    if (!SendAll(socket.get(), file + '\0', deadline))
+        return false;
     char answer = 0;
     for (;;) {
-        if (!WaitReadable(socket.get(), deadline))
+        if (!WaitFor(socket.get(), POLLIN, deadline))
             return false;
-        ssize_t n = ::recv(socket.get(), &answer, 1, 0);
-        if (n < 0 && errno == EINTR)
+        ssize_t n = ::recv(socket.get(), &answer, 1, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         return n == 1 && answer == kTaken;
     }

@@ -1,38 +1,45 @@
 #include "platform/core/instance_lock.hpp"
 
+#include "platform/core/errors.hpp"
+
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace fv {
 
-std::string InstanceLockPath(const std::string& name)
+std::string InstanceLockPath(const std::string& folder, const std::string& name)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && *runtime ? runtime : std::filesystem::temp_directory_path().string();
-    if (folder.back() != '/')
-        folder += '/';
     return folder + name;
 }
 
-bool AcquireInstanceLock(const std::string& name, int timeoutMs)
+bool AcquireInstanceLock(const std::string& folder, const std::string& name, int timeoutMs)
 {
-    std::string path = InstanceLockPath(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = InstanceLockPath(folder, name);
+    // Read access is all flock needs; without delay, a FIFO at the lock's
+    // name cannot hold the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
-        return true;  // no lock can be made here: run rather than refuse to start
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        throw FileError("make the lock", path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError::WithMessage("Cannot make the lock file \"" + path + "\".\nSomething that is not a file " +
+                                         "stands at its name.",
+                                     path);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             return true;  // fd stays open: the lock is held until the process ends
-        if (errno != EWOULDBLOCK && errno != EINTR) {
+        const int err = errno;
+        if (err != EWOULDBLOCK && err != EINTR) {
             ::close(fd);
-            return true;
+            throw FileError("lock the", path, err);
         }
         if (std::chrono::steady_clock::now() >= deadline)
             break;
