@@ -1,7 +1,8 @@
 // make-sample-day: writes the sample race day for demonstrations and tests.
 //
-//   make-sample-day BASEFOLDER [--seed N] [--day N]   writes BASEFOLDER/Data/Furlview.DAT
-//   make-sample-day --text FILE [--seed N] [--day N]  writes the day's unscrambled text
+//   make-sample-day BASEFOLDER [--seed N] [--day N] [--reissue]   writes BASEFOLDER/Data/Furlview.DAT
+//   make-sample-day --text FILE [--seed N] [--day N] [--reissue]  writes the day's unscrambled text
+// (--reissue: the first A report issued again, corrected, at the end of the day)
 //   make-sample-day --embedded FOLDER                 writes the embedded texts A X E B Z
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
@@ -17,8 +18,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: make-sample-day BASEFOLDER [--seed N] [--day N]\n"
-                 "       make-sample-day --text FILE [--seed N] [--day N]\n"
+                 "usage: make-sample-day BASEFOLDER [--seed N] [--day N] [--reissue]\n"
+                 "       make-sample-day --text FILE [--seed N] [--day N] [--reissue]\n"
                  "       make-sample-day --embedded FOLDER\n");
     return 2;
 }
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
                 options.seed = unsigned(value);
             else
                 options.dayNumber = static_cast<unsigned short>(value);
+        } else if (arg == "--reissue") {
+            options.reissue = true;
         } else if (arg == "--text" && i + 1 < argc) {
             textFile = argv[++i];
         } else if (arg == "--embedded" && i + 1 < argc) {

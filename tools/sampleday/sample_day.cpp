@@ -304,6 +304,18 @@ std::string MakeDayText(const Options& options)
             }
         }
     }
+    if (options.reissue) {
+        const TrackDay& td = days.front();
+        std::string idPrefix = "  Furlview Data Service   " + date + "  " + td.track->code;
+        for (const ReportPlan& plan : PlansOf(*td.track)) {
+            if (plan.kind != 'A')
+                continue;
+            ReportText r(out, plan.name, TitleOf(plan, *td.track, date), idPrefix);
+            r.Line(kCorrectionLine);
+            WriteFigures(r, td);
+            break;
+        }
+    }
     out += '\x1A';
     return out;
 }

@@ -11,7 +11,14 @@ namespace fv::sampleday {
 struct Options {
     unsigned seed = 1;                 // varies the fields: horses, figures, odds
     unsigned short dayNumber = 15338;  // days after 28 November 1973 (15338 = Thu 26-Nov-2015)
+    // The day's first A report issued again at the end of the day, corrected
+    // (its first line after the ID line says so: kCorrectionLine), as the
+    // day's data service issues a report again to correct it.
+    bool reissue = false;
 };
+
+// The line a report issued again carries below its ID line.
+inline constexpr const char* kCorrectionLine = "  *** CORRECTED: this issue replaces the report issued before ***";
 
 // The day's report text as the maker writes it before scrambling: CP437, CR LF lines,
 // 0x01 marker runs (0x01 + three filler bytes) where the user ID goes, a 0x1A at the end.
