@@ -49,7 +49,8 @@ TEST(SampleDayIntake, DecodesSplitsListsAndMergesBack)
             EXPECT_EQ(ReadBytes(base + name), ReadBytes(base + TwinName(name))) << name;
         }
         // A report issued again is listed once, at its place, and holds its last issue.
-        const std::string firstA = *std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'A'; });
+        const std::string firstA =
+            *std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'A'; });
         EXPECT_EQ(ReadBytes(base + firstA).find(sampleday::kCorrectionLine) != std::string::npos, reissue);
 
         std::vector<std::string> limited;
