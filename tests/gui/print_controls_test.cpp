@@ -3,6 +3,7 @@
 // and "PRINT Current View  Only" when they cannot go ahead.
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "sampleday/sample_day.hpp"
@@ -219,6 +220,39 @@ TEST_F(PrintControls, AJobStoppedByAFileErrorLeavesNoWorkFileAndAnEnabledButton)
     EXPECT_EQ(printStatus().text().toStdString(), "");  // a job that did not go out leaves no sign
     EXPECT_FALSE(WorkFileLeft());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A report file that has gone from under the window (another program deleted
+// it) stops PRINT and "PRINT Current View  Only" with a message naming it:
+// nothing is sent, no note says a sheet went, and the status cell stays blank.
+TEST_F(PrintControls, AReportFileGoneFromUnderTheWindowIsAnErrorNamingIt)
+{
+    for (const bool currentView : {false, true}) {
+        SCOPED_TRACE(currentView ? "current view" : "PRINT");
+        Start('7');
+        // The report on view, or a checked one past it.
+        int row = Report(0);
+        while (!currentView && (row == Report(0) || !Items()[static_cast<std::size_t>(row)].checked))
+            ++row;
+        const std::string gone = profile.Base(list().itemText(row));
+        ASSERT_TRUE(std::filesystem::remove(gone));
+        if (currentView) {
+            ASSERT_EQ(state().CurrentViewFile, gone);
+        }
+
+        if (currentView)
+            form().findChild<QAction*>("test1")->trigger();
+        else
+            QTest::mouseClick(&printButton(), Qt::LeftButton);
+        ASSERT_EQ(program->messages.texts.size(), 1u);
+        EXPECT_EQ(program->messages.texts[0],
+                  "The report file \"" + gone + "\" is not there any more: it was deleted or moved while it was listed.");
+        EXPECT_EQ(printStatus().text().toStdString(), "");
+        EXPECT_EQ(StatusNoteText(&form()).toStdString(), "");
+        EXPECT_TRUE(printButton().isEnabled());
+        EXPECT_FALSE(WorkFileLeft());
+        program.reset();
+    }
 }
 
 }  // namespace
