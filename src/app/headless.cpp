@@ -172,10 +172,14 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {
-            const OpenedDay opened = OpenDay(state, ReadDayFile(line.dayFile, state.UserID));
+            // A stop asked for while the day is being opened undoes the open.
+            const OpenedDay opened = OpenDay(state, ReadDayFile(line.dayFile, state.UserID), NoProgress(), StopIfAsked);
             listing = opened.listing;
             if (!opened.kept.name.empty())
                 Note(out, "Kept the day that was on view as " + ArchivePath(state.BaseFolder, opened.kept.name));
+            // One asked for once the open was done leaves the new day standing.
+            if (StopRequested())
+                throw std::runtime_error("Stopped by a signal: " + line.dayFile + " had been opened as the day.");
         }
         StopIfAsked();
         // The mode and the printer of this run only: the settings keep theirs.

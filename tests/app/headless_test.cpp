@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sstream>
@@ -239,6 +240,44 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("is not a race-data file"), std::string::npos) << result.err;
     EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+}
+
+// A stop (SIGTERM from a timer's manager) that comes while a run is opening
+// its day file undoes the open as any failure would: the day on view, its
+// race-data file and its archive folder stay as they were. The day file is a
+// pipe, so that the stop lands once the run has begun to read it.
+TEST(Headless, AStopWhileTheDayFileIsOpenedLeavesTheOldDay)
+{
+    OwnRuntimeFolder runtime;
+    TempProfile profile;
+    TempFolder in;
+    sampleday::WriteSampleDay(profile.base(), {});
+    const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
+    ASSERT_EQ(RunProgram({"--list"}, env).status, 0);
+    const FolderFiles before = FilesUnder(profile.path());
+    const std::string pipe = in.path() + "day.DAT";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    QProcess run;
+    StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
+    // The pipe opens for writing once the run has opened it to read the day file.
+    int fd = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
+           run.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(fd, 0) << Finished(run).err;
+    ASSERT_EQ(::fcntl(fd, F_SETFL, 0), 0);
+    run.terminate();
+    const std::string friday = sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339);
+    ASSERT_EQ(::write(fd, friday.data(), friday.size()), static_cast<ssize_t>(friday.size()));
+    ::close(fd);
+    const ProgramRun result = Finished(run);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "furlview: Stopped by a signal.\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_FALSE(in.Exists("out.pdf"));
 }
 
 }  // namespace
