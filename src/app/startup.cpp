@@ -29,6 +29,7 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     // The program is its own per-user installation: what is missing of the
     // folder tree is made here (the whole tree at the first start).
     state.FirstStart = MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder;
+    state.TreeInPlace = true;
 
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
@@ -75,6 +76,11 @@ void MergeDayBack(RunState& state)
 void CleanUp(RunState& state, QWidget* parent)
 {
     Guarded(parent, [&] { MergeDayBack(state); });
+    // A start that could not make the folder tree has said why; without its
+    // Exec folder the options have nowhere to go, and the close would only
+    // say so a second time.
+    if (!state.TreeInPlace && !FolderExists(state.Path(std::string(kExecFolder))))
+        return;
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 
