@@ -139,12 +139,14 @@ void ChoosePrinterForRun(PrinterList& printers, const std::string& name)
     StopIfAsked();
     if (name.empty()) {
         if (current.empty())
-            throw std::runtime_error("There is no printer to print on.");
+            throw std::runtime_error(printers.NoPrinterMessage());
         return;
     }
     const int index = printers.IndexOf(name);
     if (index < 0)
-        throw std::runtime_error("Cannot print on " + name + ": the print scheduler has no such printer.");
+        throw std::runtime_error(printers.Count() == 0
+                                     ? printers.NoPrinterMessage()
+                                     : "Cannot print on " + name + ": the print scheduler has no such printer.");
     printers.SetCurrent(index);
 }
 

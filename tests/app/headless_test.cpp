@@ -73,12 +73,15 @@ void PrintTo(const FailingRun& c, std::ostream* os)
 }
 
 const FailingRun kFailingRuns[] = {
-    {"a PCL job with the scheduler down", {"--print", "--mode", "7"}, "There is no printer to print on."},
-    {"a driver job with the scheduler down", {"--print", "--mode=2"}, "There is no printer to print on."},
+    {"a PCL job with the scheduler down", {"--print", "--mode", "7"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
+    {"a driver job with the scheduler down", {"--print", "--mode=2"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
     // The printer is looked for first: the day on view is not replaced.
-    {"a new day with the scheduler down", {"--print", "--day", "IN/friday.DAT"}, "There is no printer to print on."},
-    {"a printer the scheduler does not have", {"--print", "--printer", "Laser"},
-     "Cannot print on Laser: the print scheduler has no such printer."},
+    {"a new day with the scheduler down", {"--print", "--day", "IN/friday.DAT"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
+    {"a printer named with the scheduler down", {"--print", "--printer", "Laser"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
     {"a day file that is none", {"--pdf", "IN/out.pdf", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
     {"a PDF file in a folder that is not there", {"--pdf", "IN/gone/out.pdf"}, "IN/gone/out.pdf"},
 };
@@ -105,8 +108,8 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string says = c.says;
-    if (says.rfind("IN/", 0) == 0)
-        says = in.path() + says.substr(3);
+    for (std::size_t at; (at = says.find("IN/")) != std::string::npos;)
+        says.replace(at, 3, in.path());
     EXPECT_EQ(run.err.rfind("furlview: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;

@@ -183,6 +183,27 @@ TEST_F(PrintControlsSilentScheduler, TheWindowShowsBeforeTheListIsReadWhichThePc
     }
 }
 
+// A scheduler that does not answer is told as one, in a driver mode and in
+// a PCL mode, not as a machine without printers; the list is asked once.
+TEST_F(PrintControlsSilentScheduler, PrintSaysTheSchedulerDoesNotAnswer)
+{
+    StartShown('2', *printers);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+    const std::string told = "The print scheduler (" + socket + ") does not answer.";
+
+    QTest::mouseClick(form().findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+    EXPECT_EQ(program->messages.texts, std::vector<std::string>{told});
+    EXPECT_EQ(form().findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
+
+    form().findChild<UpDown*>("FontSelect")->stepUp();  // mode 2 to mode 1 ... to a PCL mode
+    form().findChild<UpDown*>("FontSelect")->stepUp();
+    form().findChild<UpDown*>("FontSelect")->stepUp();
+    ASSERT_EQ(state().PrintMode, 7);
+    form().findChild<QAction*>("test1")->trigger();
+    EXPECT_EQ(program->messages.texts, (std::vector<std::string>{told, told}));
+    EXPECT_EQ(silent.Connections(), 1);
+}
+
 TEST_F(PrintControls, PrintWithNothingCheckedDoesNothing)
 {
     Start('7');

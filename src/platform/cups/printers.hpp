@@ -38,7 +38,7 @@ public:
     PrinterList& operator=(const PrinterList&) = delete;
 
     // The printer names in list order.
-    const std::vector<std::string>& Names() const { return Contents().names; }
+    const std::vector<std::string>& Names() const { return Contents().source.names; }
     int Count() const { return static_cast<int>(Names().size()); }
 
     // The current position; -1 = the default destination.
@@ -67,6 +67,10 @@ public:
     // The current printer's device name: the name at the current position, or
     // the default destination's name for -1; empty when there is none.
     std::string CurrentDeviceName() const;
+    // What a job that needs a printer says when there is none: "The print
+    // scheduler (NAME) does not answer." when the list was read from a
+    // scheduler that did not answer, else "There is no printer to print on."
+    std::string NoPrinterMessage() const;
 
     // Whether the list has been read from its source yet. Everything above
     // reads it first when it has not.
@@ -81,17 +85,18 @@ public:
 protected:
     PrinterList() = default;
 
-    // What the source holds: the names in list order and the default's name.
+    // What the source holds: the names in list order and the default's name;
+    // when it could not be read, the scheduler that did not answer.
     struct Source {
         std::vector<std::string> names;
         std::string defaultName;
+        std::string silentScheduler;
     };
     virtual Source ReadSource() const = 0;
 
 private:
     struct Read {
-        std::vector<std::string> names;
-        std::string defaultName;
+        Source source;
         int current = -1;
         PageSettings page;
     };

@@ -185,7 +185,7 @@ std::string CurrentDevice(const PrinterList& printers)
 {
     const std::string device = printers.CurrentDeviceName();
     if (device.empty())
-        throw std::runtime_error("There is no printer to print on.");
+        throw std::runtime_error(printers.NoPrinterMessage());
     return device;
 }
 

@@ -47,12 +47,14 @@ bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers
 
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers)
 {
+    // No printer is told before Qt's printing support is asked for one: it
+    // would wait on a scheduler that does not answer for minutes.
+    const std::string device = printers.CurrentDeviceName();
+    if (device.empty())
+        throw std::runtime_error(printers.NoPrinterMessage());
     std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers);
-    if (!PrintsOnCurrentPrinter(*printer, printers)) {
-        const std::string device = printers.CurrentDeviceName();
-        throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
-                                                : "Cannot print on " + device + ": the printer is not available.");
-    }
+    if (!PrintsOnCurrentPrinter(*printer, printers))
+        throw std::runtime_error("Cannot print on " + device + ": the printer is not available.");
     return printer;
 }
 

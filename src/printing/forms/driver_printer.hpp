@@ -32,8 +32,9 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers);
 // (not to a file, and not to another queue).
 bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers);
 
-// MakeDriverPrinter for a job that must reach the current printer: throws
-// (with the printer's name) when there is none or its queue is not offered.
+// MakeDriverPrinter for a job that must reach the current printer. With none
+// it throws the list's NoPrinterMessage, before Qt's printing support is
+// asked anything; with one whose queue Qt does not offer it throws naming it.
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers);
 
 // The job options the printer's document goes to its queue with: its paper,
