@@ -107,25 +107,31 @@ TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPr
     Start('2');
     EXPECT_EQ(spinFont().toolTip().toStdString(), "CLICK for  More Options");
 
+    PrinterSettings chosen;
+    chosen.paperName = "Legal";
+    chosen.orientation = PaperOrientation::Landscape;
+    chosen.copies = 3;
+    chosen.sides = Sides::LongEdge;
+    chosen.queueOptions = {{"number-up", "2"}, {"job-priority", "80"}};
     PrinterSetup shown;
-    SetNextPrinterSetupAnswer(PrinterSetup{"FurlB", "Legal", true}, &shown);
+    SetNextPrinterSetupAnswer(PrinterSetup{"FurlB", chosen}, &shown);
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
-    EXPECT_EQ(shown, (PrinterSetup{"FurlA", "", false}));  // the default printer to start from
+    EXPECT_EQ(shown, (PrinterSetup{"FurlA", {}}));  // the default printer to start from
     EXPECT_EQ(printers.Current(), 1);
-    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+    EXPECT_EQ(printers.Settings(), chosen);
 
     // Cancelled: nothing changes; the dialog starts from what was confirmed.
     SetNextPrinterSetupAnswer(std::nullopt, &shown);
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
-    EXPECT_EQ(shown, (PrinterSetup{"FurlB", "Legal", true}));
+    EXPECT_EQ(shown, (PrinterSetup{"FurlB", chosen}));
     EXPECT_EQ(printers.Current(), 1);
 
     // A printer the program's list does not hold is refused with a message.
-    SetNextPrinterSetupAnswer(PrinterSetup{"Elsewhere", "A4", false});
+    SetNextPrinterSetupAnswer(PrinterSetup{"Elsewhere", {}});
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
     EXPECT_EQ(program->messages.texts, std::vector<std::string>{"Printer selected is not valid"});
     EXPECT_EQ(printers.Current(), 1);
-    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+    EXPECT_EQ(printers.Settings(), chosen);
 }
 
 TEST_F(PrintControls, LabelInAPclModeShowsThePclPrinterDialogModally)

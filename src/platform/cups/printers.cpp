@@ -111,10 +111,10 @@ void PrinterList::SetCurrent(int index)
     Contents().current = index;
 }
 
-void PrinterList::ChoosePrinter(int index, PageSettings page)
+void PrinterList::ChoosePrinter(int index, PrinterSettings settings)
 {
     SetCurrent(index);
-    Contents().page = std::move(page);
+    Contents().settings = std::move(settings);
 }
 
 int PrinterList::DefaultIndex() const

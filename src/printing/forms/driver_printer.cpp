@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
-#include "platform/widgets/page_size.hpp"
+#include "platform/widgets/qprinter_settings.hpp"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -27,12 +27,7 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     if (!device.empty())
         printer->setPrinterName(QString::fromStdString(device));
     printer->setDocName(QStringLiteral("Furlview"));
-
-    const PageSettings& page = printers.Page();
-    if (QPageSize size = PageSizeNamed(page.paperName); size.isValid())
-        printer->setPageSize(size);
-    printer->setPageOrientation(page.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
-                                                                                : QPageLayout::Portrait);
+    ApplyPrinterSettings(*printer, printers.Settings());
     return printer;
 }
 
@@ -84,6 +79,8 @@ std::vector<JobOption> QueueJobOptions(const QPrinter& printer)
     }
     if (landscape)
         options.push_back({"landscape", ""});
+    for (JobOption& option : QueueOptionsOf(printer))
+        options.push_back(std::move(option));
     return options;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The QPrinter of the driver print paths (driver modes, schedule, preview):
-// the current printer's queue with the page settings confirmed in the printer
+// the current printer's queue with the settings confirmed in the printer
 // set-up dialog. The document goes to the queue as PDF, named "Furlview".
 #include "platform/core/files.hpp"
 #include "platform/core/progress.hpp"
@@ -38,7 +38,8 @@ bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers);
 
 // The job options the printer's document goes to its queue with: its paper,
-// sides and orientation, as Qt's own hand-over names them.
+// copies, sides, orientation and the queue's own options, as Qt's own
+// hand-over names them.
 std::vector<JobOption> QueueJobOptions(const QPrinter& printer);
 
 // The canvas of a driver job on the current printer's queue. The printer's
