@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include <utility>
+
 namespace fv {
 
 namespace {
@@ -19,6 +21,14 @@ const QPrintEngine::PrintEnginePropertyKey kQueueOptions = QPrintEngine::PrintEn
 
 // The option that prints a document's pages last to first.
 const JobOption kLastPageFirst{"outputorder", "reverse"};
+
+// The sides as Qt names them; Qt's "auto" is what the printer does unless told.
+constexpr std::pair<Sides, QPrinter::DuplexMode> kSides[] = {
+    {Sides::PrinterDefault, QPrinter::DuplexAuto},
+    {Sides::OneSided, QPrinter::DuplexNone},
+    {Sides::LongEdge, QPrinter::DuplexLongSide},
+    {Sides::ShortEdge, QPrinter::DuplexShortSide},
+};
 
 }  // namespace
 
@@ -34,19 +44,10 @@ void ApplyPrinterSettings(QPrinter& printer, const PrinterSettings& settings)
     }
     printer.setCopyCount(settings.copies);
     printer.setCollateCopies(true);
-    switch (settings.sides) {
-    case Sides::PrinterDefault:
-        break;
-    case Sides::OneSided:
-        printer.setDuplex(QPrinter::DuplexNone);
-        break;
-    case Sides::LongEdge:
-        printer.setDuplex(QPrinter::DuplexLongSide);
-        break;
-    case Sides::ShortEdge:
-        printer.setDuplex(QPrinter::DuplexShortSide);
-        break;
-    }
+    if (settings.sides != Sides::PrinterDefault)
+        for (const auto& [sides, duplex] : kSides)
+            if (sides == settings.sides)
+                printer.setDuplex(duplex);
     printer.setPageOrder(settings.lastPageFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     QStringList options;
     std::vector<JobOption> queueOptions = settings.queueOptions;
@@ -78,20 +79,9 @@ PrinterSettings ReadPrinterSettings(const QPrinter& printer)
     const QMarginsF margins = layout.margins(QPageLayout::Point);
     settings.margins = PageMargins{margins.left(), margins.top(), margins.right(), margins.bottom()};
     settings.copies = printer.copyCount();
-    switch (printer.duplex()) {
-    case QPrinter::DuplexNone:
-        settings.sides = Sides::OneSided;
-        break;
-    case QPrinter::DuplexAuto:
-        settings.sides = Sides::PrinterDefault;
-        break;
-    case QPrinter::DuplexLongSide:
-        settings.sides = Sides::LongEdge;
-        break;
-    case QPrinter::DuplexShortSide:
-        settings.sides = Sides::ShortEdge;
-        break;
-    }
+    for (const auto& [sides, duplex] : kSides)
+        if (duplex == printer.duplex())
+            settings.sides = sides;
     // The page order is the printer's own setting; its option is made from it.
     settings.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     for (const JobOption& option : QueueOptionsOf(printer))
