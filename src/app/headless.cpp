@@ -138,12 +138,14 @@ void ChoosePrinterForRun(PrinterList& printers, const std::string& name)
     StopIfAsked();
     if (name.empty()) {
         if (current.empty())
-            throw std::runtime_error("There is no printer to print on.");
+            throw std::runtime_error(printers.NoPrinterMessage());
         return;
     }
     const int index = printers.IndexOf(name);
     if (index < 0)
-        throw std::runtime_error("Cannot print on " + name + ": the print scheduler has no such printer.");
+        throw std::runtime_error(printers.Count() == 0
+                                     ? printers.NoPrinterMessage()
+                                     : "Cannot print on " + name + ": the print scheduler has no such printer.");
     printers.SetCurrent(index);
 }
 
@@ -175,10 +177,14 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {
-            const OpenedDay opened = OpenDay(state, ReadDayFile(line.dayFile, state.UserID));
+            // A stop asked for while the day is being opened undoes the open.
+            const OpenedDay opened = OpenDay(state, ReadDayFile(line.dayFile, state.UserID), NoProgress(), StopIfAsked);
             listing = opened.listing;
             if (!opened.kept.name.empty())
                 Note(out, "Kept the day that was on view as " + ArchivePath(state.BaseFolder, opened.kept.name));
+            // One asked for once the open was done leaves the new day standing.
+            if (StopRequested())
+                throw std::runtime_error("Stopped by a signal: " + line.dayFile + " had been opened as the day.");
         }
         StopIfAsked();
         // The mode and the printer of this run only: the settings keep theirs.

@@ -30,6 +30,7 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     // program entry may have made it already, to lock it: then it said so.
     if (MakeFolderTree(state.HomeFolder, state.BaseFolder).baseFolder)
         state.FirstStart = true;
+    state.TreeInPlace = true;
 
     // Temporary files that a killed run left behind hold nothing the program
     // reads; they go before anything is read or written.
@@ -76,6 +77,11 @@ void MergeDayBack(RunState& state)
 void CleanUp(RunState& state, QWidget* parent)
 {
     Guarded(parent, [&] { MergeDayBack(state); });
+    // A start that could not make the folder tree has said why; without its
+    // Exec folder the options have nowhere to go, and the close would only
+    // say so a second time.
+    if (!state.TreeInPlace && !FolderExists(state.Path(std::string(kExecFolder))))
+        return;
     WriteOptions(state.Path(kOptionsFileName), state.settings);
 }
 

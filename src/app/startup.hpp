@@ -21,7 +21,9 @@ Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress());
 void MergeDayBack(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written
-// even when the merge fails, whose error is shown over `parent`.
+// even when the merge fails, whose error is shown over `parent`; they are not
+// when the start could not make the folder tree and its Exec folder is not
+// there (the start has told the user why).
 void CleanUp(RunState& state, QWidget* parent);
 
 }  // namespace fv

@@ -51,10 +51,16 @@ ProgramFolders FoldersOfProfile()
 
 FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& baseFolder)
 {
-    if (!FolderExists(homeFolder))
-        throw FileError::WithMessage("The profile folder \"" + homeFolder + "\" does not exist.\n" +
+    if (!FolderExists(homeFolder)) {
+        // USERPROFILE (or HOME) may name a file: the tree cannot go under it.
+        const std::string named = homeFolder.substr(0, homeFolder.find_last_not_of('/') + 1);
+        const bool somethingElse = !named.empty() && ::access(named.c_str(), F_OK) == 0;
+        throw FileError::WithMessage("The profile folder \"" + (somethingElse ? named : homeFolder) + "\" " +
+                                         (somethingElse ? "is not a folder: a file of that name is there.\n"
+                                                        : "does not exist.\n") +
                                          "Set USERPROFILE (or HOME) to your own folder and start Furlview again.",
                                      homeFolder);
+    }
     FolderTreeMade made;
     auto make = [&made](const std::string& folder, const std::string& parent, unsigned mode) {
         try {

@@ -21,8 +21,8 @@ struct FolderTreeMade {
 };
 
 // Makes what is missing of the folder tree under the profile folder (which
-// must exist): the base folder (mode 0700) and its Data, Exec, Help and
-// Archive folders. Then the base folder and the folders every start writes
+// must be a folder: one that is missing, or a file, throws, saying which):
+// the base folder (mode 0700) and its Data, Exec, Help and Archive folders. Then the base folder and the folders every start writes
 // into (Exec, Help) must be writable. A folder that cannot be made or
 // written throws, the message naming the folder and what to do.
 FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& baseFolder);

@@ -35,17 +35,30 @@ void DeleteReportFiles(const RunState& state, Progress& progress)
 
 bool ValidArchiveName(std::string_view name)
 {
+    return ArchiveNameFault(name).empty();
+}
+
+std::string ArchiveNameFault(std::string_view name)
+{
     if (name.size() > kMaxArchiveNameLength)
-        return false;
-    for (unsigned char c : name)
-        if (c <= 32 || kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos)
-            return false;
+        return "it has more than " + std::to_string(kMaxArchiveNameLength) + " characters.";
+    for (unsigned char c : name) {
+        if (c == ' ')
+            return "it holds a blank.";
+        if (c < 32)
+            return "it holds a control character.";
+        if (kRefusedCharacters.find(static_cast<char>(c)) != std::string_view::npos)
+            return std::string("it holds the character ") + static_cast<char>(c) +
+                   " (an archive name holds none of \" * + , / : ; < = > ? \\ |).";
+    }
     if (std::count(name.begin(), name.end(), '.') > 1)
-        return false;
-    std::size_t stop = name.find('.');
-    if (stop == std::string_view::npos)
-        return true;
-    return stop != 0 && name.size() - (stop + 1) <= 3;
+        return "it has more than one full stop.";
+    const std::size_t stop = name.find('.');
+    if (stop == 0)
+        return "it begins with a full stop.";
+    if (stop != std::string_view::npos && name.size() - (stop + 1) > 3)
+        return "it has more than three characters after its full stop.";
+    return {};
 }
 
 std::string ArchivePath(const std::string& baseFolder, const std::string& name)

@@ -22,6 +22,10 @@ inline constexpr std::size_t kMaxArchiveNameLength = 12;
 // character and followed by at most three more. Such a name cannot leave the
 // Archive folder ("." and ".." begin with a full stop; "/" and "\" are refused).
 bool ValidArchiveName(std::string_view name);
+// What keeps a name from being an archive name, as the user is told it ("it
+// has more than one full stop."); empty for a valid name. The first rule it
+// breaks, in the order above.
+std::string ArchiveNameFault(std::string_view name);
 
 // baseFolder + "Archive/" + name, matched without regard to case.
 std::string ArchivePath(const std::string& baseFolder, const std::string& name);

@@ -259,7 +259,7 @@ KeptDay KeepDayInArchive(const RunState& state)
                                  written);
 }
 
-OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress)
+OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, const std::function<void()>& lastCheck)
 {
     OpenedDay opened;
     const DayState before(state);
@@ -292,6 +292,8 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress)
 
         state.RaceDate.clear();
         opened.listing = TakeInDay(state, progress);
+        if (lastCheck)
+            lastCheck();
     } catch (...) {
         // What the new day made goes; the old day comes back.
         for (const std::string& name : file.reportNames) {

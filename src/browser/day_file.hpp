@@ -8,6 +8,7 @@
 #include "intake/catalogue.hpp"
 #include "platform/core/progress.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,11 @@ struct OpenedDay {
 // copied into "Data/Furlview.DAT" (written beside it, then renamed over it;
 // not copied when it is that very file), then decoded, split and listed as a
 // start does. A failure at any step throws and leaves the old day's text, its
-// report files, the race-data file and the run state as they were.
-OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress = NoProgress());
+// report files, the race-data file and the run state as they were. lastCheck,
+// when given, runs once the new day stands and before the old one is let go:
+// what it throws undoes the open as any other failure does (a run without a
+// window stops there when a stop has been asked for).
+OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress = NoProgress(),
+                  const std::function<void()>& lastCheck = {});
 
 }  // namespace fv

@@ -1,5 +1,6 @@
 #include "printing/print_job.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
@@ -30,6 +31,28 @@ std::string TwoDigits(int value)
 // The combined print file and the PCL output made from it.
 constexpr const char* kWorkFiles[] = {kPrintFile, kPclOutputFile};
 
+// A report chosen for a job whose file has gone from under the window
+// (deleted or moved by another program) would print as nothing: the job is
+// refused before anything is written, naming every such file.
+void RequireReportFiles(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> missing;
+    for (const std::string& path : paths)
+        if (!FileExists(path))
+            missing.push_back(path);
+    if (missing.empty())
+        return;
+    if (missing.size() == 1)
+        throw FileError::WithMessage("The report file \"" + missing[0] +
+                                         "\" is not there any more: it was deleted or moved while it was listed.",
+                                     missing[0]);
+    std::string message = "These report files are not there any more: they were deleted or moved while they "
+                          "were listed.";
+    for (const std::string& path : missing)
+        message += "\n" + path;
+    throw FileError::WithMessage(message, missing[0]);
+}
+
 }  // namespace
 
 PrintStamp MakePrintStamp(const LocalTime& now)
@@ -57,15 +80,15 @@ std::string StampIdLine(std::string_view line, const PrintStamp& stamp)
 void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
                     Progress& progress)
 {
+    std::vector<std::string> paths;
+    for (const std::string& name : CheckedNames(items))
+        paths.push_back(CaselessPath(baseFolder, name));
+    RequireReportFiles(paths);
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    const std::vector<std::string> names = CheckedNames(items);
-    progress.Begin({"Gathering report {done} of {total}", names.size()});
+    progress.Begin({"Gathering report {done} of {total}", paths.size()});
     std::uint64_t gathered = 0;
-    for (const std::string& name : names) {
+    for (const std::string& path : paths) {
         progress.Advance(++gathered);
-        const std::string path = CaselessPath(baseFolder, name);
-        if (!FileExists(path))
-            continue;
         LineReader in(path);
         std::string line;
         while (in.ReadLine(line))
@@ -76,8 +99,10 @@ void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>&
 
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath, Progress& progress)
 {
+    if (!viewPath.empty())
+        RequireReportFiles({viewPath});
     LineWriter out(CaselessPath(baseFolder, kPrintFile));
-    if (!viewPath.empty() && FileExists(viewPath)) {
+    if (!viewPath.empty()) {
         LineReader in(viewPath);
         progress.Begin({"Gathering the report", in.Size()});
         CopyLines(in, out, progress);

@@ -32,13 +32,16 @@ PrintStamp MakePrintStamp(const LocalTime& now);
 std::string StampIdLine(std::string_view line, const PrintStamp& stamp);
 
 // Writes baseFolder + "Furlview.PRN" from the checked items' files, in list
-// order, every line stamped; a checked item whose file does not exist is
-// skipped. A file that cannot be written or read throws FileError. Progress
-// counts the checked reports gathered.
+// order, every line stamped. A checked item whose file is not there (it went
+// from under the window) throws FileError naming every such file, before
+// anything is written; so does a file that cannot be written or read.
+// Progress counts the checked reports gathered.
 void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
                     Progress& progress = NoProgress());
 // Writes baseFolder + "Furlview.PRN" from the file at viewPath, unchanged;
-// empty when that file does not exist. Progress counts its bytes.
+// empty when viewPath is empty (no report is on view). A file on view that is
+// not there any more throws FileError naming it, as WritePrintFile does.
+// Progress counts its bytes.
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath,
                         Progress& progress = NoProgress());
 

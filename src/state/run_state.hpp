@@ -30,6 +30,9 @@ struct RunState {
     // True when this start made the folder tree: the program's first start
     // for this user.
     bool FirstStart = false;
+    // True once this start has the whole folder tree, found or made, and
+    // writable.
+    bool TreeInPlace = false;
 
     // The race date of the decoded race-data file ("Thu 26-Nov-2015"); empty
     // when no race-data file was decoded in this run.

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <sstream>
@@ -70,12 +71,15 @@ void PrintTo(const FailingRun& c, std::ostream* os)
 }
 
 const FailingRun kFailingRuns[] = {
-    {"a PCL job with the scheduler down", {"--print", "--mode", "7"}, "There is no printer to print on."},
-    {"a driver job with the scheduler down", {"--print", "--mode=2"}, "There is no printer to print on."},
+    {"a PCL job with the scheduler down", {"--print", "--mode", "7"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
+    {"a driver job with the scheduler down", {"--print", "--mode=2"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
     // The printer is looked for first: the day on view is not replaced.
-    {"a new day with the scheduler down", {"--print", "--day", "IN/friday.DAT"}, "There is no printer to print on."},
-    {"a printer the scheduler does not have", {"--print", "--printer", "Laser"},
-     "Cannot print on Laser: the print scheduler has no such printer."},
+    {"a new day with the scheduler down", {"--print", "--day", "IN/friday.DAT"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
+    {"a printer named with the scheduler down", {"--print", "--printer", "Laser"},
+     "The print scheduler (IN/no-scheduler.sock) does not answer."},
     {"a day file that is none", {"--pdf", "IN/out.pdf", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
     {"a PDF file in a folder that is not there", {"--pdf", "IN/gone/out.pdf"}, "IN/gone/out.pdf"},
 };
@@ -102,8 +106,8 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     std::string says = c.says;
-    if (says.rfind("IN/", 0) == 0)
-        says = in.path() + says.substr(3);
+    for (std::size_t at; (at = says.find("IN/")) != std::string::npos;)
+        says.replace(at, 3, in.path());
     EXPECT_EQ(run.err.rfind("furlview: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
@@ -178,26 +182,57 @@ bool LockHeld(const TempProfile& profile)
     return held;
 }
 
-// A run that waits for its day file (a pipe nobody has written yet) holds
-// the profile: a window started meanwhile says that a copy runs, and the run
-// goes on undisturbed.
-TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
-{
+// A --pdf run on the sample day whose day file is a pipe nobody has written
+// yet: it holds the profile while it waits to read the day. `before` is the
+// folder tree as a start and a close leave it.
+struct RunOnAPipedDay {
+    RunOnAPipedDay()
+    {
+        sampleday::WriteSampleDay(profile.base(), {});
+        const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
+        EXPECT_EQ(RunProgram({"--list"}, env).status, 0);
+        before = FilesUnder(profile.path());
+        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
+    }
+    // The pipe opened for writing, which it is once the run has opened it to
+    // read the day file; -1 when the run ends first or takes too long.
+    int OpenPipe()
+    {
+        int fd = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
+               run.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, 0);
+        return fd;
+    }
+    // Writes the day file into the pipe and waits for the run to end.
+    ProgramRun Feed(int fd, const std::string& bytes)
+    {
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+        return Finished(run);
+    }
+    std::string Changed() { return Differences(before, FilesUnder(profile.path())); }
+
     TempProfile profile;
     TempFolder in;
-    sampleday::WriteSampleDay(profile.base(), {});
-    const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
-    ASSERT_EQ(RunProgram({"--list"}, env).status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
     const std::string pipe = in.path() + "day.DAT";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-
+    FolderFiles before;
     QProcess run;
-    StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
+};
+
+// A run that waits for its day file holds the profile: a window started
+// meanwhile says that a copy runs, and the run goes on undisturbed.
+TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
+{
+    RunOnAPipedDay day;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LockHeld(profile) && std::chrono::steady_clock::now() < deadline)
+    while (!LockHeld(day.profile) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(LockHeld(profile));
+    ASSERT_TRUE(LockHeld(day.profile));
 
     RecordedMessages messages;
     EXPECT_EQ(RunFurlview(App()), 1);
@@ -205,14 +240,30 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     EXPECT_EQ(ShownMainWindow(), nullptr);
 
     // The day file arrives, and is none.
-    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = day.OpenPipe();
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "short", 5), 5);
-    ::close(fd);
-    const ProgramRun result = Finished(run);
+    const ProgramRun result = day.Feed(fd, "short");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("is not a race-data file"), std::string::npos) << result.err;
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(day.Changed(), "");
+}
+
+// A stop (SIGTERM from a timer's manager) that comes while a run is opening
+// its day file undoes the open as any failure would: the day on view, its
+// race-data file and its archive folder stay as they were. The stop lands
+// once the run has begun to read the day file from its pipe.
+TEST(Headless, AStopWhileTheDayFileIsOpenedLeavesTheOldDay)
+{
+    RunOnAPipedDay day;
+    const int fd = day.OpenPipe();
+    ASSERT_GE(fd, 0) << Finished(day.run).err;
+    day.run.terminate();
+    const ProgramRun result = day.Feed(fd, sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "furlview: Stopped by a signal.\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(day.Changed(), "");
+    EXPECT_FALSE(day.in.Exists("out.pdf"));
 }
 
 }  // namespace

@@ -167,6 +167,37 @@ TEST(StartUp, AnEmptyUserProfileCountsAsUnset)
     EXPECT_TRUE(std::filesystem::is_directory(profile.Base("Exec")));
 }
 
+// A profile folder that cannot hold the folder tree is told once, at the
+// start, with what it is and what to do; the close has nothing to add.
+TEST(StartUp, AProfileFolderThatCannotHoldTheTreeIsToldOnce)
+{
+    const struct {
+        const char* what;
+        bool aFile;
+        std::string says;  // after the folder's name
+    } cases[] = {
+        {"a file", true, "\" is not a folder: a file of that name is there.\n"},
+        {"nothing there", false, "/\" does not exist.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProfile profile(false);
+        const std::string named = profile.path() + "profile";
+        if (c.aFile)
+            profile.Write("profile", "not a folder");
+        ::setenv("USERPROFILE", named.c_str(), 1);
+        StartedProgram program;
+        ASSERT_EQ(program.messages.texts.size(), 1u);
+        EXPECT_EQ(program.messages.texts[0], "The profile folder \"" + named + c.says +
+                                                 "Set USERPROFILE (or HOME) to your own folder and start Furlview "
+                                                 "again.");
+        program.form->show();
+        program.form->close();
+        program.form = nullptr;
+        EXPECT_EQ(program.messages.texts.size(), 1u) << program.messages.texts.back();
+    }
+}
+
 TEST(StartUp, DayTextWithoutRaceDataIsListedAndTheDateKeepsItsText)
 {
     TempProfile profile;

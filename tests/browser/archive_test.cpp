@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 struct NameCase {
     const char* name;
     std::string archiveName;
-    bool valid;
+    const char* fault;  // how what the user is told is wrong begins; null for a valid name
 };
 
 void PrintTo(const NameCase& c, std::ostream* os)
@@ -35,39 +35,46 @@ class ArchiveNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ArchiveNames, FollowTheRules)
 {
-    EXPECT_EQ(ValidArchiveName(GetParam().archiveName), GetParam().valid);
+    const NameCase& c = GetParam();
+    EXPECT_EQ(ValidArchiveName(c.archiveName), c.fault == nullptr);
+    const std::string fault = ArchiveNameFault(c.archiveName);
+    if (c.fault) {
+        EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+    } else {
+        EXPECT_EQ(fault, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveNames,
-    ::testing::Values(NameCase{"EightDotThree", "NOV26-15.ARC", true},
-                      NameCase{"TwelveWithoutStop", "ABCDEFGHIJKL", true},
-                      NameCase{"StopLast", "DAY.", true},
-                      NameCase{"OneAfterStop", "D.1", true},
-                      NameCase{"HighCharacters", "\x80\xB3\xFF", true},
-                      NameCase{"Thirteen", "ABCDEFGHIJKLM", false},
-                      NameCase{"StopFirst", ".ARC", false},
-                      NameCase{"FourAfterStop", "DAY.ARCH", false},
-                      NameCase{"TwoStops", "A.B.C", false},
-                      NameCase{"Blank", "NOV 26", false},
-                      NameCase{"Colon", "C:DAY", false},
-                      NameCase{"Plus", "A+B", false},
-                      NameCase{"Tab", "A\tB", false},
-                      NameCase{"Slash", "../DAY", false},
-                      NameCase{"SlashAlone", "A/B", false},
-                      NameCase{"Backslash", "A\\B", false},
-                      NameCase{"Dot", ".", false},
-                      NameCase{"DotDot", "..", false},
-                      NameCase{"Nul", std::string("A\0B", 3), false},
-                      NameCase{"Star", "A*", false},
-                      NameCase{"Quote", "A\"B", false},
-                      NameCase{"Comma", "A,B", false},
-                      NameCase{"Semicolon", "A;B", false},
-                      NameCase{"Less", "A<B", false},
-                      NameCase{"Equals", "A=B", false},
-                      NameCase{"Greater", "A>B", false},
-                      NameCase{"Question", "A?B", false},
-                      NameCase{"Bar", "A|B", false}),
+    ::testing::Values(NameCase{"EightDotThree", "NOV26-15.ARC", nullptr},
+                      NameCase{"TwelveWithoutStop", "ABCDEFGHIJKL", nullptr},
+                      NameCase{"StopLast", "DAY.", nullptr},
+                      NameCase{"OneAfterStop", "D.1", nullptr},
+                      NameCase{"HighCharacters", "\x80\xB3\xFF", nullptr},
+                      NameCase{"Thirteen", "ABCDEFGHIJKLM", "it has more than 12 characters."},
+                      NameCase{"StopFirst", ".ARC", "it begins with a full stop."},
+                      NameCase{"FourAfterStop", "DAY.ARCH", "it has more than three characters after its full stop."},
+                      NameCase{"TwoStops", "A.B.C", "it has more than one full stop."},
+                      NameCase{"Blank", "NOV 26", "it holds a blank."},
+                      NameCase{"Colon", "C:DAY", "it holds the character : "},
+                      NameCase{"Plus", "A+B", "it holds the character + "},
+                      NameCase{"Tab", "A\tB", "it holds a control character."},
+                      NameCase{"Slash", "../DAY", "it holds the character / "},
+                      NameCase{"SlashAlone", "A/B", "it holds the character / "},
+                      NameCase{"Backslash", "A\\B", "it holds the character \\ "},
+                      NameCase{"Dot", ".", "it begins with a full stop."},
+                      NameCase{"DotDot", "..", "it has more than one full stop."},
+                      NameCase{"Nul", std::string("A\0B", 3), "it holds a control character."},
+                      NameCase{"Star", "A*", "it holds the character * "},
+                      NameCase{"Quote", "A\"B", "it holds the character \" "},
+                      NameCase{"Comma", "A,B", "it holds the character , "},
+                      NameCase{"Semicolon", "A;B", "it holds the character ; "},
+                      NameCase{"Less", "A<B", "it holds the character < "},
+                      NameCase{"Equals", "A=B", "it holds the character = "},
+                      NameCase{"Greater", "A>B", "it holds the character > "},
+                      NameCase{"Question", "A?B", "it holds the character ? "},
+                      NameCase{"Bar", "A|B", "it holds the character | "}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 std::map<std::string, std::string> Files(const std::string& folder)

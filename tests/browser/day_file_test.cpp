@@ -209,6 +209,7 @@ struct FailureCase {
     const char* what;
     std::function<void(TempProfile&)> spoil;
     const char* names;  // part of the message
+    std::function<void()> lastCheck = {};
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -225,9 +226,9 @@ TEST_P(OpenDayFailure, LeavesTheOldDayAsItWas)
     const RunState was = state;
     const DayFile file = ReadDayFile(secondPath, state.UserID);
     try {
-        OpenDay(state, file);
+        OpenDay(state, file, NoProgress(), GetParam().lastCheck);
         FAIL() << "the day was replaced";
-    } catch (const FileError& e) {
+    } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().names), std::string::npos) << e.what();
     }
     EXPECT_EQ(Differences(before, FilesUnder(state.BaseFolder)), "");
@@ -253,7 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](TempProfile& p) { fs::create_directories(TemporaryNameFor(p.Base("Furlview.TXT"))); },
                     "Furlview.TXT"},
         FailureCase{"a report of the new day cannot be made",
-                    [](TempProfile& p) { fs::create_directories(p.Base("A99Zzz")); }, "A99Zzz"}),
+                    [](TempProfile& p) { fs::create_directories(p.Base("A99Zzz")); }, "A99Zzz"},
+        // The new day stands in full (kept archive, race-data file, text,
+        // reports) when the last check refuses it.
+        FailureCase{"the last check refuses the new day", [](TempProfile&) {}, "Stopped by a signal.",
+                    [] { throw std::runtime_error("Stopped by a signal."); }}),
     [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace

@@ -85,6 +85,30 @@ std::vector<Job> AllJobs()
     return jobs;
 }
 
+std::map<std::string, std::string> JobAttributes(int id)
+{
+    std::map<std::string, std::string> attributes;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                10000, nullptr);
+    if (!http)
+        return attributes;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 ("ipp://localhost/jobs/" + std::to_string(id)).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    for (ipp_attribute_t* a = response ? ippFirstAttribute(response) : nullptr; a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB)
+            continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        attributes[ippGetName(a)] = value;
+    }
+    ippDelete(response);
+    httpClose(http);
+    return attributes;
+}
+
 int LastJobId()
 {
     auto jobs = AllJobs();

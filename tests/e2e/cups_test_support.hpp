@@ -5,6 +5,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct Job {
 
 // Every job the scheduler knows, finished or not, oldest first.
 std::vector<Job> AllJobs();
+// The job's attributes as the scheduler holds them, each by its name with its
+// values written out as its clients show them ("copies" -> "2").
+std::map<std::string, std::string> JobAttributes(int id);
 // The highest job id so far (0 for none).
 int LastJobId();
 // Waits until every job after afterId has finished (completed, cancelled or

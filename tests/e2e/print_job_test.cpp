@@ -13,6 +13,7 @@
 #include "printing/pcl_composer.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
+#include "printing/print_modes.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 #include "support/pdf_tools.hpp"
@@ -20,12 +21,16 @@
 #include "support/recording_canvas.hpp"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -210,7 +215,9 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
     Start('2');
     const std::string other = e2e::OtherQueue();
     const auto defaultBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
-    SetNextPrinterSetupAnswer(PrinterSetup{other, "Legal", false});
+    PrinterSettings legal;
+    legal.paperName = "Legal";
+    SetNextPrinterSetupAnswer(PrinterSetup{other, legal});
     QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton);
     ASSERT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), other);
 
@@ -234,6 +241,104 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
     EXPECT_TRUE(pcl == ComposedPcl(ViewPrintFile(view), 'J', false));
     EXPECT_EQ(e2e::ReceivedFiles(e2e::DefaultQueue()).size(), defaultBefore.size());
     ExpectJobEndedCleanly("-OK-");
+}
+
+// The copies and the queue's own options confirmed in the printer set-up go
+// with every job on that printer: the driver's (all of them), the schedule's,
+// and the raw PCL job's (the copies, which the scheduler sends the stream
+// for once each, and the options it carries out itself, but none that shapes
+// a document the queue's filters make).
+TEST_F(PrintJobs, TheSetUpsCopiesAndOptionsGoWithEveryJobOnThePrinter)
+{
+    Start('2');
+    PrinterSettings chosen;
+    chosen.copies = 2;
+    chosen.queueOptions = {{"job-priority", "80"}, {"number-up", "2"}};
+    SetNextPrinterSetupAnswer(PrinterSetup{e2e::DefaultQueue(), chosen});
+    QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton);
+
+    // The job a command made, and what the queue received of it.
+    auto sent = [this](const std::function<void()>& command) {
+        const auto filesBefore = e2e::ReceivedFiles(e2e::DefaultQueue());
+        const int before = e2e::LastJobId();
+        command();
+        const auto jobs = e2e::WaitForJobsAfter(before);
+        EXPECT_EQ(jobs.size(), 1u);
+        if (jobs.size() != 1)
+            return std::pair<std::map<std::string, std::string>, std::string>();
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED);
+        const auto files = e2e::ReceivedFiles(e2e::DefaultQueue());
+        EXPECT_EQ(files.size(), filesBefore.size() + 1);
+        return std::pair(e2e::JobAttributes(jobs[0].id), files.empty() ? std::string() : ReadBytes(files.back()));
+    };
+    const struct {
+        const char* what;
+        int mode;  // the print mode the command runs in
+        std::function<void()> command;
+        std::map<std::string, std::string> attributes;
+        bool printNote;  // the command leaves PRINT's note
+    } cases[] = {
+        {"driver PRINT", 2, [this] { ClickPrint(); }, {{"copies", "2"}, {"job-priority", "80"}, {"number-up", "2"}},
+         true},
+        {"schedule", 2,
+         [this] { QTest::mouseClick(program->form->findChild<QPushButton*>("PrintSimo"), Qt::LeftButton); },
+         {{"copies", "2"}, {"job-priority", "80"}, {"number-up", "2"}}, false},
+        // (number-up 1: the scheduler's own default)
+        {"PCL current view", 4, [this] { PrintCurrentView(); },
+         {{"copies", "2"}, {"job-priority", "80"}, {"number-up", "1"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
+        while (program->state.PrintMode != c.mode)
+            fontSelect->stepDown();
+        const auto [attributes, received] = sent(c.command);
+        for (const auto& [name, value] : c.attributes)
+            EXPECT_EQ(attributes.count(name) ? attributes.at(name) : "(none)", value) << name;
+        if (PrintModeAt(c.mode).family == PrintFamily::Pcl) {
+            const std::string once = ComposedPcl(ViewPrintFile(program->state.CurrentViewFile), 'J', false);
+            EXPECT_EQ(received.size(), 2 * once.size());
+            EXPECT_TRUE(received == once + once) << "the stream did not arrive twice";
+        }
+        if (c.printNote) {
+            const std::string note = StatusNoteText(program->form).toStdString();
+            EXPECT_EQ(note.rfind("PRINT: 2 copies of ", 0), 0u) << note;
+        }
+    }
+    EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
+}
+
+// Qt's own printer dialog as the set-up: it offers no pages to print (a
+// choice of one print, which every job would keep), and the copies and page
+// order confirmed in it go with the jobs on the printer chosen.
+TEST_F(PrintJobs, TheSetUpDialogOffersNoPagesToPrintAndItsCopiesGoWithTheJobs)
+{
+    Start('2');
+    WhileOpen<QPrintDialog>([this] { QTest::mouseClick(program->form->findChild<QLabel*>("SpinFont"), Qt::LeftButton); },
+                            [](QPrintDialog& dialog) {
+                                for (const char* name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"}) {
+                                    auto* choice = dialog.findChild<QWidget*>(name);
+                                    ASSERT_NE(choice, nullptr) << name;
+                                    EXPECT_TRUE(choice->isHidden()) << name;
+                                }
+                                auto* copies = dialog.findChild<QSpinBox*>("copies");
+                                ASSERT_NE(copies, nullptr);
+                                EXPECT_FALSE(copies->isHidden());
+                                copies->setValue(3);
+                                dialog.findChild<QCheckBox*>("reverse")->setChecked(true);
+                                dialog.accept();
+                            });
+    EXPECT_EQ(e2e::SchedulerPrinters().Settings().copies, 3);
+    EXPECT_TRUE(e2e::SchedulerPrinters().Settings().lastPageFirst);
+
+    const int before = e2e::LastJobId();
+    ClickPrint();
+    const auto jobs = e2e::WaitForJobsAfter(before);
+    ASSERT_EQ(jobs.size(), 1u);
+    const auto attributes = e2e::JobAttributes(jobs[0].id);
+    EXPECT_EQ(attributes.count("copies") ? attributes.at("copies") : "(none)", "3");
+    EXPECT_EQ(attributes.count("outputorder") ? attributes.at("outputorder") : "(none)", "reverse");
+    EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
 }
 
 // A driver job whose printer has gone since the list was read: the user is

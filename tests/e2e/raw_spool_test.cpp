@@ -216,15 +216,17 @@ TEST_F(RawSpool, AbsentSchedulerIsReported)
     ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); },
                              "Cannot print on " + e2e::OtherQueue() + ": the print scheduler cannot be reached.");
 
-    // Read while there is no scheduler: no printers, no current printer.
+    // Read while the scheduler named (CUPS_SERVER) is not there: no printers,
+    // no current printer, and the scheduler that does not answer is named.
     e2e::SchedulerPrinters().Reread();
     EXPECT_EQ(e2e::SchedulerPrinters().Count(), 0);
     EXPECT_EQ(e2e::SchedulerPrinters().CurrentDeviceName(), "");
-    ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); }, "There is no printer to print on.");
+    const std::string silent = "The print scheduler (" + nowhere + ") does not answer.";
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(path, e2e::SchedulerPrinters()); }, silent);
 
     // With no printer to take the job the call ends before the file is
     // opened: a missing file is not what the user is told.
-    ExpectRefusedWithoutLeak([&] { SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()); }, "There is no printer");
+    ExpectRefusedWithoutLeak([&] { SpoolRawFile(temp_.path() + "Missing.PCL", e2e::SchedulerPrinters()); }, silent);
 }
 
 TEST_F(RawSpool, ASchedulerThatDoesNotAnswerIsGivenUpOnInSeconds)

@@ -320,7 +320,8 @@ void WhileEditing(StartedProgram& program, const std::function<void(TEditForm&)>
 }
 
 // The first start where the folder tree cannot be made: the message says
-// which folder and what to do, and the window still opens.
+// which folder and what to do, the window still opens, and the close has
+// nothing to add.
 TEST(FirstStart, OnAReadOnlyHomeNamesTheFolderAndWhatToDo)
 {
     TempProfile profile(false);
@@ -341,10 +342,12 @@ TEST(FirstStart, OnAReadOnlyHomeNamesTheFolderAndWhatToDo)
         << text;
     EXPECT_NE(text.find(reason), std::string::npos) << text;
     EXPECT_NE(text.find("USERPROFILE"), std::string::npos) << text;
+    const std::size_t atStart = program.messages.texts.size();
     program.form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form));
     program.form->close();
     program.form = nullptr;
+    EXPECT_EQ(program.messages.texts.size(), atStart) << program.messages.texts.back();
     if (!disk)
         ::chmod(profile.path().c_str(), 0700);
 }

@@ -1,5 +1,5 @@
 // The combined print file from report files of any bytes, any of them
-// checked, one of them missing: the checked reports' lines by the text-file
+// checked, one of them missing and unchecked: the checked reports' lines by the text-file
 // rules, in list order, each ended by CR LF, none lost or added; a line whose
 // first "ID: " starts after position 16 keeps everything up to the four
 // characters after it and then carries the stamp, every other line is
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FV_FUZZ_CHECK(stamp.weekday >= '1' && stamp.weekday <= '7' && stamp.time.size() == 8);
 
     // The reports, separated by 0xFF bytes; every other one checked.
-    std::vector<ReportRow> items{{"", false}, {"B01Gone.RPT", true}};
+    std::vector<ReportRow> items{{"", false}, {"B01Gone.RPT", false}};
     std::string expected;
     std::string_view rest = fuzz::AsText(data + 2, size - 2);
     for (int i = 0;; ++i) {

@@ -93,7 +93,13 @@ TEST_F(ArchiveAndEditor, SaveAsksAgainUntilTheNameIsValidAndWritesTheCheckedRepo
         expected += File(list().itemText(row));
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/NOV26.ARC"), expected);
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Archive/NOV 26"));
-    EXPECT_TRUE(program->messages.texts.empty());
+    // Each name that is not one was told what is wrong with it.
+    const std::string another = "\nType another name: at most 12 characters, with at most one full stop and at "
+                                "most three characters after it.";
+    EXPECT_EQ(program->messages.texts,
+              (std::vector<std::string>{"\"NOV 26\" cannot be an archive name: it holds a blank." + another,
+                                        "\"NOVEMBER.2015\" cannot be an archive name: it has more than 12 "
+                                        "characters." + another}));
     // A note, not a question, says where the reports went.
     EXPECT_EQ(StatusNoteText(program->form).toStdString(),
               "Saved the checked reports as " + profile.Base("Archive/NOV26.ARC"));
@@ -148,7 +154,10 @@ TEST_F(ArchiveAndEditor, LoadTakesTheArchiveBackWithDefaultMarksAndTheFirstRepor
     EXPECT_EQ(list().selectedRow(), 0);
     EXPECT_EQ(ReadBytes(state().Path(kDayText)), profile.Read("QuillmarshData/Furlview/Archive/SUB"));
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + old));
-    EXPECT_TRUE(program->messages.texts.empty());
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(program->messages.texts[0].rfind("\"A:SUB\" cannot be an archive name: it holds the character : ", 0),
+              0u)
+        << program->messages.texts[0];
 }
 
 // An archive saved with nothing checked holds no report: its load leaves

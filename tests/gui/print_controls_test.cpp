@@ -3,6 +3,7 @@
 // and "PRINT Current View  Only" when they cannot go ahead.
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "sampleday/sample_day.hpp"
@@ -106,25 +107,31 @@ TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPr
     Start('2');
     EXPECT_EQ(spinFont().toolTip().toStdString(), "CLICK for  More Options");
 
+    PrinterSettings chosen;
+    chosen.paperName = "Legal";
+    chosen.orientation = PaperOrientation::Landscape;
+    chosen.copies = 3;
+    chosen.sides = Sides::LongEdge;
+    chosen.queueOptions = {{"number-up", "2"}, {"job-priority", "80"}};
     PrinterSetup shown;
-    SetNextPrinterSetupAnswer(PrinterSetup{"FurlB", "Legal", true}, &shown);
+    SetNextPrinterSetupAnswer(PrinterSetup{"FurlB", chosen}, &shown);
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
-    EXPECT_EQ(shown, (PrinterSetup{"FurlA", "", false}));  // the default printer to start from
+    EXPECT_EQ(shown, (PrinterSetup{"FurlA", {}}));  // the default printer to start from
     EXPECT_EQ(printers.Current(), 1);
-    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+    EXPECT_EQ(printers.Settings(), chosen);
 
     // Cancelled: nothing changes; the dialog starts from what was confirmed.
     SetNextPrinterSetupAnswer(std::nullopt, &shown);
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
-    EXPECT_EQ(shown, (PrinterSetup{"FurlB", "Legal", true}));
+    EXPECT_EQ(shown, (PrinterSetup{"FurlB", chosen}));
     EXPECT_EQ(printers.Current(), 1);
 
     // A printer the program's list does not hold is refused with a message.
-    SetNextPrinterSetupAnswer(PrinterSetup{"Elsewhere", "A4", false});
+    SetNextPrinterSetupAnswer(PrinterSetup{"Elsewhere", {}});
     QTest::mouseClick(&spinFont(), Qt::LeftButton);
     EXPECT_EQ(program->messages.texts, std::vector<std::string>{"Printer selected is not valid"});
     EXPECT_EQ(printers.Current(), 1);
-    EXPECT_EQ(printers.Page(), (PageSettings{"Legal", PaperOrientation::Landscape}));
+    EXPECT_EQ(printers.Settings(), chosen);
 }
 
 TEST_F(PrintControls, LabelInAPclModeShowsThePclPrinterDialogModally)
@@ -182,6 +189,27 @@ TEST_F(PrintControlsSilentScheduler, TheWindowShowsBeforeTheListIsReadWhichThePc
     }
 }
 
+// A scheduler that does not answer is told as one, in a driver mode and in
+// a PCL mode, not as a machine without printers; the list is asked once.
+TEST_F(PrintControlsSilentScheduler, PrintSaysTheSchedulerDoesNotAnswer)
+{
+    StartShown('2', *printers);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+    const std::string told = "The print scheduler (" + socket + ") does not answer.";
+
+    QTest::mouseClick(form().findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+    EXPECT_EQ(program->messages.texts, std::vector<std::string>{told});
+    EXPECT_EQ(form().findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
+
+    form().findChild<UpDown*>("FontSelect")->stepUp();  // mode 2 to mode 1 ... to a PCL mode
+    form().findChild<UpDown*>("FontSelect")->stepUp();
+    form().findChild<UpDown*>("FontSelect")->stepUp();
+    ASSERT_EQ(state().PrintMode, 7);
+    form().findChild<QAction*>("test1")->trigger();
+    EXPECT_EQ(program->messages.texts, (std::vector<std::string>{told, told}));
+    EXPECT_EQ(silent.Connections(), 1);
+}
+
 TEST_F(PrintControls, PrintWithNothingCheckedDoesNothing)
 {
     Start('7');
@@ -219,6 +247,39 @@ TEST_F(PrintControls, AJobStoppedByAFileErrorLeavesNoWorkFileAndAnEnabledButton)
     EXPECT_EQ(printStatus().text().toStdString(), "");  // a job that did not go out leaves no sign
     EXPECT_FALSE(WorkFileLeft());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A report file that has gone from under the window (another program deleted
+// it) stops PRINT and "PRINT Current View  Only" with a message naming it:
+// nothing is sent, no note says a sheet went, and the status cell stays blank.
+TEST_F(PrintControls, AReportFileGoneFromUnderTheWindowIsAnErrorNamingIt)
+{
+    for (const bool currentView : {false, true}) {
+        SCOPED_TRACE(currentView ? "current view" : "PRINT");
+        Start('7');
+        // The report on view, or a checked one past it.
+        int row = Report(0);
+        while (!currentView && (row == Report(0) || !Items()[static_cast<std::size_t>(row)].checked))
+            ++row;
+        const std::string gone = profile.Base(list().itemText(row));
+        ASSERT_TRUE(std::filesystem::remove(gone));
+        if (currentView) {
+            ASSERT_EQ(state().CurrentViewFile, gone);
+        }
+
+        if (currentView)
+            form().findChild<QAction*>("test1")->trigger();
+        else
+            QTest::mouseClick(&printButton(), Qt::LeftButton);
+        ASSERT_EQ(program->messages.texts.size(), 1u);
+        EXPECT_EQ(program->messages.texts[0],
+                  "The report file \"" + gone + "\" is not there any more: it was deleted or moved while it was listed.");
+        EXPECT_EQ(printStatus().text().toStdString(), "");
+        EXPECT_EQ(StatusNoteText(&form()).toStdString(), "");
+        EXPECT_TRUE(printButton().isEnabled());
+        EXPECT_FALSE(WorkFileLeft());
+        program.reset();
+    }
 }
 
 }  // namespace

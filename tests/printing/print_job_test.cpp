@@ -203,16 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                 kStampedA + kUnchangedC},
         JobCase{"list order not name order on legal duplex paper",
                 {{"EXAQU01", true}, {"", false}, {"AXBEL01", true}}, "", 4, true, true, kStampedB + kStampedA},
-        JobCase{"spacers and missing files skipped in the reserved PCL mode",
-                {{"", true}, {"AXGONE1", true}, {"BXSAR01", true}}, "", 5, false, false, kUnchangedC},
-        JobCase{"every checked file missing gives an empty print file", {{"AXGONE1", true}}, "", 6, false, false, ""},
+        JobCase{"spacers skipped in the reserved PCL mode", {{"", true}, {"BXSAR01", true}}, "", 5, false, false,
+                kUnchangedC},
         JobCase{"driver portrait 7pt", {{"AXBEL01", true}, {"EXAQU01", true}}, "", 2, false, false,
                 kStampedA + kStampedB},
         JobCase{"driver landscape", {{"AXBEL01", true}, {"BXSAR01", true}}, "", 3, false, false,
                 kStampedA + kUnchangedC},
         JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Lines(kReportB)},
         JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Lines(kReportA)},
-        JobCase{"missing current view gives an empty print file", {}, "AXGONE1", 4, false, false, ""},
         JobCase{"no current view gives an empty print file", {}, "", 0, false, false, ""}),
     [](const auto& info) {
         std::string name = info.param.name;
@@ -243,6 +241,40 @@ TEST_F(Jobs, LegalAndDuplexReachOnlyThePclOutput)
 }
 
 // ---- Jobs stopped half way.
+
+// A report file that has gone from under the window (deleted or moved) stops
+// the job before anything is written or sent, and the message names it.
+TEST_F(Jobs, AReportFileGoneFromUnderTheListStopsTheJobNamingIt)
+{
+    const struct {
+        const char* name;
+        JobCase job;
+        std::vector<std::string> gone;  // the files the message names
+    } cases[] = {
+        {"one of three checked", {"", {{"AXBEL01", true}, {"AXGONE1", true}, {"BXSAR01", true}}, "", 7, false, false, ""}, {"AXGONE1"}},
+        {"every checked one, on the driver", {"", {{"AXGONE1", true}, {"", true}, {"EXGONE2", true}}, "", 2, false, false, ""},
+         {"AXGONE1", "EXGONE2"}},
+        {"an unchecked one does not count", {"", {{"AXGONE1", false}, {"BXSAR01", true}}, "", 7, false, false, ""}, {}},
+        {"the report on view", {"", {}, "AXGONE1", 4, false, false, ""}, {"AXGONE1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(kPrintFile, "left over\r\n");
+        Sent sent;
+        try {
+            sent = Run(c.job);
+            EXPECT_TRUE(c.gone.empty()) << "the job ran";
+        } catch (const FileError& e) {
+            ASSERT_FALSE(c.gone.empty()) << e.what();
+            for (const std::string& name : c.gone)
+                EXPECT_NE(std::string(e.what()).find(folder.path() + name), std::string::npos) << e.what();
+            EXPECT_EQ(e.path(), folder.path() + c.gone.front());
+            EXPECT_EQ(sent.spoolCalls, 0);
+            EXPECT_TRUE(sent.page.calls.empty());
+        }
+        ExpectNoWorkFiles();
+    }
+}
 
 TEST_F(Jobs, AComposerThatCannotWriteStopsTheJobAndLeavesNoPrintFile)
 {

@@ -20,13 +20,16 @@ struct PrinterListCase {
     std::function<void(PrinterList&)> act;
     int current;         // Current() afterwards
     std::string device;  // CurrentDeviceName() afterwards
-    PageSettings page{};
+    PrinterSettings settings{};
 };
 inline void PrintTo(const PrinterListCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::vector<PrinterListCase> PrinterListCases()
 {
-    const PageSettings legalLandscape{"Legal", PaperOrientation::Landscape};
+    PrinterSettings legalLandscape;
+    legalLandscape.paperName = "Legal";
+    legalLandscape.orientation = PaperOrientation::Landscape;
+    legalLandscape.copies = 2;
     return {
         {"StartsOnTheDefault", [](PrinterList&) {}, -1, "FurlA"},
         {"APositionBecomesCurrent", [](PrinterList& l) { l.SetCurrent(1); }, 1, "FurlB"},
@@ -43,7 +46,7 @@ inline std::vector<PrinterListCase> PrinterListCases()
              EXPECT_THROW(l.SetCurrent(-2), std::out_of_range);
          },
          1, "FurlB"},
-        {"TheSetUpsChoiceKeepsItsPage", [=](PrinterList& l) { l.ChoosePrinter(1, legalLandscape); }, 1, "FurlB",
+        {"TheSetUpsChoiceKeepsItsSettings", [=](PrinterList& l) { l.ChoosePrinter(1, legalLandscape); }, 1, "FurlB",
          legalLandscape},
         {"AChoiceThatIsNotValidChangesNothing",
          [=](PrinterList& l) {
@@ -51,7 +54,7 @@ inline std::vector<PrinterListCase> PrinterListCases()
              EXPECT_THROW(l.ChoosePrinter(5, {}), std::out_of_range);
          },
          1, "FurlB", legalLandscape},
-        {"AReadAgainMakesTheDefaultCurrentWithTheDefaultPage",
+        {"AReadAgainMakesTheDefaultCurrentWithTheDefaultSettings",
          [=](PrinterList& l) {
              l.ChoosePrinter(1, legalLandscape);
              l.Reread();
@@ -76,7 +79,7 @@ inline void RunPrinterListCase(PrinterList& list, const PrinterListCase& c)
     c.act(list);
     EXPECT_EQ(list.Current(), c.current);
     EXPECT_EQ(list.CurrentDeviceName(), c.device);
-    EXPECT_EQ(list.Page(), c.page);
+    EXPECT_EQ(list.Settings(), c.settings);
 }
 
 inline std::string PrinterListCaseName(const ::testing::TestParamInfo<PrinterListCase>& info)

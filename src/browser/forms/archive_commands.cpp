@@ -2,6 +2,7 @@
 
 #include "browser/archive.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "state/run_state.hpp"
 
@@ -11,13 +12,19 @@ namespace fv {
 
 namespace {
 
-// Asks until the answer is empty (the command ends) or a valid archive name.
+// Asks until the answer is empty (the command ends) or a valid archive name;
+// a name that is not one is told what is wrong with it before the prompt
+// comes back.
 std::string AskArchiveName(QWidget* parent, const char* caption, const char* prompt)
 {
     for (;;) {
         std::string answer = AskText(parent, caption, prompt);
-        if (answer.empty() || ValidArchiveName(answer))
+        const std::string fault = answer.empty() ? std::string() : ArchiveNameFault(answer);
+        if (fault.empty())
             return answer;
+        ShowMessage(parent, "\"" + Cp437ToQString(answer).toStdString() + "\" cannot be an archive name: " + fault +
+                                "\nType another name: at most 12 characters, with at most one full stop and at "
+                                "most three characters after it.");
     }
 }
 

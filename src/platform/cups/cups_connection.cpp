@@ -1,5 +1,6 @@
 #include "platform/cups/cups_connection.hpp"
 
+#include "platform/core/environment.hpp"
 #include "platform/core/stop_request.hpp"
 
 namespace fv {
@@ -45,6 +46,19 @@ bool CupsConnection::Answers()
         return false;
     Arm();
     return true;
+}
+
+std::string CupsConnection::SchedulerName()
+{
+    const std::string server = cupsServer();
+    if (server.empty() || server[0] == '/')
+        return server;
+    return server + ":" + std::to_string(ippPort());
+}
+
+bool CupsConnection::SchedulerNamed()
+{
+    return !ReadEnvironment("CUPS_SERVER").empty();
 }
 
 int CupsConnection::KeepWaiting(http_t*, void* self)

@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <string>
 
 namespace fv {
 
@@ -36,6 +37,14 @@ public:
     bool Answers();
     // Whether the last call ended because its time ran out or a stop was asked for.
     bool GaveUp() const { return gaveUp_; }
+
+    // The scheduler a connection goes to, as the user may name it: its
+    // socket's path, or "host:port".
+    static std::string SchedulerName();
+    // Whether the user named the scheduler (CUPS_SERVER): one there that
+    // cannot be reached is one that does not answer, not a machine without
+    // printing.
+    static bool SchedulerNamed();
 
 private:
     static int KeepWaiting(http_t* http, void* self);

@@ -30,14 +30,19 @@ bool Before(const Destination& a, const Destination& b)
     return compare(a.instance, b.instance) < 0;
 }
 
-std::vector<Destination> ReadDestinations()
+// The destinations, sorted; none when the scheduler cannot be reached or
+// does not answer, and then, in `silent`, the scheduler that did not answer
+// (one that cannot be reached counts only when the user named it: without
+// one, a machine that has no scheduler has no printers).
+std::vector<Destination> ReadDestinations(std::string& silent)
 {
     std::vector<Destination> found;
     CupsConnection http;
-    if (!http.get())
-        return found;  // no scheduler: no printers
-    if (!http.Answers())
+    if (!http.get() || !http.Answers()) {
+        if (http.get() || CupsConnection::SchedulerNamed())
+            silent = CupsConnection::SchedulerName();
         return found;
+    }
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count; ++i) {
@@ -60,8 +65,7 @@ void PrinterList::Reread()
 
 void PrinterList::Load() const
 {
-    Source source = ReadSource();
-    read_ = Read{std::move(source.names), std::move(source.defaultName), -1, {}};
+    read_ = Read{ReadSource(), -1, {}};
 }
 
 const PrinterList::Read& PrinterList::Contents() const
@@ -81,7 +85,7 @@ PrinterList::Read& PrinterList::Contents()
 PrinterList::Source CupsPrinterList::ReadSource() const
 {
     Source source;
-    for (const Destination& d : ReadDestinations()) {
+    for (const Destination& d : ReadDestinations(source.silentScheduler)) {
         std::string name = d.instance.empty() ? d.queue : d.queue + "/" + d.instance;
         if (d.isDefault)
             source.defaultName = name;
@@ -97,7 +101,7 @@ FixedPrinterList::FixedPrinterList(std::vector<std::string> names, std::string d
 
 PrinterList::Source FixedPrinterList::ReadSource() const
 {
-    return {fixedNames_, fixedDefault_};
+    return {fixedNames_, fixedDefault_, {}};
 }
 
 void PrinterList::SetCurrent(int index)
@@ -107,15 +111,15 @@ void PrinterList::SetCurrent(int index)
     Contents().current = index;
 }
 
-void PrinterList::ChoosePrinter(int index, PageSettings page)
+void PrinterList::ChoosePrinter(int index, PrinterSettings settings)
 {
     SetCurrent(index);
-    Contents().page = std::move(page);
+    Contents().settings = std::move(settings);
 }
 
 int PrinterList::DefaultIndex() const
 {
-    const std::string& name = Contents().defaultName;
+    const std::string& name = Contents().source.defaultName;
     return name.empty() ? -1 : IndexOf(name);
 }
 
@@ -129,7 +133,13 @@ int PrinterList::IndexOf(const std::string& name) const
 std::string PrinterList::CurrentDeviceName() const
 {
     const Read& list = Contents();
-    return list.current >= 0 ? list.names[static_cast<std::size_t>(list.current)] : list.defaultName;
+    return list.current >= 0 ? list.source.names[static_cast<std::size_t>(list.current)] : list.source.defaultName;
+}
+
+std::string PrinterList::NoPrinterMessage() const
+{
+    const std::string& silent = Contents().source.silentScheduler;
+    return silent.empty() ? "There is no printer to print on." : "The print scheduler (" + silent + ") does not answer.";
 }
 
 }  // namespace fv

@@ -6,26 +6,16 @@
 // answer never holds the start), and kept in a stable order: sorted by queue name, an instance as "name/instance" right
 // after its queue. The current position is an index into that list; -1 means
 // the scheduler's default destination. Beside the position the list keeps the
-// page settings confirmed in the printer set-up dialog, so that the list is
-// the program's one current printer: every print path reads it, the printer
-// dialogs set it.
+// settings confirmed in the printer set-up dialog (paper, copies, sides, the
+// queue's options), so that the list is the program's one current printer:
+// every print path reads it, the printer dialogs set it.
+#include "platform/core/printer_settings.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fv {
-
-enum class PaperOrientation { Portrait, Landscape };
-
-// The page settings of the current printer for the driver print paths.
-struct PageSettings {
-    // The paper's name as the printing system knows it ("Letter", "A4",
-    // "Legal" ...); empty: the printer's own default paper.
-    std::string paperName;
-    PaperOrientation orientation = PaperOrientation::Portrait;
-
-    bool operator==(const PageSettings&) const = default;
-};
 
 // The list and the current position. Where the names come from is the
 // subclass's business: the print scheduler for the program, a fixed list for a
@@ -38,7 +28,7 @@ public:
     PrinterList& operator=(const PrinterList&) = delete;
 
     // The printer names in list order.
-    const std::vector<std::string>& Names() const { return Contents().names; }
+    const std::vector<std::string>& Names() const { return Contents().source.names; }
     int Count() const { return static_cast<int>(Names().size()); }
 
     // The current position; -1 = the default destination.
@@ -47,12 +37,13 @@ public:
     // throws std::out_of_range.
     void SetCurrent(int index);
 
-    // The page settings confirmed with the current printer.
-    const PageSettings& Page() const { return Contents().page; }
+    // The settings confirmed with the current printer, which every job on it
+    // goes with.
+    const PrinterSettings& Settings() const { return Contents().settings; }
     // What the printer set-up dialog confirms: the printer (as SetCurrent)
-    // and its page settings. A position that is not valid throws
+    // and its settings. A position that is not valid throws
     // std::out_of_range and changes nothing.
-    void ChoosePrinter(int index, PageSettings page);
+    void ChoosePrinter(int index, PrinterSettings settings);
 
     // The list position of the default destination; -1 when there is none or
     // it is not in the list.
@@ -67,13 +58,17 @@ public:
     // The current printer's device name: the name at the current position, or
     // the default destination's name for -1; empty when there is none.
     std::string CurrentDeviceName() const;
+    // What a job that needs a printer says when there is none: "The print
+    // scheduler (NAME) does not answer." when the list was read from a
+    // scheduler that did not answer, else "There is no printer to print on."
+    std::string NoPrinterMessage() const;
 
     // Whether the list has been read from its source yet. Everything above
     // reads it first when it has not.
     bool IsRead() const { return read_.has_value(); }
 
     // Reads the list again from its source and makes the default current,
-    // with the default page settings.
+    // with the default settings.
     // The program reads the list once; tests use this after changing the
     // scheduler or its queues.
     void Reread();
@@ -81,22 +76,23 @@ public:
 protected:
     PrinterList() = default;
 
-    // What the source holds: the names in list order and the default's name.
+    // What the source holds: the names in list order and the default's name;
+    // when it could not be read, the scheduler that did not answer.
     struct Source {
         std::vector<std::string> names;
         std::string defaultName;
+        std::string silentScheduler;
     };
     virtual Source ReadSource() const = 0;
 
 private:
     struct Read {
-        std::vector<std::string> names;
-        std::string defaultName;
+        Source source;
         int current = -1;
-        PageSettings page;
+        PrinterSettings settings;
     };
     // Reads the list from its source: the default becomes current, with the
-    // default page settings.
+    // default settings.
     void Load() const;
     // The list as read, read now when it has not been yet.
     const Read& Contents() const;

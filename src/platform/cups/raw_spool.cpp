@@ -185,20 +185,35 @@ std::string CurrentDevice(const PrinterList& printers)
 {
     const std::string device = printers.CurrentDeviceName();
     if (device.empty())
-        throw std::runtime_error("There is no printer to print on.");
+        throw std::runtime_error(printers.NoPrinterMessage());
     return device;
 }
 
 }  // namespace
 
+std::vector<JobOption> RawJobOptions(const PrinterSettings& settings)
+{
+    static const char* const kJobLevel[] = {"job-hold-until", "job-priority", "job-billing"};
+    std::vector<JobOption> options;
+    if (settings.copies > 1)
+        options.push_back({"copies", std::to_string(settings.copies)});
+    for (const JobOption& option : settings.queueOptions)
+        for (const char* name : kJobLevel)
+            if (option.name == name)
+                options.push_back(option);
+    return options;
+}
+
 void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress)
 {
     // The raw document goes to the destination with its saved options (an
-    // instance's above all).
+    // instance's above all), then those of the printer's settings.
     const std::string device = CurrentDevice(printers);
     const std::size_t slash = device.find('/');
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
-    SendFile(path, {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, {}, true}, progress);
+    SendFile(path,
+             {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, RawJobOptions(printers.Settings()), true},
+             progress);
 }
 
 void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,

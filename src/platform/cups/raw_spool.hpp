@@ -2,6 +2,7 @@
 // Raw printing: a file that already holds the printer's own language (the PCL
 // stream) goes to the current printer byte for byte, as one job named
 // "Furlview" whose document format is raw, so that no filter touches it.
+#include "platform/core/printer_settings.hpp"
 #include "platform/core/progress.hpp"
 
 #include <string>
@@ -11,7 +12,8 @@ namespace fv {
 
 class PrinterList;
 
-// Sends the file at path to the current printer of `printers` as one raw job.
+// Sends the file at path to the current printer of `printers` as one raw job,
+// with those of the printer's settings that a raw job can have (RawJobOptions).
 // A job the scheduler does not take in full is cancelled and throws
 // std::runtime_error naming the printer and the scheduler's reason ("Cannot
 // print on NAME: ..."): no current printer, a printer that cannot be found or
@@ -25,11 +27,12 @@ class PrinterList;
 // and goes on as WorkCancelled.
 void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
 
-// A job option as the printing system names it ("media", "sides", ...).
-struct JobOption {
-    std::string name;
-    std::string value;
-};
+// The options a raw job goes with from the printer's settings: the copies
+// (the scheduler sends the stream once for each), and the queue's options that
+// the scheduler itself carries out on any job (when it is held, its priority,
+// its billing). The others shape a document the queue's filters make, and no
+// filter touches a raw job: its paper and sides are in the PCL stream.
+std::vector<JobOption> RawJobOptions(const PrinterSettings& settings);
 
 // Sends the document that the printer driver's print path made (a PDF file
 // for the queue) to the current printer's queue the same way: one job named

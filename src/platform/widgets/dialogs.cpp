@@ -1,6 +1,6 @@
 #include "platform/widgets/dialogs.hpp"
 
-#include "platform/widgets/page_size.hpp"
+#include "platform/widgets/qprinter_settings.hpp"
 #include "platform/widgets/qt_text.hpp"
 
 #include <QFile>
@@ -9,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -196,6 +195,24 @@ std::string AskFileName(FileDialog dialog, QWidget* parent, const std::string& c
     return name.isEmpty() ? std::string() : std::string(QFile::encodeName(name).constData());
 }
 
+// Qt's printer dialog as the printer set-up. The pages to print (a range,
+// odd or even ones) are a choice of one print: every job on the printer would
+// keep them, so they are not offered. Qt shows them again each time the
+// dialog shows.
+class SetUpDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        for (const char* name : {"gbPrintRange", "pageSetCombo", "pageSetLabel"})
+            if (auto* choice = findChild<QWidget*>(QString::fromLatin1(name)))
+                choice->hide();
+    }
+};
+
 }  // namespace
 
 std::string AskSaveFileName(QWidget* parent, const std::string& caption, const std::string& suggested,
@@ -223,12 +240,10 @@ std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup&
     QPrinter printer(QPrinter::HighResolution);
     if (!current.printerName.empty())
         printer.setPrinterName(QString::fromStdString(current.printerName));
-    if (QPageSize size = PageSizeNamed(current.paperName); size.isValid())
-        printer.setPageSize(size);
-    printer.setPageOrientation(current.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ApplyPrinterSettings(printer, current.settings);
 
     // A set-up, not a print: no output file, no page range, and "OK" to confirm.
-    QPrintDialog dialog(&printer, parent);
+    SetUpDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
     if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
@@ -237,12 +252,7 @@ std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup&
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-
-    PrinterSetup chosen;
-    chosen.printerName = printer.printerName().toStdString();
-    chosen.paperName = PageSizeName(printer.pageLayout().pageSize());
-    chosen.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    return chosen;
+    return PrinterSetup{printer.printerName().toStdString(), ReadPrinterSettings(printer)};
 }
 
 }  // namespace fv

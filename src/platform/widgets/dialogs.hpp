@@ -2,6 +2,8 @@
 // The modal prompts of the program, behind seams that tests answer: a test sets
 // the answer (or a recorder) before the click that opens the prompt, and no
 // window blocks the test.
+#include "platform/core/printer_settings.hpp"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,19 +42,20 @@ std::string AskOpenFileName(QWidget* parent, const std::string& caption, const s
                             const std::string& filter);
 
 // The printer set-up dialog's settings: the printer (a queue of the printing
-// system, "name" or "name/instance"), the paper by name (PageSizeName) and the
-// orientation.
+// system, "name" or "name/instance") and the settings its jobs go with.
 struct PrinterSetup {
     std::string printerName;
-    std::string paperName;  // empty: the printer's own default paper
-    bool landscape = false;
+    PrinterSettings settings;
 
     bool operator==(const PrinterSetup&) const = default;
 };
 
-// The printer set-up dialog: Qt's printer dialog, offering the installed
-// printers and, through its properties, paper and orientation, starting from
-// `current`. Returns what the user confirmed, or nothing when cancelled.
+// The printer set-up dialog: Qt's printer dialog, starting from `current`. It
+// offers the installed printers, the copies, the sides and the page order
+// and, through its properties, the paper, orientation, margins, pages per
+// sheet, the job's options and the driver's; not the pages to print, which
+// are a choice of one print and not of a printer's settings. Returns what the
+// user confirmed, or nothing when cancelled.
 std::optional<PrinterSetup> AskPrinterSetup(QWidget* parent, const PrinterSetup& current);
 // From this call on, messages go to standard error instead of a box, and
 // input prompts count as cancelled: the session is ending and nobody may be

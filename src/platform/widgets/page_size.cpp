@@ -1,6 +1,33 @@
 #include "platform/widgets/page_size.hpp"
 
+#include <QRegularExpression>
+#include <QSizeF>
+
 namespace fv {
+
+namespace {
+
+// A paper of the user's own size, by its name: "Custom.612x1008" (points) or
+// with the unit after the height ("Custom.210x300mm"), as QPageSize names it.
+QPageSize CustomPageSizeNamed(const QString& name)
+{
+    static const QRegularExpression custom(
+        QStringLiteral("^Custom\\.(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)(mm|in|pc|DD|CC)?$"));
+    const QRegularExpressionMatch match = custom.match(name);
+    if (!match.hasMatch())
+        return QPageSize();
+    const QString unit = match.captured(3);
+    const QPageSize::Unit units = unit == u"mm"   ? QPageSize::Millimeter
+                                  : unit == u"in" ? QPageSize::Inch
+                                  : unit == u"pc" ? QPageSize::Pica
+                                  : unit == u"DD" ? QPageSize::Didot
+                                  : unit == u"CC" ? QPageSize::Cicero
+                                                  : QPageSize::Point;
+    const QSizeF size(match.captured(1).toDouble(), match.captured(2).toDouble());
+    return size.isEmpty() ? QPageSize() : QPageSize(size, units, QString(), QPageSize::ExactMatch);
+}
+
+}  // namespace
 
 QPageSize PageSizeNamed(std::string_view name)
 {
@@ -12,7 +39,7 @@ QPageSize PageSizeNamed(std::string_view name)
         if (size.key().compare(wanted, Qt::CaseInsensitive) == 0)
             return size;
     }
-    return QPageSize();
+    return CustomPageSizeNamed(wanted);
 }
 
 std::string PageSizeName(const QPageSize& size)

@@ -9,7 +9,8 @@
 
 namespace fv {
 
-// The standard paper of that name; an invalid size for an empty or unknown name.
+// The standard paper of that name, or the user's own size by the name Qt
+// gives it ("Custom.612x1008"); an invalid size for an empty or unknown name.
 QPageSize PageSizeNamed(std::string_view name);
 // The name of a paper size; empty for an invalid one.
 std::string PageSizeName(const QPageSize& size);

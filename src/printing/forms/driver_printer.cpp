@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
-#include "platform/widgets/page_size.hpp"
+#include "platform/widgets/qprinter_settings.hpp"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -27,12 +27,7 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     if (!device.empty())
         printer->setPrinterName(QString::fromStdString(device));
     printer->setDocName(QStringLiteral("Furlview"));
-
-    const PageSettings& page = printers.Page();
-    if (QPageSize size = PageSizeNamed(page.paperName); size.isValid())
-        printer->setPageSize(size);
-    printer->setPageOrientation(page.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
-                                                                                : QPageLayout::Portrait);
+    ApplyPrinterSettings(*printer, printers.Settings());
     return printer;
 }
 
@@ -47,12 +42,14 @@ bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers
 
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers)
 {
+    // No printer is told before Qt's printing support is asked for one: it
+    // would wait on a scheduler that does not answer for minutes.
+    const std::string device = printers.CurrentDeviceName();
+    if (device.empty())
+        throw std::runtime_error(printers.NoPrinterMessage());
     std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers);
-    if (!PrintsOnCurrentPrinter(*printer, printers)) {
-        const std::string device = printers.CurrentDeviceName();
-        throw std::runtime_error(device.empty() ? std::string("There is no printer to print on.")
-                                                : "Cannot print on " + device + ": the printer is not available.");
-    }
+    if (!PrintsOnCurrentPrinter(*printer, printers))
+        throw std::runtime_error("Cannot print on " + device + ": the printer is not available.");
     return printer;
 }
 
@@ -82,6 +79,8 @@ std::vector<JobOption> QueueJobOptions(const QPrinter& printer)
     }
     if (landscape)
         options.push_back({"landscape", ""});
+    for (JobOption& option : QueueOptionsOf(printer))
+        options.push_back(std::move(option));
     return options;
 }
 

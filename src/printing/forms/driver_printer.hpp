@@ -1,6 +1,6 @@
 #pragma once
 // The QPrinter of the driver print paths (driver modes, schedule, preview):
-// the current printer's queue with the page settings confirmed in the printer
+// the current printer's queue with the settings confirmed in the printer
 // set-up dialog. The document goes to the queue as PDF, named "Furlview".
 #include "platform/core/files.hpp"
 #include "platform/core/progress.hpp"
@@ -32,12 +32,14 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers);
 // (not to a file, and not to another queue).
 bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers);
 
-// MakeDriverPrinter for a job that must reach the current printer: throws
-// (with the printer's name) when there is none or its queue is not offered.
+// MakeDriverPrinter for a job that must reach the current printer. With none
+// it throws the list's NoPrinterMessage, before Qt's printing support is
+// asked anything; with one whose queue Qt does not offer it throws naming it.
 std::unique_ptr<QPrinter> OpenCurrentPrinter(const PrinterList& printers);
 
 // The job options the printer's document goes to its queue with: its paper,
-// sides and orientation, as Qt's own hand-over names them.
+// copies, sides, orientation and the queue's own options, as Qt's own
+// hand-over names them.
 std::vector<JobOption> QueueJobOptions(const QPrinter& printer);
 
 // The canvas of a driver job on the current printer's queue. The printer's

@@ -187,20 +187,16 @@ void PrintController::OpenPrinterOptions()
         return;
     }
 
-    // The printer set-up of the driver modes: the printer and page settings
-    // confirmed there become the current printer's.
-    PrinterSetup current;
-    current.printerName = printers_.CurrentDeviceName();
-    current.paperName = printers_.Page().paperName;
-    current.landscape = printers_.Page().orientation == PaperOrientation::Landscape;
-    std::optional<PrinterSetup> chosen = AskPrinterSetup(window_, current);
+    // The printer set-up of the driver modes: the printer and the settings
+    // confirmed there become the current printer's, for every job on it.
+    std::optional<PrinterSetup> chosen =
+        AskPrinterSetup(window_, {printers_.CurrentDeviceName(), printers_.Settings()});
     if (!chosen)
         return;
     const int index = printers_.IndexOf(chosen->printerName);
     if (index < 0)
         throw std::out_of_range("Printer selected is not valid");
-    printers_.ChoosePrinter(index, {chosen->paperName,
-                                    chosen->landscape ? PaperOrientation::Landscape : PaperOrientation::Portrait});
+    printers_.ChoosePrinter(index, std::move(chosen->settings));
 }
 
 }  // namespace fv

@@ -27,7 +27,9 @@ QString CurrentPrinterOutput::Outcome() const
     const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
     if (sheets == 0)
         return "PRINT: nothing to print.";
-    return QString("PRINT: %1 %2 sent to %3.")
+    const int copies = printers_.Settings().copies;
+    return QString("PRINT: %1%2 %3 sent to %4.")
+        .arg(copies > 1 ? QString("%1 copies of ").arg(copies) : QString())
         .arg(sheets)
         .arg(sheets == 1 ? "sheet" : "sheets")
         .arg(QString::fromStdString(printers_.CurrentDeviceName()));

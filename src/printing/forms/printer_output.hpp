@@ -27,7 +27,8 @@ public:
     void TakePclStream(const std::string& path, Progress& progress) override;
 
     // What the note of a job that went out says ("PRINT: 3 sheets sent to
-    // Laser."); a job that did not go out has thrown on its way.
+    // Laser.", "PRINT: 2 copies of 3 sheets sent to Laser."); a job that did
+    // not go out has thrown on its way.
     QString Outcome() const;
 
 private:
