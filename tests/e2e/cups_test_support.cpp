@@ -135,6 +135,20 @@ std::vector<Job> WaitForJobsAfter(int afterId, std::chrono::seconds limit)
     }
 }
 
+::testing::AssertionResult JobsTakenBack(int afterId, const std::string& queue, std::size_t filesBefore,
+                                         std::size_t jobs)
+{
+    const std::vector<Job> begun = LastJobId() > afterId ? WaitForJobsAfter(afterId) : std::vector<Job>{};
+    if (jobs != std::string::npos && begun.size() != jobs)
+        return ::testing::AssertionFailure() << begun.size() << " jobs begun, not " << jobs;
+    for (const Job& job : begun)
+        if (job.state != IPP_JSTATE_CANCELED)
+            return ::testing::AssertionFailure() << "job " << job.id << " was not cancelled (state " << job.state << ")";
+    if (const std::size_t received = ReceivedFiles(queue).size(); received != filesBefore)
+        return ::testing::AssertionFailure() << "the printer received " << received - filesBefore << " files";
+    return ::testing::AssertionSuccess();
+}
+
 int OpenDescriptorCount()
 {
     int n = 0;

@@ -4,6 +4,8 @@
 // bytes its loopback printers received.
 #include <cups/cups.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -55,6 +57,12 @@ int LastJobId();
 // what there is.
 std::vector<Job> WaitForJobsAfter(int afterId,
                                   std::chrono::seconds limit = std::chrono::seconds(30));
+
+// Whether the jobs begun after afterId were taken back: `jobs` of them (any
+// number, none included, for npos), every one cancelled on the scheduler, and
+// the queue's printer given no file past the `filesBefore` it had.
+::testing::AssertionResult JobsTakenBack(int afterId, const std::string& queue, std::size_t filesBefore,
+                                         std::size_t jobs = 1);
 
 // The number of file descriptors this process has open.
 int OpenDescriptorCount();

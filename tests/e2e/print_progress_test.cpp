@@ -99,11 +99,7 @@ TEST_F(PrintProgress, ACancelAtAnyPointLeavesNothingBehind)
         ClickPrint();
         EXPECT_TRUE(watch.clicked);
         // A job begun is cancelled on the scheduler; none reaches the printer.
-        if (e2e::LastJobId() != before) {
-            for (const e2e::Job& job : e2e::WaitForJobsAfter(before))
-                EXPECT_EQ(job.state, IPP_JSTATE_CANCELED) << job.id;
-        }
-        EXPECT_EQ(e2e::ReceivedFiles(queue).size(), filesBefore.size());
+        EXPECT_TRUE(e2e::JobsTakenBack(before, queue, filesBefore.size(), std::string::npos));
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPrintFile)));
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
         EXPECT_EQ(ScratchDocuments(), scratchBefore);

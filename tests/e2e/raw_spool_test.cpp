@@ -176,10 +176,7 @@ TEST_F(RawSpool, UnreadableFileThrowsAndPrintsNothing)
             EXPECT_EQ(e.path(), path);
         }
 
-        const auto jobs = e2e::WaitForJobsAfter(before);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
-        EXPECT_EQ(e2e::ReceivedFiles(queue).size(), filesBefore.size());
+        EXPECT_TRUE(e2e::JobsTakenBack(before, queue, filesBefore.size()));
         EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
     }
 }
@@ -313,10 +310,7 @@ TEST_F(RawSpool, SendingTellsItsPiecesAndACancelTakesTheJobBack)
         RecordingProgress cancelled;
         cancelled.CancelAt("Sending to", 1);
         EXPECT_THROW(c.send(cancelled), WorkCancelled);
-        const auto jobs = e2e::WaitForJobsAfter(before);
-        ASSERT_EQ(jobs.size(), 1u);
-        EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
-        EXPECT_EQ(e2e::ReceivedFiles(queue).size(), filesBefore.size());
+        EXPECT_TRUE(e2e::JobsTakenBack(before, queue, filesBefore.size()));
         EXPECT_EQ(e2e::OpenDescriptorCount(), descriptors);
     }
 }

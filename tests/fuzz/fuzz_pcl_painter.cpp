@@ -48,10 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string& base = fuzz::Base();
-    const char letters[] = {'J', 'H', 'G', 'I'};
     std::filesystem::remove(base + "Furlview.PCL");
     fuzz::WriteBytes(base + "Furlview.PRN", bytes);
-    ComposePCL(base, "Furlview.PRN", letters[(data[0] >> 1) % 4], data[0] & 0x10, data[0] & 0x20);
+    ComposePCL(base, "Furlview.PRN", fuzz::LayoutLetter(static_cast<std::uint8_t>(data[0] >> 1), false), data[0] & 0x10, data[0] & 0x20);
     PclJob job;
     try {
         job = ReadPclFile(base + "Furlview.PCL");

@@ -87,6 +87,15 @@ inline void LayOutDay(std::string_view day)
     WriteBytes(Base() + "Furlview.TXT", day);
 }
 
+// A layout letter picked by a byte: one of the letters the print modes hand
+// their composers ('J', 'H', 'G', 'I'), or, with `unknown`, also one that no
+// mode has ('K'), which makes no layout.
+inline char LayoutLetter(std::uint8_t byte, bool unknown = true)
+{
+    static constexpr char kLetters[] = {'J', 'H', 'G', 'I', 'K'};
+    return kLetters[byte % (unknown ? 5 : 4)];
+}
+
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};

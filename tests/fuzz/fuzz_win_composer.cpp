@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string& base = fuzz::Base();
-    const char letters[] = {'J', 'H', 'G', 'I', 'K'};
-    char letter = letters[data[0] % 5];
+    const char letter = fuzz::LayoutLetter(data[0]);
     fuzz::WriteBytes(base + "Furlview.PRN", fuzz::AsText(data + 1, size - 1));
     RecordingCanvas canvas;
     ComposeWIN(base, "furlview.prn", letter, canvas);

@@ -10,6 +10,7 @@
 #include "printing/print_modes.hpp"
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
+#include "support/case_names.hpp"
 #include "support/local_time.hpp"
 #include "support/print_file_text.hpp"
 #include "support/recording_canvas.hpp"
@@ -83,13 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ID: 0042" + Blanks(30) + "ID: 0042 x"},
         StampCase{"no mark", "Race 1  Belmont Park  6 Furlongs", "Race 1  Belmont Park  6 Furlongs"},
         StampCase{"mark without its blank", Blanks(30) + "ID:0042 x", Blanks(30) + "ID:0042 x"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    NamedCase);
 
 // ---- Whole jobs in a base folder of their own.
 
@@ -212,13 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         JobCase{"current view copied unstamped", {}, "EXAQU01", 7, true, false, Lines(kReportB)},
         JobCase{"current view on the driver", {}, "AXBEL01", 0, false, false, Lines(kReportA)},
         JobCase{"no current view gives an empty print file", {}, "", 0, false, false, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+    NamedCase);
 
 TEST_F(Jobs, ReservedDriverModePrintsExactlyAsModeZero)
 {

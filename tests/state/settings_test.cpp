@@ -65,13 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"track letters stop growing at 31",
                     "0000\r\nAXE\r\n" + std::string(31, 'G') + "\r\n27\r\nextra\r\n", "AXE", std::string(31, 'G'), 2,
                     7}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    NamedCase);
 
 TEST(OptionsWriting, WritesFourLinesAndTheGrowingG)
 {

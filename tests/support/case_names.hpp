@@ -25,6 +25,9 @@ inline std::string CaseName(std::string_view what)
     return name.empty() ? "unnamed" : name;
 }
 
+// The test names of a table whose cases describe themselves in `name`.
+inline constexpr auto NamedCase = [](const auto& info) { return CaseName(info.param.name); };
+
 // Bytes shown as C escapes, for cases described by their input.
 inline std::string Escaped(std::string_view bytes)
 {
