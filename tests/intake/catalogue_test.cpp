@@ -106,6 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { std::map<std::size_t, std::string> m; for (int i = 0; i < 30; ++i) m[i < 15 ? i : i + 15] = "A" + std::to_string(10 + i) + "Kee"; return m; }()}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return CaseName(info.param.what); });
 
+// Each kind's room in the list: the reports of a kind past it are left out,
+// whatever room the other kinds have.
+TEST(Catalogue, EachKindKeepsAsManyReportsAsItsRoomHolds)
+{
+    const std::pair<char, std::size_t> rooms[] = {{'A', 30}, {'X', 31}, {'E', 511}, {'B', 511}};
+    for (const auto& [letter, room] : rooms) {
+        SCOPED_TRACE(std::string(1, letter));
+        CatalogueChoice choice("AXEB", kAllGroups);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < room + 5; ++i)
+            kept += choice.Keep(std::string(1, letter) + "00Kee" + std::to_string(i)) != nullptr;
+        EXPECT_EQ(kept, room);
+        // Another kind still has all its room.
+        EXPECT_NE(choice.Keep(std::string(1, letter == 'A' ? 'E' : 'A') + "00Kee"), nullptr);
+    }
+}
+
 TEST(Catalogue, ChecksAllButXAndLimitsEveryListedEReport)
 {
     Names names = {"E02Kee", "A01Kee", "X01Kee", "E01Sar", "E03Zzz", "B01Kee", "E04Tam"};

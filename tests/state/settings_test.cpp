@@ -67,6 +67,47 @@ INSTANTIATE_TEST_SUITE_P(
                     7}),
     NamedCase);
 
+// What a close writes, the next start reads back: the kinds and letters as
+// they were (a "G" appended while the letters hold fewer than 31), the print
+// flags' low digit (mode and legal; duplex is not stored) and the maximum.
+struct RoundTrip {
+    const char* name;
+    std::string kinds, letters;
+    std::uint16_t printFlags, eMax;
+    std::string lettersBack;
+    std::uint16_t printFlagsBack;
+};
+
+class OptionsRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(OptionsRoundTrip, WhatIsWrittenIsReadBack)
+{
+    const RoundTrip& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.path() + "Furlview.OPT";
+    Settings written;
+    written.ReportKinds = c.kinds;
+    written.TrackLetters = c.letters;
+    written.PrintFlags = c.printFlags;
+    written.EMax = c.eMax;
+    WriteOptions(path, written);
+    Settings read;
+    ReadOptions(path, read);
+    EXPECT_EQ(read.ReportKinds, c.kinds);
+    EXPECT_EQ(read.TrackLetters, c.lettersBack);
+    EXPECT_EQ(read.PrintFlags, c.printFlagsBack);
+    EXPECT_EQ(read.EMax, c.eMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsRoundTrip,
+    ::testing::Values(RoundTrip{"defaults", "AXE", "@ABCDEFGHIJKLMNOPQRSTUVWXYZ", 2, 7, "@ABCDEFGHIJKLMNOPQRSTUVWXYZG", 2},
+                      RoundTrip{"every kind mode 7 on legal", "AXEB", "KY", 15, 14, "KYG", 15},
+                      RoundTrip{"duplex is not kept", "E", "K", 4 + 16, 1, "KG", 4},
+                      RoundTrip{"no kind and no group", "", "", 0, 3, "G", 0},
+                      RoundTrip{"31 letters get no G", "A", std::string(31, 'K'), 3, 5, std::string(31, 'K'), 3}),
+    NamedCase);
+
 TEST(OptionsWriting, WritesFourLinesAndTheGrowingG)
 {
     TempFolder folder;
