@@ -8,7 +8,6 @@
 #include "state/folder_tree.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,24 +22,6 @@ constexpr std::uint8_t kStyle = 0;
 constexpr std::uint8_t kPc8 = 10;  // symbol set 10U, code page 437
 constexpr std::uint8_t kLegalPaper = 3;
 constexpr std::uint8_t kLongEdgeDuplex = 1;
-
-// One row of the layout table. Columns are in decipoints.
-struct Layout {
-    bool landscape;
-    double pitch;
-    double height;
-    std::int32_t leftX, rightX;            // rightX: landscape only
-    std::int32_t legalLeftX, legalRightX;  // the columns on legal paper
-    int capacity;
-    int legalCapacity;
-};
-
-// In LayoutRow order: G, H, J.
-constexpr Layout kLayouts[kLayoutCount] = {
-    {true, 16.67, 8.5, 180, 4050, 720, 5670, 90, 90},
-    {false, 16.67, 8.5, 1080, 0, 1080, 0, 120, 156},
-    {false, 12, 10, 540, 0, 540, 0, 90, 117},
-};
 
 // The step between rows spreads a panel over the page's text height: 7200
 // decipoints in portrait (x 1.3 on legal paper, rounded again), 5400 in
@@ -61,7 +42,7 @@ std::int32_t LandscapeStep(int panelHeight)
 
 class PageWriter {
 public:
-    PageWriter(PclChannel& out, const Layout& layout, bool legal, bool duplex)
+    PageWriter(PclChannel& out, const PclLayout& layout, bool legal, bool duplex)
         : out_(out), layout_(layout), legal_(legal), pageStart_(PageStartBytes(layout, legal, duplex)),
           pageEnd_(PclResetBytes())
     {
@@ -87,7 +68,7 @@ private:
     // reset, the orientation, in portrait the duplex command when asked for,
     // the paper size on legal paper, then the font and symbol set. (The duplex
     // command is never sent in landscape.)
-    static std::string PageStartBytes(const Layout& layout, bool legal, bool duplex)
+    static std::string PageStartBytes(const PclLayout& layout, bool legal, bool duplex)
     {
         std::string bytes = PclResetBytes() + PclOrientationBytes(layout.landscape ? 1 : 0);
         if (duplex && !layout.landscape)
@@ -135,7 +116,7 @@ private:
     }
 
     PclChannel& out_;
-    const Layout& layout_;
+    const PclLayout& layout_;
     bool legal_;
     const std::string pageStart_;
     const std::string pageEnd_;
@@ -151,10 +132,13 @@ private:
 void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex,
                 Progress& progress)
 {
-    const std::optional<std::size_t> row = LayoutRow(letter);
-    if (!row)
-        return;
-    const Layout& layout = kLayouts[*row];
+    if (const PclLayout* layout = PclLayoutOf(letter))
+        ComposePCL(baseFolder, fileName, *layout, legal, duplex, progress);
+}
+
+void ComposePCL(const std::string& baseFolder, std::string_view fileName, const PclLayout& layout, bool legal,
+                bool duplex, Progress& progress)
+{
     const int capacity = legal && !layout.landscape ? layout.legalCapacity : layout.capacity;
 
     const std::string inputPath = PrintFilePath(baseFolder, fileName);

@@ -5,6 +5,7 @@
 // page set-up, its panels with every row at an absolute decipoint position,
 // a form feed after each sheet, and a closing reset.
 #include "platform/core/progress.hpp"
+#include "printing/print_modes.hpp"
 
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ namespace fv {
 // "Composing"); a cancel leaves the output file as far as it got.
 void ComposePCL(const std::string& baseFolder, std::string_view fileName, char letter, bool legal, bool duplex,
                 Progress& progress = NoProgress());
+// The same in the layout a print mode carries.
+void ComposePCL(const std::string& baseFolder, std::string_view fileName, const PclLayout& layout, bool legal,
+                bool duplex, Progress& progress = NoProgress());
 
 }  // namespace fv

@@ -115,7 +115,7 @@ ModeJob::ModeJob(std::string baseFolder, int mode, PaperOptions paper, Progress&
 {
     if (mode_.family != PrintFamily::Pcl)
         return;
-    ComposePCL(baseFolder_, kPrintFile, mode_.letter, paper.LegalFlag, paper.DuplexFlag, progress);
+    ComposePCL(baseFolder_, kPrintFile, *mode_.pcl, paper.LegalFlag, paper.DuplexFlag, progress);
     pclStream_ = CaselessPath(baseFolder_, kPclOutputFile);
 }
 
@@ -128,9 +128,9 @@ void ModeJob::SendTo(SheetOutput& output, Progress& progress) const
     // The printer first: one that is not there is told before the sheets
     // are counted.
     Canvas& canvas = output.DriverCanvas(progress);
-    const std::uint64_t sheets = CountDriverSheets(baseFolder_, kPrintFile, mode_.letter, progress);
+    const std::uint64_t sheets = CountDriverSheets(baseFolder_, kPrintFile, *mode_.driver, progress);
     SheetProgressCanvas counted(canvas, progress, sheets);
-    ComposeWIN(baseFolder_, kPrintFile, mode_.letter, counted);
+    ComposeWIN(baseFolder_, kPrintFile, *mode_.driver, counted);
 }
 
 void RequireChecked(const std::vector<ReportRow>& rows)

@@ -2,21 +2,44 @@
 
 namespace fv {
 
+namespace {
+
+const PrintModeRow* RowOf(PrintFamily family, char letter)
+{
+    for (const PrintModeRow& row : kPrintModes)
+        if (row.family == family && row.letter == letter)
+            return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 const PrintModeRow& PrintModeAt(int mode)
 {
     static_assert(kPrintModes.size() == 8, "a mode is three bits of the settings word");
     return kPrintModes[static_cast<unsigned>(mode) & 7u];
 }
 
-std::optional<std::size_t> LayoutRow(char letter)
+int PrintModeAtUpDown(int position)
 {
-    switch (letter) {
-    case 'G': return 0;
-    case 'H': return 1;
-    case 'I':
-    case 'J': return 2;
-    default: return std::nullopt;
-    }
+    return kPrintModeCount - 1 - position;
+}
+
+int UpDownPositionOf(int mode)
+{
+    return kPrintModeCount - 1 - mode;
+}
+
+const DriverLayout* DriverLayoutOf(char letter)
+{
+    const PrintModeRow* row = RowOf(PrintFamily::Driver, letter);
+    return row ? row->driver : nullptr;
+}
+
+const PclLayout* PclLayoutOf(char letter)
+{
+    const PrintModeRow* row = RowOf(PrintFamily::Pcl, letter);
+    return row ? row->pcl : nullptr;
 }
 
 }  // namespace fv

@@ -55,12 +55,12 @@ private:
 
 }  // namespace
 
-std::uint64_t CountDriverSheets(const std::string& baseFolder, std::string_view fileName, char letter,
+std::uint64_t CountDriverSheets(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout,
                                 Progress& progress)
 {
     progress.Begin({"Counting the sheets"});
     CountingCanvas canvas(progress);
-    ComposeWIN(baseFolder, fileName, letter, canvas);
+    ComposeWIN(baseFolder, fileName, layout, canvas);
     return canvas.sheets;
 }
 

@@ -4,6 +4,7 @@
 // the driver composer's sheets counted beforehand without drawing them.
 #include "platform/core/progress.hpp"
 #include "printing/canvas.hpp"
+#include "printing/print_modes.hpp"
 #include "printing/sheet_count.hpp"
 
 #include <cstdint>
@@ -29,9 +30,9 @@ private:
 };
 
 // The sheets the driver composer prints of baseFolder + fileName in a layout
-// letter (the count does not depend on the paper), found by composing on a
-// canvas that draws nothing. Errors as ComposeWIN.
-std::uint64_t CountDriverSheets(const std::string& baseFolder, std::string_view fileName, char letter,
+// (the count does not depend on the paper), found by composing on a canvas
+// that draws nothing. Errors as ComposeWIN.
+std::uint64_t CountDriverSheets(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout,
                                 Progress& progress = NoProgress());
 
 }  // namespace fv

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <vector>
 
 namespace fv {
@@ -16,23 +15,6 @@ namespace fv {
 namespace {
 
 constexpr const char* kFontFace = "Courier New";
-
-// One row of the layout table. Virtual units are decipoints.
-struct Layout {
-    PageOrientation orientation;
-    int points;
-    int capacity;                 // lines a panel, for the panel count
-    double virtualWidth, virtualHeight;
-    std::int32_t leftX, rightX;   // rightX: landscape only
-    std::int32_t longLeftX, longRightX;  // the landscape columns on long paper
-};
-
-// In LayoutRow order: G, H, J.
-constexpr Layout kLayouts[kLayoutCount] = {
-    {PageOrientation::Landscape, 7, 90, 7200, 5400, 180, 4050, 540, 4410},
-    {PageOrientation::Portrait, 7, 120, 5400, 7200, 1230, 0, 1230, 0},
-    {PageOrientation::Portrait, 9, 90, 5400, 7200, 765, 0, 765, 0},
-};
 
 // A scaled page side, truncated and held as a 16-bit unsigned number. A side
 // beyond 16 bits (a page of more than about 68,000 device units) is held at
@@ -58,7 +40,7 @@ bool IsLongPaper(int width, int height)
 // height.
 class PageDrawer {
 public:
-    PageDrawer(Canvas& canvas, const Layout& layout) : canvas_(canvas), layout_(layout)
+    PageDrawer(Canvas& canvas, const DriverLayout& layout) : canvas_(canvas), layout_(layout)
     {
         const bool portrait = layout.orientation == PageOrientation::Portrait;
         scaledWidth_ = ScaledSide(canvas.PageWidth(), portrait ? 15 : 20, portrait ? 16 : 21);
@@ -121,7 +103,7 @@ private:
     }
 
     Canvas& canvas_;
-    const Layout& layout_;
+    const DriverLayout& layout_;
     std::uint16_t scaledWidth_ = 0, scaledHeight_ = 0;
 };
 
@@ -129,11 +111,12 @@ private:
 
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas)
 {
-    const std::optional<std::size_t> row = LayoutRow(letter);
-    if (!row)
-        return;
-    const Layout& layout = kLayouts[*row];
+    if (const DriverLayout* layout = DriverLayoutOf(letter))
+        ComposeWIN(baseFolder, fileName, *layout, canvas);
+}
 
+void ComposeWIN(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout, Canvas& canvas)
+{
     // The input is opened first: a missing print file begins no document.
     ReportStream input(PrintFilePath(baseFolder, fileName));
     canvas.SetOrientation(layout.orientation);

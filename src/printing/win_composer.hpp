@@ -4,6 +4,7 @@
 // page cut into panels like the PCL composer does, on a virtual page in
 // decipoints scaled onto the printable area.
 #include "printing/canvas.hpp"
+#include "printing/print_modes.hpp"
 
 #include <string>
 #include <string_view>
@@ -18,5 +19,7 @@ namespace fv {
 // document is begun; a failing read or a printer failure aborts the begun
 // document and then passes the error (FileError, the canvas's error) on.
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas);
+// The same in the layout a print mode carries.
+void ComposeWIN(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout, Canvas& canvas);
 
 }  // namespace fv

@@ -130,7 +130,7 @@ TEST_F(JobProgress, TheSheetCountIsTheComposersOwnForEveryLetter)
         SCOPED_TRACE(letter);
         RecordingCanvas drawn;
         ComposeWIN(folder.path(), kPrintFile, letter, drawn);
-        EXPECT_EQ(CountDriverSheets(folder.path(), kPrintFile, letter), drawn.Sheets().size());
+        EXPECT_EQ(CountDriverSheets(folder.path(), kPrintFile, *DriverLayoutOf(letter)), drawn.Sheets().size());
     }
 }
 

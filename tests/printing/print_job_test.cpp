@@ -298,7 +298,7 @@ TEST_F(Jobs, LeftOverWorkFilesOfAnyCaseAreReplacedAndRemoved)
 // ---- The mode table and the composers agree.
 
 // Every row of the mode table prints in the orientation and the font size
-// the row names, through the composer of its family.
+// of the layout it carries, through the composer of its family.
 TEST(PrintModes, EveryModePrintsAsItsRowSays)
 {
     for (int m = 0; m < kPrintModeCount; ++m) {
@@ -310,19 +310,21 @@ TEST(PrintModes, EveryModePrintsAsItsRowSays)
         ModeJob(folder.path(), m, {}).SendTo(sent);
         if (row.family == PrintFamily::Pcl) {
             const PclJob job = ReadPclJob(sent.pcl);
-            EXPECT_EQ(job.landscape, row.orientation == PageOrientation::Landscape);
+            ASSERT_NE(row.pcl, nullptr);
+            EXPECT_EQ(job.landscape, row.pcl->landscape);
             ASSERT_FALSE(job.sheets.empty());
             ASSERT_FALSE(job.sheets[0].runs.empty());
-            EXPECT_EQ(job.sheets[0].runs[0].height, row.points);
+            EXPECT_EQ(job.sheets[0].runs[0].height, row.pcl->height);
         } else {
             EXPECT_TRUE(sent.pcl.empty());
+            ASSERT_NE(row.driver, nullptr);
             ASSERT_FALSE(sent.page.calls.empty());
             EXPECT_EQ(sent.page.calls.front().kind, CanvasCall::Orientation);
-            EXPECT_EQ(sent.page.calls.front().orientation, row.orientation);
+            EXPECT_EQ(sent.page.calls.front().orientation, row.driver->orientation);
             const auto font = std::find_if(sent.page.calls.begin(), sent.page.calls.end(),
                                            [](const CanvasCall& c) { return c.kind == CanvasCall::Font; });
             ASSERT_NE(font, sent.page.calls.end());
-            EXPECT_EQ(font->points, row.points);
+            EXPECT_EQ(font->points, row.driver->points);
         }
     }
 }

@@ -58,7 +58,7 @@ int SheetsOf(const std::string& base, int mode, const std::vector<fv::ReportRow>
         const fv::ModeJob job(base, mode, {});
         sheets = static_cast<int>(fv::ReadPclFile(job.PclStream()).sheets.size());
     } else {
-        sheets = static_cast<int>(fv::CountDriverSheets(base, fv::kPrintFile, row.letter));
+        sheets = static_cast<int>(fv::CountDriverSheets(base, fv::kPrintFile, *row.driver));
     }
     fs::remove(base + fv::kPrintFile);
     fs::remove(base + fv::kPclOutputFile);

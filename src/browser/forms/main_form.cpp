@@ -183,7 +183,7 @@ void TMainForm::BuildControls()
     FontSelect->setAccessibleName("Print mode");
     FontSelect->setAccessibleDescription("Up and Down choose the print mode.");
     FontSelect->setValueText([](int position) {
-        const std::string_view label = PrintModeAt(kPrintModeCount - 1 - position).label;
+        const std::string_view label = PrintModeAt(PrintModeAtUpDown(position)).label;
         return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())).simplified();
     });
     ConnectGuarded(FontSelect, &UpDown::clicked, this, [this] { FontSelectClick(); });

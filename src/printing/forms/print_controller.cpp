@@ -166,12 +166,12 @@ void PrintController::ShowPrintMode()
 {
     const std::string_view text = PrintModeAt(state_.PrintMode).label;
     controls_.modeLabel->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    controls_.modeUpDown->setPosition(kPrintModeCount - 1 - state_.PrintMode);
+    controls_.modeUpDown->setPosition(UpDownPositionOf(state_.PrintMode));
 }
 
 void PrintController::ModeStepped()
 {
-    state_.PrintMode = kPrintModeCount - 1 - controls_.modeUpDown->position();
+    state_.PrintMode = PrintModeAtUpDown(controls_.modeUpDown->position());
     ShowPrintMode();
     controls_.printButton->setEnabled(true);
     Settings& settings = state_.settings;
