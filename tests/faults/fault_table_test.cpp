@@ -51,6 +51,14 @@ const std::string& AReport()
     return name;
 }
 
+// The first E report of the sample day (a row's message part points into it,
+// so it lives as long as the table).
+const std::string& EReport()
+{
+    static const std::string name = FirstReportOfKind('E');
+    return name;
+}
+
 // A tmpfs mounted over a folder for the length of a test, where the test may
 // mount one (as root); otherwise mounted() is false.
 class SmallDisk {
@@ -492,10 +500,10 @@ INSTANTIATE_TEST_SUITE_P(
         // lists no report whose files were never made.
         FaultRow{"ASplitThatFailsPartWay",
                  [](TempProfile& p, auto&) {
-                     fs::create_directories(p.Base(FirstReportOfKind('E')));
+                     fs::create_directories(p.Base(EReport()));
                      return true;
                  },
-                 nullptr, FirstReportOfKind('E').c_str(), nullptr, false, {FirstReportOfKind('E')}},
+                 nullptr, EReport().c_str(), nullptr, false, {EReport()}},
         // The day's text rewritten in place at the same size, its time set
         // back, while the reports are out: the close merges the text as it
         // now stands.
