@@ -11,6 +11,7 @@
 #include "support/folder_files.hpp"
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
+#include "support/silent_scheduler.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -178,24 +179,24 @@ bool LockHeld(const TempProfile& profile)
     return held;
 }
 
-// A run that waits for its day file (a pipe nobody has written yet) holds
-// the profile: a window started meanwhile says that a copy runs, and the run
-// goes on undisturbed.
+// A run that waits for the print scheduler (one that takes the connection
+// and never answers) holds the profile: a window started meanwhile says that
+// a copy runs, and the run goes on undisturbed, to its end within the
+// scheduler's time limit.
 TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
 {
     TempProfile profile;
     TempFolder in;
     sampleday::WriteSampleDay(profile.base(), {});
-    const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
-    ASSERT_EQ(RunProgram({"--list"}, env).status, 0);
+    const std::string socket = in.path() + "silent.sock";
+    ASSERT_EQ(RunProgram({"--list"}, {{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}}).status, 0);
     const FolderFiles before = FilesUnder(profile.path());
-    const std::string pipe = in.path() + "day.DAT";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    SilentScheduler silent(socket);
 
     QProcess run;
-    StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
+    StartProgram(run, {"--print"}, {{"CUPS_SERVER", Q(socket)}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LockHeld(profile) && std::chrono::steady_clock::now() < deadline)
+    while (silent.Connections() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(LockHeld(profile));
 
@@ -204,14 +205,9 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     EXPECT_EQ(messages.texts, std::vector<std::string>{kOneInstanceMessage});
     EXPECT_EQ(ShownMainWindow(), nullptr);
 
-    // The day file arrives, and is none.
-    const int fd = ::open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "short", 5), 5);
-    ::close(fd);
     const ProgramRun result = Finished(run);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("is not a race-data file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("There is no printer to print on."), std::string::npos) << result.err;
     EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
 }
 

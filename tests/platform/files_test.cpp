@@ -1,6 +1,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/temporary_files.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <chrono>
@@ -239,6 +240,36 @@ TEST(ReplaceFile, AFailedReplacementNamesTheTargetAndLeavesNoTemporaryFile)
         EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+// Only regular files are read. A pipe nobody writes, a socket, a device, a
+// folder, or a link to one of them, is refused at once with what it is (the
+// usual open of the pipe would wait for good), and IfRegular finds no file.
+TEST(SpecialFiles, AreRefusedForReadingAtOnce)
+{
+    TempFolder folder;
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder}) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string path = folder.path() + KindName(kind);
+        if (!MakeSpecial(kind, path)) {
+            ASSERT_EQ(kind, Special::Device) << "cannot make one";
+            continue;  // not the superuser
+        }
+        const std::string link = path + "-link";
+        std::filesystem::create_symlink(path, link);
+        for (const std::string& named : {path, link}) {
+            try {
+                InFile in(named);
+                ADD_FAILURE() << "read " << named;
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "\"" + named + "\" is not a regular file: it is " + SpecialKindText(kind) + ".");
+                EXPECT_EQ(e.path(), named);
+            }
+            EXPECT_FALSE(InFile::IfRegular(named).has_value()) << named;
+        }
+        EXPECT_EQ(KindAt(path), KindName(kind));
+    }
 }
 
 }  // namespace

@@ -142,7 +142,18 @@ void LetOversizeWritesFail()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+FileError NotRegularFile(const std::string& path, unsigned st_mode)
+{
+    const char* what = S_ISDIR(st_mode)                       ? "a folder"
+                       : S_ISFIFO(st_mode)                    ? "a named pipe"
+                       : S_ISSOCK(st_mode)                    ? "a socket"
+                       : S_ISCHR(st_mode) || S_ISBLK(st_mode) ? "a device"
+                                                              : "no file";
+    return FileError::WithMessage("\"" + path + "\" is not a regular file: it is " + what + ".", path);
+}
+
 namespace {
+
 // The size a file tells, and whether a short read of it is its end (a
 // regular file that tells a size).
 std::uint64_t SizeOf(int fd, bool& regular)
@@ -154,6 +165,35 @@ std::uint64_t SizeOf(int fd, bool& regular)
     regular = S_ISREG(st.st_mode);
     return static_cast<std::uint64_t>(st.st_size);
 }
+
+// Opens the regular file at path for reading. Nothing else is opened: what
+// stands there is looked at first, and the open itself waits for no writer
+// of a pipe put there meanwhile, which the open descriptor then shows. -1
+// with errno when it cannot be opened; -1 with notRegular set (to the mode
+// of what stands there) when it is not a regular file.
+int OpenRegular(const std::string& path, unsigned& notRegular)
+{
+    notRegular = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        notRegular = st.st_mode;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        notRegular = S_ISREG(st.st_mode) ? 0 : st.st_mode;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    // Reads of a regular file wait for the disk either way.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
@@ -163,7 +203,10 @@ InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
 
 InFile::InFile(const std::string& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    unsigned notRegular = 0;
+    fd_ = OpenRegular(path, notRegular);
+    if (notRegular != 0)
+        throw NotRegularFile(path, notRegular);
     if (fd_ < 0)
         throw FileError("open", path, errno);
     size_ = SizeOf(fd_, regular_);
@@ -178,16 +221,12 @@ InFile::InFile(InFile&& other) noexcept
 
 std::optional<InFile> InFile::IfRegular(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    unsigned notRegular = 0;
+    const int fd = OpenRegular(path, notRegular);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (notRegular != 0 || errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
         throw FileError("open", path, errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
     }
     return InFile(path, fd);
 }

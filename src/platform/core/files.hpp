@@ -2,6 +2,7 @@
 // Files of the folder tree. Every name the program uses is relative to a folder
 // (normally BaseFolder) and is matched there without regard to ASCII case:
 // CaselessPath is the one place that turns folder + name into a real path.
+#include "platform/core/errors.hpp"
 #include "platform/core/folder_listing.hpp"
 
 #include <cstddef>
@@ -63,13 +64,17 @@ bool DeleteFileIfThere(const std::string& path);
 // Renames from over to (replacing to); throws FileError when it cannot.
 void RenameFile(const std::string& from, const std::string& to);
 
-// A file read as bytes. Opening throws FileError; so does a failing read.
+// A file read as bytes: only a regular file (or a link to one) is read. The
+// file is opened without waiting, so that a named pipe, a socket or a device
+// standing at path never holds the caller; anything but a regular file is
+// refused with NotRegularFile. Opening throws FileError; so does a failing
+// read.
 class InFile {
 public:
     explicit InFile(const std::string& path);
     // The file at path when it is a regular file (or a link to one); none
-    // when there is none (nothing there, or a folder). Another failure to
-    // open it throws FileError.
+    // when there is none (nothing there, or anything else: a folder, a pipe,
+    // a device). Another failure to open it throws FileError.
     static std::optional<InFile> IfRegular(const std::string& path);
     ~InFile();
     InFile(InFile&& other) noexcept;
@@ -126,6 +131,11 @@ private:
     Replace mode_;
     int fd_ = -1;
 };
+
+// The error for a file that stands at path and is not a regular file: "\"PATH\"
+// is not a regular file: it is a named pipe." (a folder, a socket, a
+// character device, a block device); st_mode is the file's mode as stat gives it.
+FileError NotRegularFile(const std::string& path, unsigned st_mode);
 
 // Renames the finished temporary file `from` over `to`. When that fails the
 // temporary file is deleted and the error names `to`, the file the user knows.
