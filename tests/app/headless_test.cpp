@@ -12,6 +12,7 @@
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
 #include "support/silent_scheduler.hpp"
+#include "support/special_files.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,6 +30,8 @@
 
 namespace fv {
 namespace {
+
+namespace fs = std::filesystem;
 
 QString Q(const std::string& text)
 {
@@ -79,6 +83,16 @@ const FailingRun kFailingRuns[] = {
      "Cannot print on Laser: the print scheduler has no such printer."},
     {"a day file that is none", {"--pdf", "IN/out.pdf", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
     {"a PDF file in a folder that is not there", {"--pdf", "IN/gone/out.pdf"}, "IN/gone/out.pdf"},
+    // What is no regular file is not read as a day (a pipe nobody writes
+    // would hold the run for good), and stays.
+    {"a day file that is a named pipe", {"--pdf", "IN/out.pdf", "--day", "IN/pipe"},
+     "IN/pipe\" is not a regular file: it is a named pipe."},
+    {"a day file that is a socket", {"--pdf", "IN/out.pdf", "--day", "IN/socket"},
+     "IN/socket\" is not a regular file: it is a socket."},
+    {"a day file that is a device", {"--pdf", "IN/out.pdf", "--day", "IN/device"},
+     "IN/device\" is not a regular file: it is a device."},
+    {"a day file that is a folder", {"--pdf", "IN/out.pdf", "--day", "IN/folder"},
+     "IN/folder\" is not a regular file: it is a folder."},
 };
 
 class HeadlessFailure : public ::testing::TestWithParam<FailingRun> {};
@@ -91,6 +105,10 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     TempFolder in;
     in.Write("short.DAT", "not a day");
     in.Write("friday.DAT", sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
+        if (!MakeSpecial(kind, in.path() + KindName(kind)) && c.args.join(' ').contains(KindName(kind)))
+            GTEST_SKIP() << "cannot be set up here";
+    const FolderFiles inBefore = FilesUnder(in.path());
     sampleday::WriteSampleDay(profile.base(), {});
     const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
     // The tree as a start and a close leave it.
@@ -109,6 +127,11 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
     EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(inBefore, FilesUnder(in.path())), "");
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
+        if (KindAt(in.path() + KindName(kind)) != "nothing") {
+            EXPECT_EQ(KindAt(in.path() + KindName(kind)), KindName(kind));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessFailure, ::testing::ValuesIn(kFailingRuns),
