@@ -261,15 +261,18 @@ KeptDay KeepDayInArchive(const RunState& state)
 {
     MakeFolderIfMissing(CaselessPath(state.BaseFolder, kArchiveFolder));
     const std::vector<std::string> names = DayArchiveNames(state.RaceDate);
-    // The day's text is written once, beside the first name, then given the
-    // first name that is free (a link never replaces a file) or found there.
+    // The day's text is written once, beside the first name under the
+    // program's temporary naming (which the next start cleans), then given
+    // the first name that is free (a link never replaces a file) or found
+    // there. Written in place: it is a temporary file already.
     const std::string written = TemporaryNameFor(ArchivePath(state.BaseFolder, names.front()));
     if (state.DaySplit) {
-        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get());
+        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get(),
+                           OutFile::Replace::InPlace);
     } else {
         // Not split completely: a close leaves the day's text as it is.
         InFile in(state.Path(kDayText));
-        OutFile out(written, OutFile::Replace::Atomically);
+        OutFile out(written);
         char buffer[64 * 1024];
         while (std::size_t n = in.Read(buffer, sizeof buffer))
             out.Write(buffer, n);

@@ -249,6 +249,17 @@ TEST_F(OpenedDayFile, KeepsTheOldDayAsAtCloseAndTakesTheNewOneIn)
     EXPECT_FALSE(profile.Exists(Rel("Archive/27Nov15b.DAY")));
 }
 
+// The old day is written once, under one temporary name beside its archive
+// (which a start cleans), never a temporary name of a temporary name.
+TEST_F(OpenedDayFile, TheKeptDayIsWrittenUnderOneTemporaryName)
+{
+    const std::string merged = MergedAsAtClose();
+    fs::create_directories(TemporaryNameFor(TemporaryNameFor(profile.Base("Archive/26Nov15.DAY"))));
+    EXPECT_EQ(OpenDay(state, ReadDayFile(secondPath, state.UserID)).kept.name, "26Nov15.DAY");
+    EXPECT_EQ(profile.Read(Rel("Archive/26Nov15.DAY")), merged);
+    EXPECT_FALSE(fs::exists(TemporaryNameFor(profile.Base("Archive/26Nov15.DAY"))));
+}
+
 TEST_F(OpenedDayFile, AnArchiveOfThatNameWithOtherBytesIsNotOverwritten)
 {
     profile.Write(Rel("Archive/26nov15.day"), "another day\r\n");
