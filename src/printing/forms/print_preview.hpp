@@ -24,9 +24,10 @@ class PrinterList;
 // current printer's.
 class ModeSheets {
 public:
-    // A PCL-family mode composes the print file into "Furlview.PCL" now and
-    // reads its sheets (FileError, PclStreamError); a driver-family mode reads
-    // the print file each time it paints. Both tell progress as they go.
+    // A PCL-family mode composes the print file into "Furlview.PCL" now (a
+    // painting on a QPrinter reads its sheets when it first needs them,
+    // FileError or PclStreamError); a driver-family mode reads the print
+    // file each time it paints. Both tell progress as they go.
     ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress = NoProgress());
 
     // Paints every sheet on printer as one document, telling progress which
@@ -41,12 +42,13 @@ public:
     void Release(Progress& progress);
 
     const ModeJob& job() const { return job_; }
-    // The sheets of a PCL mode (nothing for a driver mode).
-    const std::optional<PclJob>& pclJob() const { return pcl_; }
 
 private:
+    // The sheets of a PCL mode, read from its stream the first time.
+    const PclJob& PclSheets(Progress& progress) const;
+
     ModeJob job_;
-    std::optional<PclJob> pcl_;
+    mutable std::optional<PclJob> pcl_;
 };
 
 // The sheets PRINT would print now, for a look or a file: the print file of
@@ -70,8 +72,9 @@ void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& print
 // Paints the sheets into a PDF file at path, laid out as on the current
 // printer of `printers` (its paper and its resolution, as a driver mode draws
 // there). The file appears only when complete: it is written beside and
-// renamed over path. An error or a cancel leaves any earlier file at path as
-// it was, and no part of the new one.
+// renamed over path. A PCL mode's sheets are painted one by one as they are
+// read from its stream. An error or a cancel leaves any earlier file at path
+// as it was, and no part of the new one.
 void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
              Progress& progress = NoProgress());
 
