@@ -137,6 +137,50 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessFailure, ::testing::ValuesIn(kFailingRuns),
                          [](const auto& info) { return CaseName(info.param.what); });
 
+// --pdf onto what stands at its name: a link has the file it leads to
+// written and stays a link; what is no regular file is refused, said on one
+// line, and stays as it was.
+TEST(Headless, APdfFileGoesWhereALinkLeadsAndNothingButAFileIsReplaced)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    ForEachReplacementTarget([](const ReplacementTarget& c, const TempFolder& out, const std::string& path) {
+        const ProgramRun run = RunProgram({"--pdf", Q(path)}, {{"CUPS_SERVER", Q(out.path() + "none.sock")}});
+        if (c.written) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(out.Read(c.written).substr(0, 5), "%PDF-");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+            EXPECT_NE(run.err.find("\"" + path + "\""), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        }
+    });
+}
+
+// A PDF file needs no printer: with a print scheduler that takes the
+// connection and never answers, --pdf writes the file in its usual time and
+// never asks the scheduler anything, in a driver mode and a PCL mode.
+TEST(Headless, APdfFileAsksThePrintSchedulerNothing)
+{
+    TempProfile profile;
+    TempFolder out;
+    sampleday::WriteSampleDay(profile.base(), {});
+    SilentScheduler silent(out.path() + "silent.sock");
+    for (const char* mode : {"2", "7"}) {
+        SCOPED_TRACE(mode);
+        const std::string path = out.path() + "mode" + mode + ".pdf";
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramRun run =
+            RunProgram({"--pdf", Q(path), "--mode", mode}, {{"CUPS_SERVER", Q(out.path() + "silent.sock")}});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Saved as PDF: " + path + "\n");
+        EXPECT_EQ(out.Read("mode" + std::string(mode) + ".pdf").substr(0, 5), "%PDF-");
+        EXPECT_EQ(silent.Connections(), 0);
+    }
+}
+
 // While the window is open, none of the three runs: they do not hand it
 // anything (their day file is not offered to the window) and touch nothing.
 TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)

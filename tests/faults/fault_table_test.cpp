@@ -567,7 +567,26 @@ INSTANTIATE_TEST_SUITE_P(
                      program.Trigger("SavePdfMenu");
                      EXPECT_TRUE(Contains(program.messages.texts, "Out.pdf"));
                  },
-                 nullptr, nullptr, true, {"Out.pdf"}}),
+                 nullptr, nullptr, true, {"Out.pdf"}},
+        // A PDF file on a full disk: the message names the user's file, and
+        // nothing is left in its folder.
+        FaultRow{"PdfOnAFullDisk",
+                 [](TempProfile& p, std::unique_ptr<SmallDisk>& disk) {
+                     fs::create_directories(p.path() + "Out");
+                     disk = std::make_unique<SmallDisk>(p.path() + "Out", "size=64k");
+                     return disk->mounted();
+                 },
+                 [](TempProfile& p, StartedProgram& program) {
+                     SetNextFileAnswer(p.path() + "Out/Day.pdf");
+                     program.Trigger("SavePdfMenu");
+                     ASSERT_EQ(program.messages.texts.size(), 1u);
+                     EXPECT_NE(program.messages.texts[0].find("\"" + p.path() + "Out/Day.pdf\""), std::string::npos)
+                         << program.messages.texts[0];
+                     EXPECT_NE(program.messages.texts[0].find("No space left on device"), std::string::npos)
+                         << program.messages.texts[0];
+                     EXPECT_TRUE(fs::is_empty(p.path() + "Out"));
+                 },
+                 nullptr, nullptr, true, {}}),
     [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

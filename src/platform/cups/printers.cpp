@@ -113,6 +113,13 @@ void PrinterList::ChoosePrinter(int index, PageSettings page)
     Contents().page = std::move(page);
 }
 
+std::optional<PageSettings> PrinterList::PageIfRead() const
+{
+    if (!read_)
+        return std::nullopt;
+    return read_->page;
+}
+
 int PrinterList::DefaultIndex() const
 {
     const std::string& name = Contents().defaultName;

@@ -49,6 +49,9 @@ public:
 
     // The page settings confirmed with the current printer.
     const PageSettings& Page() const { return Contents().page; }
+    // The same without a word to the source: none while the list has not
+    // been read (then nothing can have been confirmed yet).
+    std::optional<PageSettings> PageIfRead() const;
     // What the printer set-up dialog confirms: the printer (as SetCurrent)
     // and its page settings. A position that is not valid throws
     // std::out_of_range and changes nothing.

@@ -11,10 +11,6 @@
 
 namespace fv {
 
-namespace {
-constexpr int kDriverResolution = 600;
-}  // namespace
-
 std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
 {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -34,6 +30,17 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     printer->setPageOrientation(page.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape
                                                                                 : QPageLayout::Portrait);
     return printer;
+}
+
+QPageLayout PdfPageLayout(const PrinterList& printers)
+{
+    const PageSettings page = printers.PageIfRead().value_or(PageSettings{});
+    QPageSize size = PageSizeNamed(page.paperName);
+    if (!size.isValid())
+        size = QPageSize(QPageSize::A4);
+    return QPageLayout(size,
+                       page.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(10, 10, 10, 10), QPageLayout::Point);
 }
 
 bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers)
@@ -130,7 +137,7 @@ void QueueCanvas::BeginDocument()
     // The queue's paper, margins and resolution, as its print engine gives
     // them to the printer.
     canvas_ = std::make_unique<PdfCanvas>(document_->path(), printer_->pageLayout(), printer_->resolution(),
-                                          printer_->docName().toStdString());
+                                          printer_->docName().toStdString(), OutFile::Replace::InPlace);
     if (font_)
         canvas_->SetFont(std::get<0>(*font_), std::get<1>(*font_), std::get<2>(*font_));
     canvas_->BeginDocument();

@@ -19,12 +19,9 @@
 #include <QKeySequence>
 #include <QToolBar>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -92,6 +89,8 @@ public:
             return counted.emplace(canvas_, progress, sheets);
         });
     }
+    // Whether the file was written.
+    bool Written() const { return canvas_.Ended(); }
 
 private:
     PdfCanvas canvas_;
@@ -254,29 +253,18 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
 
 void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers, Progress& progress)
 {
-    // The driver composer lays out in the printer's own pixels: the PDF file
-    // takes the resolution of the printer as well as its paper, or its rows
-    // would crowd.
-    const std::unique_ptr<QPrinter> driver = MakeDriverPrinter(printers);
-    const std::string partial = TemporaryNameFor(path);
-    // A file that cannot be made is told by the name the user gave and the
-    // system's reason (the writer would only name its scratch file).
-    if (const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd >= 0)
-        ::close(fd);
-    else
-        throw FileError("create", path, errno);
-    try {
-        PdfSheets output(partial, driver->pageLayout(), driver->resolution());
-        sheets.job().SendTo(output, progress);
-    } catch (...) {
-        DeleteIfExists(partial);
-        throw;
-    }
-    if (const FileStamp written = StampOf(partial); !written.exists || written.size == 0) {
-        DeleteIfExists(partial);
+    // A file that cannot be made at path is told before the work, by the
+    // name the user gave: anything standing there but a regular file (or a
+    // link to one, or to a new file) is refused, and so is a folder that
+    // takes no file.
+    { const OutFile probe(path, OutFile::Replace::Unnamed); }
+    // The printer's paper and resolution without asking the print
+    // scheduler: a PDF file needs no printer. (The driver composer lays out
+    // in the printer's own pixels; at another resolution its rows would crowd.)
+    PdfSheets output(path, PdfPageLayout(printers), kDriverResolution);
+    sheets.job().SendTo(output, progress);
+    if (!output.Written())
         throw std::runtime_error("Nothing to print: no PDF file was written.");
-    }
-    ReplaceFileWith(partial, path);
 }
 
 }  // namespace fv

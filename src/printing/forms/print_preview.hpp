@@ -69,12 +69,15 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
                       std::function<void()> savePdf = {});
 
-// Paints the sheets into a PDF file at path, laid out as on the current
-// printer of `printers` (its paper and its resolution, as a driver mode draws
-// there). The file appears only when complete: it is written beside and
-// renamed over path. A PCL mode's sheets are painted one by one as they are
-// read from its stream. An error or a cancel leaves any earlier file at path
-// as it was, and no part of the new one.
+// Paints the sheets into a PDF file at path, laid out on the paper confirmed
+// for the current printer of `printers` (PdfPageLayout: nothing is asked of
+// the print scheduler) at the resolution a driver mode draws at; a PCL mode's
+// sheets are painted one by one as they are read. The file appears only when
+// complete (an unnamed file in its folder, named path at the end); a link at
+// path has the file it leads to replaced, and anything else standing there
+// that is not a regular file is refused first. An error or a cancel leaves
+// any earlier file at path as it was, and no part of the new one, even when
+// the process is killed. Errors name path.
 void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
              Progress& progress = NoProgress());
 
