@@ -12,7 +12,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fv {
 
@@ -27,38 +30,78 @@ FileError NotRaceData(const std::string& path, const std::string& reason)
     return FileError::WithMessage("The file \"" + path + "\" is not a race-data file:\n" + reason, path);
 }
 
-std::string ReadWhole(const std::string& path)
+// The bytes read and the records checked between two reports of progress.
+constexpr std::size_t kReadStep = 1 << 20;
+constexpr unsigned kCheckStep = 64;
+
+std::string ReadWhole(const std::string& path, Progress& progress)
 {
-    if (FolderExists(path))
-        throw FileError::WithMessage("\"" + path + "\" is a folder, not a race-data file.", path);
-    const FileStamp stamp = StampOf(path);
-    if (stamp.exists && static_cast<std::size_t>(stamp.size) > kMaxRaceDataBytes)
-        throw NotRaceData(path, "it is too large (" + std::to_string(stamp.size) + " bytes).");
     InFile in(path);
+    if (in.Size() > kMaxRaceDataBytes)
+        throw NotRaceData(path, "it is too large (" + std::to_string(in.Size()) + " bytes).");
+    progress.Begin({"Reading the day file", in.Size()});
     std::string bytes;
-    char buffer[64 * 1024];
-    while (std::size_t n = in.Read(buffer, sizeof buffer)) {
-        bytes.append(buffer, n);
+    bytes.reserve(static_cast<std::size_t>(in.Size()));
+    std::vector<char> buffer(kReadStep);
+    while (std::size_t n = in.Read(buffer.data(), buffer.size())) {
+        bytes.append(buffer.data(), n);
         if (bytes.size() > kMaxRaceDataBytes)
             throw NotRaceData(path, "it is too large.");
+        progress.Advance(bytes.size());
     }
     return bytes;
 }
 
-// The report names of the marker lines of a day's text, up to its end mark.
-std::vector<std::string> MarkerNames(std::string_view text)
-{
-    text = text.substr(0, text.find('\x1A'));
-    std::vector<std::string> names;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (std::string name = MarkerName(text.substr(start, end - start)); !name.empty())
-            names.push_back(std::move(name));
-        start = end + 1;
+// The report names of the marker lines of a day's text taken a stretch at a
+// time, up to the text's end mark.
+class MarkerLines {
+public:
+    // Takes the next stretch of the text; false once the end mark is reached
+    // (the rest of the text is not read).
+    bool Take(std::string_view text)
+    {
+        const std::size_t end = text.find('\x1A');
+        text = text.substr(0, end);
+        for (std::size_t nl; (nl = text.find('\n')) != std::string_view::npos; text.remove_prefix(nl + 1)) {
+            if (partial_.empty()) {
+                Line(text.substr(0, nl));
+            } else {
+                partial_.append(text.substr(0, nl));
+                Line(partial_);
+                partial_.clear();
+            }
+        }
+        partial_.append(text);
+        return end == std::string_view::npos;
     }
-    return names;
+    // The names found; the last line counts without a line end.
+    std::vector<std::string> Names()
+    {
+        if (!partial_.empty())
+            Line(std::exchange(partial_, std::string()));
+        return std::move(names_);
+    }
+
+private:
+    void Line(std::string_view line)
+    {
+        if (std::string name = MarkerName(line); !name.empty())
+            names_.push_back(std::move(name));
+    }
+    std::string partial_;  // the line under way, from the stretches before
+    std::vector<std::string> names_;
+};
+
+// The report names of a race-data file's decoded text, decoded a stretch of
+// records at a time (the stage "Checking the day file").
+std::vector<std::string> ReportNamesIn(const std::string& fileBytes, const std::string& userId, Progress& progress)
+{
+    RaceBytesDecoder decoder(fileBytes, userId);
+    progress.Begin({"Checking the day file", decoder.Records()});
+    MarkerLines lines;
+    while (decoder.Decoded() < decoder.Records() && lines.Take(decoder.Next(kCheckStep)))
+        progress.Advance(decoder.Decoded());
+    return lines.Names();
 }
 
 // "26Nov15" from "Thu 26-Nov-2015"; empty for a text of another shape.
@@ -168,11 +211,11 @@ struct DayState {
 
 }  // namespace
 
-DayFile ReadDayFile(const std::string& path, const std::string& userId)
+DayFile ReadDayFile(const std::string& path, const std::string& userId, Progress& progress)
 {
     DayFile file;
     file.path = path;
-    file.bytes = ReadWhole(path);
+    file.bytes = ReadWhole(path, progress);
     if (file.bytes.size() < kRaceRecordSize)
         throw NotRaceData(path, "it is too short (" + std::to_string(file.bytes.size()) +
                                     " bytes; a race-data file begins with a header record of 4096 bytes).");
@@ -185,7 +228,7 @@ DayFile ReadDayFile(const std::string& path, const std::string& userId)
                                     " records of 4096 bytes, but only " + std::to_string(held) +
                                     (held == 1 ? " follows" : " follow") +
                                     " it (the file may not have been copied completely).");
-    file.reportNames = MarkerNames(DecodeRaceBytes(file.bytes, userId));
+    file.reportNames = ReportNamesIn(file.bytes, userId, progress);
     if (file.reportNames.empty())
         throw NotRaceData(path, "its decoded text holds no report.");
     file.raceDate = DateText(header.dayNumber);
@@ -218,15 +261,18 @@ KeptDay KeepDayInArchive(const RunState& state)
 {
     MakeFolderIfMissing(CaselessPath(state.BaseFolder, kArchiveFolder));
     const std::vector<std::string> names = DayArchiveNames(state.RaceDate);
-    // The day's text is written once, beside the first name, then given the
-    // first name that is free (a link never replaces a file) or found there.
+    // The day's text is written once, beside the first name under the
+    // program's temporary naming (which the next start cleans), then given
+    // the first name that is free (a link never replaces a file) or found
+    // there. Written in place: it is a temporary file already.
     const std::string written = TemporaryNameFor(ArchivePath(state.BaseFolder, names.front()));
     if (state.DaySplit) {
-        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get());
+        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get(),
+                           OutFile::Replace::InPlace);
     } else {
         // Not split completely: a close leaves the day's text as it is.
         InFile in(state.Path(kDayText));
-        OutFile out(written, OutFile::Replace::Atomically);
+        OutFile out(written);
         char buffer[64 * 1024];
         while (std::size_t n = in.Read(buffer, sizeof buffer))
             out.Write(buffer, n);

@@ -27,9 +27,13 @@ struct DayFile {
 
 // Reads the file at path and checks that it is a race-data file: a header
 // record, a record count that is not 0, every record it counts there, and at
-// least one report in the decoded text. A file that is none, or that cannot
-// be read, throws FileError naming the file and the reason. Reads only.
-DayFile ReadDayFile(const std::string& path, const std::string& userId);
+// least one report in the decoded text. Only a regular file is read (a pipe,
+// a socket or a device is refused at once, never waited for). A file that is
+// none, or that cannot be read, throws FileError naming the file and the
+// reason. Reads only, in steps that tell progress ("Reading the day file" by
+// its bytes, then "Checking the day file" by its records), so a cancel
+// (WorkCancelled) changes nothing either.
+DayFile ReadDayFile(const std::string& path, const std::string& userId, Progress& progress = NoProgress());
 
 // Whether a day is on view: the day's text stands in the base folder.
 bool DayOnView(const RunState& state);

@@ -169,22 +169,34 @@ RaceDataHeader ReadRaceDataHeader(std::string_view header)
     return {byte(0) | (byte(1) << 8), static_cast<std::uint16_t>(byte(2) | (byte(3) << 8))};
 }
 
+RaceBytesDecoder::RaceBytesDecoder(std::string_view fileBytes, const std::string& userId)
+    : file_(fileBytes), id_(FourCharacterId(userId)), held_(fileBytes.size() / kRaceRecordSize)
+{
+    if (held_ > 0)
+        count_ = ReadRaceDataHeader(fileBytes).recordCount;
+}
+
+std::string_view RaceBytesDecoder::Next(unsigned n)
+{
+    if (n > count_ - decoded_)
+        n = count_ - decoded_;
+    text_.resize(std::size_t(n) * kRaceRecordSize);
+    MarkerState state{running_, position_};
+    for (unsigned i = 0; i < n; ++i, ++decoded_) {
+        // As from the file: past the records held, the last one repeats.
+        const std::size_t from = std::min<std::size_t>(std::size_t(decoded_) + 1, held_ - 1);
+        DecodeRecord(reinterpret_cast<const unsigned char*>(file_.data()) + from * kRaceRecordSize,
+                     reinterpret_cast<unsigned char*>(text_.data()) + std::size_t(i) * kRaceRecordSize, state, id_);
+    }
+    running_ = state.running;
+    position_ = state.position;
+    return text_;
+}
+
 std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId)
 {
-    const std::string id = FourCharacterId(userId);
-    const std::size_t held = fileBytes.size() / kRaceRecordSize;
-    if (held == 0)
-        return {};
-    const unsigned count = ReadRaceDataHeader(fileBytes).recordCount;
-    std::string text(std::size_t(count) * kRaceRecordSize, '\0');
-    MarkerState state;
-    for (unsigned r = 0; r < count; ++r) {
-        // As from the file: past the records held, the last one repeats.
-        const std::size_t from = std::min<std::size_t>(r + 1, held - 1);
-        DecodeRecord(reinterpret_cast<const unsigned char*>(fileBytes.data()) + from * kRaceRecordSize,
-                     reinterpret_cast<unsigned char*>(text.data()) + std::size_t(r) * kRaceRecordSize, state, id);
-    }
-    return text;
+    RaceBytesDecoder decoder(fileBytes, userId);
+    return std::string(decoder.Next(decoder.Records()));
 }
 
 void DecodeRaceData(const std::string& baseFolder, const std::string& userId,

@@ -44,6 +44,33 @@ RaceDataHeader ReadRaceDataHeader(std::string_view header);
 // record) into the day's text, byte for byte what DecodeRaceData writes.
 std::string DecodeRaceBytes(std::string_view fileBytes, const std::string& userId);
 
+// DecodeRaceBytes a stretch of records at a time, for long work that tells
+// its progress between stretches: the user ID fields carry over from one
+// stretch to the next, so the stretches together are the day's text.
+class RaceBytesDecoder {
+public:
+    // fileBytes must stay as they are while the decoder is used.
+    RaceBytesDecoder(std::string_view fileBytes, const std::string& userId);
+
+    // The records of the day's text (the header's count; none without a
+    // header record) and how many of them are decoded so far.
+    unsigned Records() const { return count_; }
+    unsigned Decoded() const { return decoded_; }
+    // Decodes the next records, at most n of them; their text, which stays
+    // valid until the next call.
+    std::string_view Next(unsigned n);
+
+private:
+    std::string_view file_;
+    std::string id_;
+    std::size_t held_ = 0;
+    unsigned count_ = 0;
+    unsigned decoded_ = 0;
+    bool running_ = false;  // the user ID field under way
+    int position_ = 0;
+    std::string text_;
+};
+
 // Decodes baseFolder + "Data/Furlview.DAT" into baseFolder + "Furlview.TXT".
 // showRaceDate gets DateText of the header's day number as soon as the header
 // is read, before the day's text is created. The day's text is replaced as a

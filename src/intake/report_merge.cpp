@@ -226,10 +226,10 @@ MergePlan PlanFor(const std::string& dayText, const std::vector<std::string>& re
 }  // namespace
 
 void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                        const std::string& path, const DayTextCut* cut)
+                        const std::string& path, const DayTextCut* cut, OutFile::Replace mode)
 {
     const std::string dayText = CaselessPath(baseFolder, kDayText);
-    LineWriter out(path, OutFile::Replace::Atomically);
+    LineWriter out(path, mode);
     WriteMergedDay(baseFolder, reportNames, dayText, PlanFor(dayText, reportNames, cut), out);
     out.Commit();
 }

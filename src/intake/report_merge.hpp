@@ -26,9 +26,10 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames, const DayTextCut* cut);
 
 // Writes the day's text as MergeDayText would rebuild it to the file at path
-// (replaced atomically), leaving the day's text and every report file as
-// they are. The day's text must be there.
+// (replaced atomically unless told otherwise), leaving the day's text and
+// every report file as they are. The day's text must be there.
 void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames,
-                        const std::string& path, const DayTextCut* cut = nullptr);
+                        const std::string& path, const DayTextCut* cut = nullptr,
+                        OutFile::Replace mode = OutFile::Replace::Atomically);
 
 }  // namespace fv

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace fv {
 
@@ -65,13 +67,21 @@ struct PrinterState {
     double x = 0, y = 0;
 };
 
+// Reads a stream piece by piece, handing each sheet on as soon as it is
+// complete. A piece ends just after a form feed or at the stream's end, so
+// that no command and no run of text is cut between two pieces (neither
+// holds a form feed); the printer's state carries over from one to the next.
 class StreamReader {
 public:
-    StreamReader(std::string_view s, Progress& progress) : s_(s), progress_(progress) {}
-
-    PclJob Read()
+    StreamReader(std::uint64_t size, Progress& progress, std::function<void(PclSheet&&)> take)
+        : progress_(progress), take_(std::move(take))
     {
-        progress_.Begin({"Reading the composed sheets", s_.size()});
+        progress_.Begin({"Reading the composed sheets", size});
+    }
+
+    void Feed(std::string_view piece)
+    {
+        s_ = piece;
         std::size_t i = 0;
         while (i < s_.size()) {
             const char b = s_[i];
@@ -83,7 +93,7 @@ public:
                 state_.x = 0;
                 state_.y = 0;
                 ++i;
-                progress_.Advance(i);
+                progress_.Advance(base_ + i);
             } else if (IsForeignControl(static_cast<unsigned char>(b))) {
                 Fail(i, "control byte " + Shown(s_, i, i + 1) + " is not part of the PCL the program writes");
             } else {
@@ -95,6 +105,12 @@ public:
                 i = end;
             }
         }
+        base_ += s_.size();
+    }
+
+    // The stream has ended: the job, without its sheets (each went to take).
+    PclJob Finish()
+    {
         if (sheet_ && marked_)
             Eject();
         return std::move(job_);
@@ -103,14 +119,14 @@ public:
 private:
     [[noreturn]] void Fail(std::size_t offset, const std::string& what) const
     {
-        throw PclStreamError(offset, what);
+        throw PclStreamError(base_ + offset, what);
     }
 
     void BeginSheet(std::size_t offset)
     {
         if (sheet_)
             return;
-        if (job_.sheets.empty()) {
+        if (sheets_ == 0) {
             job_.landscape = state_.landscape;
             job_.legal = state_.legal;
         } else if (state_.landscape != job_.landscape || state_.legal != job_.legal) {
@@ -124,9 +140,11 @@ private:
 
     void Eject()
     {
-        job_.sheets.push_back(std::move(*sheet_));
+        ++sheets_;
+        PclSheet sheet = std::move(*sheet_);
         sheet_.reset();
         marked_ = false;
+        take_(std::move(sheet));
     }
 
     // A sheet with text on it comes out before the page set-up changes.
@@ -268,13 +286,20 @@ private:
         }
     }
 
-    std::string_view s_;
+    std::string_view s_;  // the piece being read
+    std::uint64_t base_ = 0;  // the stream's bytes before it
     Progress& progress_;
+    std::function<void(PclSheet&&)> take_;
     PclJob job_;
+    std::size_t sheets_ = 0;  // handed on so far
     PrinterState state_;
     std::optional<PclSheet> sheet_;
     bool marked_ = false;
 };
+
+// The pieces of a read of the file: up to just after the last form feed of
+// what is read at a time.
+constexpr std::size_t kFilePiece = 1 << 20;
 
 // The size in points at which the screen face's characters are as wide as
 // the printer's cells at this pitch.
@@ -293,18 +318,42 @@ PclStreamError::PclStreamError(std::size_t offset, const std::string& what)
 
 PclJob ReadPclJob(std::string_view stream, Progress& progress)
 {
-    return StreamReader(stream, progress).Read();
+    std::vector<PclSheet> sheets;
+    StreamReader reader(stream.size(), progress, [&sheets](PclSheet&& sheet) { sheets.push_back(std::move(sheet)); });
+    reader.Feed(stream);
+    PclJob job = reader.Finish();
+    job.sheets = std::move(sheets);
+    return job;
 }
 
 PclJob ReadPclFile(const std::string& path, Progress& progress)
 {
+    std::vector<PclSheet> sheets;
+    PclJob job = ReadPclFileBySheet(path, [&sheets](PclSheet&& sheet) { sheets.push_back(std::move(sheet)); }, progress);
+    job.sheets = std::move(sheets);
+    return job;
+}
+
+PclJob ReadPclFileBySheet(const std::string& path, const std::function<void(PclSheet&&)>& take, Progress& progress)
+{
     InFile in(path);
+    StreamReader reader(in.Size(), progress, take);
     std::string bytes;
-    bytes.reserve(in.Size());
-    char buffer[65536];
-    while (std::size_t n = in.Read(buffer, sizeof buffer))
-        bytes.append(buffer, n);
-    return ReadPclJob(bytes, progress);
+    for (;;) {
+        const std::size_t kept = bytes.size();
+        bytes.resize(kept + kFilePiece);
+        const std::size_t n = in.Read(bytes.data() + kept, kFilePiece);
+        bytes.resize(kept + n);
+        if (n == 0)
+            break;
+        const std::size_t lastFeed = std::string_view(bytes).substr(kept).rfind(kPclFormFeed);
+        if (lastFeed == std::string_view::npos)
+            continue;  // no sheet's end yet: read on
+        reader.Feed(std::string_view(bytes).substr(0, kept + lastFeed + 1));
+        bytes.erase(0, kept + lastFeed + 1);
+    }
+    reader.Feed(bytes);
+    return reader.Finish();
 }
 
 int PclSheetWidth(const PclJob& job)
@@ -319,36 +368,72 @@ int PclSheetHeight(const PclJob& job)
     return job.landscape ? kShortSide : longSide;
 }
 
+namespace {
+
+// Draws the sheets of a job one after another, each on a page of its own of
+// the canvas's open document: the orientation is set and the whole sheet
+// mapped onto the canvas's page when the painter is made.
+class SheetPainter {
+public:
+    SheetPainter(const PclJob& job, Canvas& canvas) : canvas_(canvas)
+    {
+        canvas.SetOrientation(job.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
+        sx_ = static_cast<double>(canvas.PageWidth()) / PclSheetWidth(job);
+        sy_ = static_cast<double>(canvas.PageHeight()) / PclSheetHeight(job);
+        originX_ = job.landscape ? kLandscapeOriginX : kPortraitOriginX;
+    }
+
+    // The next sheet: on the document's first page, or on a new one.
+    void Paint(const PclSheet& sheet)
+    {
+        if (!first_)
+            canvas_.NewPage();
+        first_ = false;
+        int fontPoints = 0;
+        for (const PclTextRun& run : sheet.runs) {
+            const int points = ScreenPoints(run.pitch);
+            if (points != fontPoints) {
+                canvas_.SetFont(kPclScreenFace, points, false);
+                fontPoints = points;
+            }
+            // The printer's cursor is the baseline; the canvas places a
+            // text's top left corner.
+            const double baseline = (kOriginY + run.y) * sy_;
+            const double ascent = kFaceAscent * points * 10 * sy_;
+            canvas_.DrawText(static_cast<int>(std::lround((originX_ + run.x) * sx_)),
+                             static_cast<int>(std::lround(baseline - ascent)), run.text);
+        }
+    }
+
+private:
+    Canvas& canvas_;
+    double sx_ = 1, sy_ = 1, originX_ = 0;
+    bool first_ = true;
+};
+
+}  // namespace
+
 void PaintPclJob(const PclJob& job, Canvas& canvas)
 {
     if (job.sheets.empty())
         return;
-    canvas.SetOrientation(job.landscape ? PageOrientation::Landscape : PageOrientation::Portrait);
-    const double sx = static_cast<double>(canvas.PageWidth()) / PclSheetWidth(job);
-    const double sy = static_cast<double>(canvas.PageHeight()) / PclSheetHeight(job);
-    const double originX = job.landscape ? kLandscapeOriginX : kPortraitOriginX;
+    SheetPainter painter(job, canvas);
     DrawDocument(canvas, [&] {
-        bool first = true;
-        for (const PclSheet& sheet : job.sheets) {
-            if (!first)
-                canvas.NewPage();
-            first = false;
-            int fontPoints = 0;
-            for (const PclTextRun& run : sheet.runs) {
-                const int points = ScreenPoints(run.pitch);
-                if (points != fontPoints) {
-                    canvas.SetFont(kPclScreenFace, points, false);
-                    fontPoints = points;
-                }
-                // The printer's cursor is the baseline; the canvas places a
-                // text's top left corner.
-                const double baseline = (kOriginY + run.y) * sy;
-                const double ascent = kFaceAscent * points * 10 * sy;
-                canvas.DrawText(static_cast<int>(std::lround((originX + run.x) * sx)),
-                                static_cast<int>(std::lround(baseline - ascent)), run.text);
-            }
-        }
+        for (const PclSheet& sheet : job.sheets)
+            painter.Paint(sheet);
     });
+}
+
+void PaintPclFile(const std::string& path, Progress& progress,
+                  const std::function<Canvas&(const PclJob& job, std::size_t sheets)>& canvasFor)
+{
+    std::size_t sheets = 0;
+    const PclJob job = ReadPclFileBySheet(path, [&sheets](PclSheet&&) { ++sheets; }, progress);
+    if (sheets == 0)
+        return;
+    Canvas& canvas = canvasFor(job, sheets);
+    SheetPainter painter(job, canvas);
+    DrawDocument(canvas, [&] { ReadPclFileBySheet(path, [&painter](PclSheet&& sheet) { painter.Paint(sheet); }); });
 }
 
 }  // namespace fv

@@ -14,6 +14,8 @@
 #include "printing/canvas.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +66,13 @@ struct PclJob {
 PclJob ReadPclJob(std::string_view stream, Progress& progress = NoProgress());
 // Reads the file at path (FileError when it cannot) and then as ReadPclJob.
 PclJob ReadPclFile(const std::string& path, Progress& progress = NoProgress());
+// Reads the file at path as ReadPclFile does, a piece at a time, handing each
+// sheet to `take` as soon as it is complete, in order: only the sheet being
+// read is held, whatever the size of the job. Returns the job without its
+// sheets (orientation, paper, duplex). The errors are ReadPclFile's, and
+// whatever `take` throws.
+PclJob ReadPclFileBySheet(const std::string& path, const std::function<void(PclSheet&&)>& take,
+                          Progress& progress = NoProgress());
 
 // The sheet in decipoints (720 to the inch) for the job's paper and orientation.
 int PclSheetWidth(const PclJob& job);
@@ -80,5 +89,12 @@ inline constexpr const char* kPclScreenFace = "DejaVu Sans Mono";
 // whose characters fit the run's pitch. A job without sheets draws nothing.
 // A canvas failure aborts the document and is passed on.
 void PaintPclJob(const PclJob& job, Canvas& canvas);
+// PaintPclJob for the stream file at path, holding one sheet at a time: the
+// file is read once to check it and count its sheets (progress: "Reading the
+// composed sheets"), then canvasFor gives the canvas for the job and its
+// sheet count, and the file is read again, each sheet drawn as it is read.
+// A stream without sheets draws nothing and asks for no canvas.
+void PaintPclFile(const std::string& path, Progress& progress,
+                  const std::function<Canvas&(const PclJob& job, std::size_t sheets)>& canvasFor);
 
 }  // namespace fv

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kPending = 256 * 1024;
 }  // namespace
 
-PdfFile::PdfFile(const std::string& path) : file_(path)
+PdfFile::PdfFile(const std::string& path, OutFile::Replace replace) : file_(path, replace)
 {
     // The second line's bytes above 127 tell tools the file is binary.
     Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");

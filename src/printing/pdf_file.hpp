@@ -13,8 +13,9 @@ namespace fv {
 
 class PdfFile {
 public:
-    // Creates (or truncates) the file; throws FileError when it cannot.
-    explicit PdfFile(const std::string& path);
+    // Creates the file, written as `replace` says (OutFile); throws
+    // FileError when it cannot. Finish commits it.
+    PdfFile(const std::string& path, OutFile::Replace replace);
 
     // A number for an object written later.
     int NewObject();

@@ -11,6 +11,8 @@
 #include "support/folder_files.hpp"
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
+#include "support/silent_scheduler.hpp"
+#include "support/special_files.hpp"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,6 +31,8 @@
 
 namespace fv {
 namespace {
+
+namespace fs = std::filesystem;
 
 QString Q(const std::string& text)
 {
@@ -82,6 +87,16 @@ const FailingRun kFailingRuns[] = {
      "The print scheduler (IN/no-scheduler.sock) does not answer."},
     {"a day file that is none", {"--pdf", "IN/out.pdf", "--day", "IN/short.DAT"}, "IN/short.DAT\" is not a race-data file: it is too short"},
     {"a PDF file in a folder that is not there", {"--pdf", "IN/gone/out.pdf"}, "IN/gone/out.pdf"},
+    // What is no regular file is not read as a day (a pipe nobody writes
+    // would hold the run for good), and stays.
+    {"a day file that is a named pipe", {"--pdf", "IN/out.pdf", "--day", "IN/pipe"},
+     "IN/pipe\" is not a regular file: it is a named pipe."},
+    {"a day file that is a socket", {"--pdf", "IN/out.pdf", "--day", "IN/socket"},
+     "IN/socket\" is not a regular file: it is a socket."},
+    {"a day file that is a device", {"--pdf", "IN/out.pdf", "--day", "IN/device"},
+     "IN/device\" is not a regular file: it is a device."},
+    {"a day file that is a folder", {"--pdf", "IN/out.pdf", "--day", "IN/folder"},
+     "IN/folder\" is not a regular file: it is a folder."},
 };
 
 class HeadlessFailure : public ::testing::TestWithParam<FailingRun> {};
@@ -94,6 +109,10 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     TempFolder in;
     in.Write("short.DAT", "not a day");
     in.Write("friday.DAT", sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
+        if (!MakeSpecial(kind, in.path() + KindName(kind)) && c.args.join(' ').contains(KindName(kind)))
+            GTEST_SKIP() << "cannot be set up here";
+    const FolderFiles inBefore = FilesUnder(in.path());
     sampleday::WriteSampleDay(profile.base(), {});
     const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
     // The tree as a start and a close leave it.
@@ -112,10 +131,59 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
     EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(inBefore, FilesUnder(in.path())), "");
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
+        if (KindAt(in.path() + KindName(kind)) != "nothing") {
+            EXPECT_EQ(KindAt(in.path() + KindName(kind)), KindName(kind));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadlessFailure, ::testing::ValuesIn(kFailingRuns),
                          [](const auto& info) { return CaseName(info.param.what); });
+
+// --pdf onto what stands at its name: a link has the file it leads to
+// written and stays a link; what is no regular file is refused, said on one
+// line, and stays as it was.
+TEST(Headless, APdfFileGoesWhereALinkLeadsAndNothingButAFileIsReplaced)
+{
+    TempProfile profile;
+    sampleday::WriteSampleDay(profile.base(), {});
+    ForEachReplacementTarget([](const ReplacementTarget& c, const TempFolder& out, const std::string& path) {
+        const ProgramRun run = RunProgram({"--pdf", Q(path)}, {{"CUPS_SERVER", Q(out.path() + "none.sock")}});
+        if (c.written) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(out.Read(c.written).substr(0, 5), "%PDF-");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+            EXPECT_NE(run.err.find("\"" + path + "\""), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+        }
+    });
+}
+
+// A PDF file needs no printer: with a print scheduler that takes the
+// connection and never answers, --pdf writes the file in its usual time and
+// never asks the scheduler anything, in a driver mode and a PCL mode.
+TEST(Headless, APdfFileAsksThePrintSchedulerNothing)
+{
+    TempProfile profile;
+    TempFolder out;
+    sampleday::WriteSampleDay(profile.base(), {});
+    SilentScheduler silent(out.path() + "silent.sock");
+    for (const char* mode : {"2", "7"}) {
+        SCOPED_TRACE(mode);
+        const std::string path = out.path() + "mode" + mode + ".pdf";
+        const auto started = std::chrono::steady_clock::now();
+        const ProgramRun run =
+            RunProgram({"--pdf", Q(path), "--mode", mode}, {{"CUPS_SERVER", Q(out.path() + "silent.sock")}});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Saved as PDF: " + path + "\n");
+        EXPECT_EQ(out.Read("mode" + std::string(mode) + ".pdf").substr(0, 5), "%PDF-");
+        EXPECT_EQ(silent.Connections(), 0);
+    }
+}
 
 // While the window is open, none of the three runs: they do not hand it
 // anything (their day file is not offered to the window) and touch nothing.
@@ -182,88 +250,73 @@ bool LockHeld(const TempProfile& profile)
     return held;
 }
 
-// A --pdf run on the sample day whose day file is a pipe nobody has written
-// yet: it holds the profile while it waits to read the day. `before` is the
-// folder tree as a start and a close leave it.
-struct RunOnAPipedDay {
-    RunOnAPipedDay()
-    {
-        sampleday::WriteSampleDay(profile.base(), {});
-        const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
-        EXPECT_EQ(RunProgram({"--list"}, env).status, 0);
-        before = FilesUnder(profile.path());
-        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(pipe)}, env);
-    }
-    // The pipe opened for writing, which it is once the run has opened it to
-    // read the day file; -1 when the run ends first or takes too long.
-    int OpenPipe()
-    {
-        int fd = -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO &&
-               run.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (fd >= 0)
-            ::fcntl(fd, F_SETFL, 0);
-        return fd;
-    }
-    // Writes the day file into the pipe and waits for the run to end.
-    ProgramRun Feed(int fd, const std::string& bytes)
-    {
-        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        ::close(fd);
-        return Finished(run);
-    }
-    std::string Changed() { return Differences(before, FilesUnder(profile.path())); }
-
-    TempProfile profile;
-    TempFolder in;
-    const std::string pipe = in.path() + "day.DAT";
-    FolderFiles before;
-    QProcess run;
-};
-
-// A run that waits for its day file holds the profile: a window started
-// meanwhile says that a copy runs, and the run goes on undisturbed.
+// A run that waits for the print scheduler (one that takes the connection
+// and never answers) holds the profile: a window started meanwhile says that
+// a copy runs, and the run goes on undisturbed, to its end within the
+// scheduler's time limit.
 TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
 {
-    RunOnAPipedDay day;
+    TempProfile profile;
+    TempFolder in;
+    sampleday::WriteSampleDay(profile.base(), {});
+    const std::string socket = in.path() + "silent.sock";
+    ASSERT_EQ(RunProgram({"--list"}, {{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}}).status, 0);
+    const FolderFiles before = FilesUnder(profile.path());
+    SilentScheduler silent(socket);
+
+    QProcess run;
+    StartProgram(run, {"--print"}, {{"CUPS_SERVER", Q(socket)}});
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!LockHeld(day.profile) && std::chrono::steady_clock::now() < deadline)
+    while (silent.Connections() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(LockHeld(day.profile));
+    ASSERT_TRUE(LockHeld(profile));
 
     RecordedMessages messages;
     EXPECT_EQ(RunFurlview(App()), 1);
     EXPECT_EQ(messages.texts, std::vector<std::string>{kOneInstanceMessage});
     EXPECT_EQ(ShownMainWindow(), nullptr);
 
-    // The day file arrives, and is none.
-    const int fd = day.OpenPipe();
-    ASSERT_GE(fd, 0);
-    const ProgramRun result = day.Feed(fd, "short");
+    const ProgramRun result = Finished(run);
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("is not a race-data file"), std::string::npos) << result.err;
-    EXPECT_EQ(day.Changed(), "");
+    EXPECT_NE(result.err.find("The print scheduler (" + socket + ") does not answer."), std::string::npos) << result.err;
+    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
 }
 
-// A stop (SIGTERM from a timer's manager) that comes while a run is opening
-// its day file undoes the open as any failure would: the day on view, its
-// race-data file and its archive folder stay as they were. The stop lands
-// once the run has begun to read the day file from its pipe.
-TEST(Headless, AStopWhileTheDayFileIsOpenedLeavesTheOldDay)
+// A stop (SIGTERM from a timer's manager) that comes while a run opens its
+// day file undoes the open as any failure would: the day on view, its
+// race-data file and the archive folder stay as they were. One that comes
+// only once the open is done says that the day was opened. The stop is sent
+// as soon as the day on view is kept in the archive, the open's first step;
+// the new day is large, so the open has far to go.
+TEST(Headless, AStopWhileTheDayFileIsOpenedUndoesTheOpenOrSaysItWasDone)
 {
-    RunOnAPipedDay day;
-    const int fd = day.OpenPipe();
-    ASSERT_GE(fd, 0) << Finished(day.run).err;
-    day.run.terminate();
-    const ProgramRun result = day.Feed(fd, sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
+    TempProfile profile;
+    TempFolder in;
+    sampleday::WriteSampleDay(profile.base(), {});
+    ASSERT_EQ(RunProgram({"--list"}).status, 0);
+    const FolderFiles before = FilesUnder(profile.path());
+    const std::string dayFile = in.Write("large.DAT", sampleday::ScrambleRaceData(sampleday::MakeLargeDayText(60), 15339));
+
+    QProcess run;
+    StartProgram(run, {"--pdf", Q(in.path() + "out.pdf"), "--day", Q(dayFile)});
+    const std::string kept = profile.Base("Archive/26Nov15.DAY");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(kept) && run.state() != QProcess::NotRunning &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    run.terminate();
+    const ProgramRun result = Finished(run);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "furlview: Stopped by a signal.\n");
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(day.Changed(), "");
-    EXPECT_FALSE(day.in.Exists("out.pdf"));
+    EXPECT_FALSE(in.Exists("out.pdf"));
+    if (result.err == "furlview: Stopped by a signal.\n") {
+        EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    } else {
+        // Too late to undo: the new day stands, and the run says so.
+        EXPECT_EQ(result.err, "furlview: Stopped by a signal: " + dayFile + " had been opened as the day.\n");
+        EXPECT_TRUE(std::filesystem::exists(kept));
+        EXPECT_TRUE(SameContent(dayFile, profile.Base("Data/Furlview.DAT")));
+    }
 }
 
 }  // namespace

@@ -12,10 +12,13 @@
 #include "support/case_names.hpp"
 #include "support/folder_files.hpp"
 #include "support/merged_day.hpp"
+#include "support/recording_progress.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -110,6 +113,70 @@ TEST(DayFileRead, TakesARaceDataFileWithItsDateAndReports)
     }
 }
 
+// Only a regular file is read as a day: a pipe nobody writes (whose usual
+// open waits for good), a socket, a device, a folder or a link to a pipe is
+// refused at once, by its name and what it is.
+TEST(DayFileRead, ANonRegularFileIsRefusedAtOnce)
+{
+    TempFolder folder;
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder}) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string path = folder.path() + KindName(kind) + ".DAT";
+        if (!MakeSpecial(kind, path))
+            continue;  // a device needs the superuser
+        const std::string link = folder.path() + KindName(kind) + "-link.DAT";
+        fs::create_symlink(path, link);
+        for (const std::string& named : {path, link}) {
+            try {
+                ReadDayFile(named, "0000");
+                ADD_FAILURE() << "taken";
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "\"" + named + "\" is not a regular file: it is " + SpecialKindText(kind) + ".");
+            }
+        }
+    }
+}
+
+// A large file is read and checked in steps, each told: its bytes read
+// ("Reading the day file"), then its records checked ("Checking the day
+// file"); a cancel at any step ends the read with WorkCancelled.
+TEST(DayFileRead, ReadsAndChecksInStepsThatTellProgress)
+{
+    TempFolder folder;
+    std::string text = sampleday::MakeDayText({});
+    text.pop_back();  // its end mark, put back once after the copies
+    constexpr std::size_t kCopies = 7;
+    std::string copies;
+    for (std::size_t i = 0; i < kCopies; ++i)
+        copies += text;
+    const std::string bytes = sampleday::ScrambleRaceData(copies + "\x1A", kThu26Nov2015);
+    ASSERT_GT(bytes.size(), 3u << 20);
+    const std::string path = folder.Write("big.DAT", bytes);
+
+    RecordingProgress progress;
+    const DayFile file = ReadDayFile(path, "0000", progress);
+    EXPECT_EQ(file.bytes, bytes);
+    EXPECT_EQ(file.reportNames.size(), kCopies * sampleday::ReportNamesOf({}).size());
+    const RecordingProgress::Stage* reading = progress.Find("Reading the day file");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(reading->stage.total, bytes.size());
+    ASSERT_GT(reading->advances.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reading->advances.begin(), reading->advances.end()));
+    EXPECT_EQ(reading->advances.back(), bytes.size());
+    const RecordingProgress::Stage* checking = progress.Find("Checking the day file");
+    ASSERT_NE(checking, nullptr);
+    EXPECT_EQ(checking->stage.total, bytes.size() / 4096 - 1);
+    ASSERT_GT(checking->advances.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(checking->advances.begin(), checking->advances.end()));
+
+    for (const char* stage : {"Reading the day file", "Checking the day file"}) {
+        RecordingProgress cancelling;
+        cancelling.CancelAt(stage, 2);
+        EXPECT_THROW(ReadDayFile(path, "0000", cancelling), WorkCancelled) << stage;
+    }
+}
+
 TEST(DayArchiveNames, ComeFromTheRaceDateAndAreAllValidArchiveNames)
 {
     std::vector<std::string> names = DayArchiveNames("Thu 26-Nov-2015");
@@ -180,6 +247,17 @@ TEST_F(OpenedDayFile, KeepsTheOldDayAsAtCloseAndTakesTheNewOneIn)
     EXPECT_EQ(opened.kept.name, "27Nov15.DAY");
     EXPECT_FALSE(opened.kept.made);
     EXPECT_FALSE(profile.Exists(Rel("Archive/27Nov15b.DAY")));
+}
+
+// The old day is written once, under one temporary name beside its archive
+// (which a start cleans), never a temporary name of a temporary name.
+TEST_F(OpenedDayFile, TheKeptDayIsWrittenUnderOneTemporaryName)
+{
+    const std::string merged = MergedAsAtClose();
+    fs::create_directories(TemporaryNameFor(TemporaryNameFor(profile.Base("Archive/26Nov15.DAY"))));
+    EXPECT_EQ(OpenDay(state, ReadDayFile(secondPath, state.UserID)).kept.name, "26Nov15.DAY");
+    EXPECT_EQ(profile.Read(Rel("Archive/26Nov15.DAY")), merged);
+    EXPECT_FALSE(fs::exists(TemporaryNameFor(profile.Base("Archive/26Nov15.DAY"))));
 }
 
 TEST_F(OpenedDayFile, AnArchiveOfThatNameWithOtherBytesIsNotOverwritten)

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -245,6 +247,43 @@ TEST_F(HeadlessProgram, AStopSignalEndsARunThatWaitsForTheSchedulerAndLosesNothi
     EXPECT_EQ(run.err, "furlview: Stopped by a signal.\n");
     EXPECT_LT(took, std::chrono::seconds(3)) << "the run waited on after the signal";
     EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+}
+
+// A driver job killed at any moment, or ended by a second stop signal,
+// leaves nothing of its document in the temporary folder: the document has
+// no name there. (It prints on a queue of its own, whose jobs the killed runs
+// leave unfinished and which goes with them.)
+TEST_F(HeadlessProgram, AKilledDriverJobLeavesNothingInTheTemporaryFolder)
+{
+    const std::string queue = "FurlKilled";
+    ASSERT_TRUE(e2e::RunClient("lpadmin -p " + queue + " -E -v socket://127.0.0.1:9 -m raw"));
+    sampleday::WriteRaceDataFile(profile.base(), sampleday::MakeLargeDayText(8), 15338);
+    TempFolder tmp;
+    const std::map<QString, QString> env{{"TMPDIR", QString::fromStdString(tmp.path())}};
+    const QStringList args{"--print", "--mode", "2", "--printer", QString::fromStdString(queue)};
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun whole = RunProgram(args, env);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(whole.status, 0) << whole.err;
+
+    for (int tenths : {4, 6, 8}) {
+        for (bool twoSignals : {false, true}) {
+            SCOPED_TRACE(std::to_string(tenths) + "/10 of the job" + (twoSignals ? ", two stop signals" : ", killed"));
+            QProcess run;
+            StartProgram(run, args, env);
+            std::this_thread::sleep_for(took * tenths / 10);
+            if (twoSignals) {
+                ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
+            } else {
+                run.kill();
+            }
+            run.waitForFinished(30000);
+            EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+        }
+    }
+    EXPECT_TRUE(e2e::RunClient("lpadmin -x " + queue));
 }
 
 }  // namespace

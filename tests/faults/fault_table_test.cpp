@@ -51,6 +51,14 @@ const std::string& AReport()
     return name;
 }
 
+// The first E report of the sample day (a row's message part points into it,
+// so it lives as long as the table).
+const std::string& EReport()
+{
+    static const std::string name = FirstReportOfKind('E');
+    return name;
+}
+
 // A tmpfs mounted over a folder for the length of a test, where the test may
 // mount one (as root); otherwise mounted() is false.
 class SmallDisk {
@@ -495,10 +503,10 @@ INSTANTIATE_TEST_SUITE_P(
         // lists no report whose files were never made.
         FaultRow{"ASplitThatFailsPartWay",
                  [](TempProfile& p, auto&) {
-                     fs::create_directories(p.Base(FirstReportOfKind('E')));
+                     fs::create_directories(p.Base(EReport()));
                      return true;
                  },
-                 nullptr, FirstReportOfKind('E').c_str(), nullptr, false, {FirstReportOfKind('E')}},
+                 nullptr, EReport().c_str(), nullptr, false, {EReport()}},
         // The day's text rewritten in place at the same size, its time set
         // back, while the reports are out: the close merges the text as it
         // now stands.
@@ -562,7 +570,26 @@ INSTANTIATE_TEST_SUITE_P(
                      program.Trigger("SavePdfMenu");
                      EXPECT_TRUE(Contains(program.messages.texts, "Out.pdf"));
                  },
-                 nullptr, nullptr, true, {"Out.pdf"}}),
+                 nullptr, nullptr, true, {"Out.pdf"}},
+        // A PDF file on a full disk: the message names the user's file, and
+        // nothing is left in its folder.
+        FaultRow{"PdfOnAFullDisk",
+                 [](TempProfile& p, std::unique_ptr<SmallDisk>& disk) {
+                     fs::create_directories(p.path() + "Out");
+                     disk = std::make_unique<SmallDisk>(p.path() + "Out", "size=64k");
+                     return disk->mounted();
+                 },
+                 [](TempProfile& p, StartedProgram& program) {
+                     SetNextFileAnswer(p.path() + "Out/Day.pdf");
+                     program.Trigger("SavePdfMenu");
+                     ASSERT_EQ(program.messages.texts.size(), 1u);
+                     EXPECT_NE(program.messages.texts[0].find("\"" + p.path() + "Out/Day.pdf\""), std::string::npos)
+                         << program.messages.texts[0];
+                     EXPECT_NE(program.messages.texts[0].find("No space left on device"), std::string::npos)
+                         << program.messages.texts[0];
+                     EXPECT_TRUE(fs::is_empty(p.path() + "Out"));
+                 },
+                 nullptr, nullptr, true, {}}),
     [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

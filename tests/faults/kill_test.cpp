@@ -12,7 +12,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -104,6 +108,67 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
         }
         profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");
     }
+}
+
+// Starts the program with args; its standard output and error go nowhere.
+pid_t StartProgramWith(const std::vector<std::string>& args)
+{
+    pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>(FV_PROGRAM)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, 1);
+        ::dup2(nowhere, 2);
+        ::execv(FV_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+// --pdf killed at moments spread over the run, or ended there by a second
+// stop signal: the chosen file is the old one or the whole new one, and
+// nothing else is ever left beside it (the file is written without a name
+// until it is complete).
+TEST(KilledWhileWritingAPdf, TheOldFileOrTheWholeNewOneAndNothingBeside)
+{
+    TempProfile profile;
+    sampleday::WriteRaceDataFile(profile.base(), sampleday::MakeLargeDayText(16), 15338);
+    TempFolder out;
+    const std::string path = out.path() + "day.pdf";
+    const std::string old = "%PDF-1.4 an older file\n";
+    ::setenv("CUPS_SERVER", (out.path() + "no-scheduler.sock").c_str(), 1);
+    const std::vector<std::string> args{"--pdf", path, "--mode", "7"};
+
+    const auto started = Clock::now();
+    int status = 0;
+    ASSERT_TRUE(WaitForEnd(StartProgramWith(args), status, std::chrono::seconds(60)));
+    const auto took = Clock::now() - started;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    for (int tenths : {3, 5, 6, 7, 8, 9}) {
+        for (bool twoSignals : {false, true}) {
+            SCOPED_TRACE(std::to_string(tenths) + "/10 of the run" + (twoSignals ? ", two stop signals" : ", killed"));
+            out.Write("day.pdf", old);
+            const pid_t child = StartProgramWith(args);
+            std::this_thread::sleep_for(took * tenths / 10);
+            ::kill(child, twoSignals ? SIGTERM : SIGKILL);
+            if (twoSignals) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                ::kill(child, SIGTERM);
+            }
+            ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(30)));
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(out.path()))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names, std::set<std::string>{"day.pdf"});
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == old || (now.rfind("%PDF-", 0) == 0 && now.ends_with("%%EOF\n"))) << now.size() << " bytes";
+        }
+    }
+    ::unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include "browser/forms/edit_form.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/text_view.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "state/folder_tree.hpp"
 #include "support/case_names.hpp"
 #include "support/folder_files.hpp"
 #include "support/merged_day.hpp"
 #include "support/program_fixture.hpp"
+#include "support/progress_watch.hpp"
+#include "support/special_files.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -139,6 +143,24 @@ TEST_P(OpenWays, TakeTheNewDayInAndKeepTheOldOneAsAtClose)
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find(kEdit), std::string::npos);
 }
 
+// However it comes, a pipe nobody writes is refused at once and the day on
+// view stays.
+TEST_P(OpenWays, ANamedPipeIsRefusedAtOnce)
+{
+    const std::string pipe = profile.path() + "Downloads/pipe.DAT";
+    ASSERT_TRUE(MakeSpecial(Special::Pipe, pipe));
+    const int asked = YesNoQuestionsAsked();
+    QElapsedTimer clock;
+    clock.start();
+    GetParam().open(*this, pipe);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !program->messages.texts.empty(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_EQ(program->messages.texts[0], "\"" + pipe + "\" is not a regular file: it is a named pipe.");
+    EXPECT_EQ(YesNoQuestionsAsked(), asked);
+    EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, OpenWays,
     ::testing::Values(OpenWay{"the menu command", [](DayFileWindow& w, const std::string& p) {
@@ -169,10 +191,23 @@ void PrintTo(const KeptCase& c, std::ostream* os)
 
 class DayKept : public DayFileWindow, public ::testing::WithParamInterface<KeptCase> {};
 
+// Makes the day file one of these in the Downloads folder; no path when it
+// cannot be made here.
+std::function<void(TempProfile&, std::string&)> SpecialDayFile(Special kind)
+{
+    return [kind](TempProfile& profile, std::string& path) {
+        path = profile.path() + "Downloads/" + KindName(kind) + ".DAT";
+        if (!MakeSpecial(kind, path))
+            path.clear();
+    };
+}
+
 TEST_P(DayKept, TheOldDayStaysInTheWindowAndOnDisk)
 {
     std::string path = secondPath;
     GetParam().prepare(profile, path);
+    if (path.empty())
+        GTEST_SKIP() << "cannot be set up here";
     const FolderFiles before = FilesUnder(profile.path());
     const std::vector<std::string> items = program->Items();
     const std::string view = Viewer();
@@ -206,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  std::nullopt, "only 4 follow it"},
         KeptCase{"No at the question", [](TempProfile&, std::string&) {}, false, nullptr},
+        // What is no regular file is refused at once (a pipe nobody writes
+        // would otherwise hold the window for good).
+        KeptCase{"a named pipe", SpecialDayFile(Special::Pipe), std::nullopt,
+                 "pipe.DAT\" is not a regular file: it is a named pipe."},
+        KeptCase{"a socket", SpecialDayFile(Special::Socket), std::nullopt,
+                 "socket.DAT\" is not a regular file: it is a socket."},
+        KeptCase{"a device", SpecialDayFile(Special::Device), std::nullopt,
+                 "device.DAT\" is not a regular file: it is a device."},
+        KeptCase{"a folder", SpecialDayFile(Special::Folder), std::nullopt,
+                 "folder.DAT\" is not a regular file: it is a folder."},
+        KeptCase{"a link to a named pipe", [](TempProfile& p, std::string& path) {
+                     SpecialDayFile(Special::Pipe)(p, path);
+                     fs::create_symlink(path, p.path() + "Downloads/link.DAT");
+                     path = p.path() + "Downloads/link.DAT";
+                 },
+                 std::nullopt, "link.DAT\" is not a regular file: it is a named pipe."},
         KeptCase{"a failure half way", [](TempProfile& p, std::string&) {
                      fs::create_directories(TemporaryNameFor(p.Base("Furlview.TXT")));
                  },
@@ -291,6 +342,48 @@ TEST_F(DayFileWindow, ANewDayWrittenInPiecesIsOfferedOnceWhenCompleteAndOpensOnR
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Archive/26Nov15.DAY"), merged);
     QTest::qWait(300);
     EXPECT_FALSE(Bar()->isVisible());  // the day taken in is not offered
+}
+
+// A large day file is read and checked as one of the window's jobs, before
+// the question: its progress shows ("Reading the day file", then "Checking
+// the day file") and Cancel there changes nothing and asks nothing.
+TEST_F(DayFileWindow, ALargeDayFileIsReadAsAJobThatShowsItsProgressAndCanBeCancelled)
+{
+    SetProgressTiming({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
+    std::string text = sampleday::MakeDayText({2, kFri27Nov2015});
+    text.pop_back();  // its end mark, put back once after the copies
+    std::string copies;
+    for (int i = 0; i < 7; ++i)
+        copies += text;
+    const std::string big = profile.Write("Downloads/big.DAT", sampleday::ScrambleRaceData(copies + "\x1A", kFri27Nov2015));
+    const FolderFiles before = FilesUnder(profile.path());
+    const int asked = YesNoQuestionsAsked();
+
+    for (const char* stage : {"Reading the day file", "Checking the day file"}) {
+        SCOPED_TRACE(stage);
+        ProgressWatch watch([stage](const std::string& shown) { return Begins(shown, stage); });
+        SetNextFileAnswer(big);
+        Trigger("FileMenuOpenDay");
+        EXPECT_TRUE(watch.clicked);
+        EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
+        EXPECT_EQ(YesNoQuestionsAsked(), asked);
+        EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+        EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
+        EXPECT_TRUE(form().findChild<QAction*>("FileMenuOpenDay")->isEnabled());
+    }
+
+    // Without a cancel, the question comes once the file is read and checked.
+    ProgressWatch watch;
+    SetNextYesNoAnswer(false);
+    SetNextFileAnswer(big);
+    Trigger("FileMenuOpenDay");
+    EXPECT_EQ(YesNoQuestionsAsked(), asked + 1);
+    const std::vector<std::string> texts = watch.Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Reading the day file");
+    EXPECT_EQ(texts[1], "Checking the day file");
+    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    SetProgressTiming({});
 }
 
 TEST_F(DayFileWindow, WhileOpeningIsNotAllowedADropIsRefusedAndAFileFromOutsideWaits)

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -208,6 +209,29 @@ TEST_F(PrintControlsSilentScheduler, PrintSaysTheSchedulerDoesNotAnswer)
     form().findChild<QAction*>("test1")->trigger();
     EXPECT_EQ(program->messages.texts, (std::vector<std::string>{told, told}));
     EXPECT_EQ(silent.Connections(), 1);
+}
+
+// A PDF file needs no printer: Save as PDF, in a driver mode and a PCL mode,
+// writes the file in its usual time without a word to the scheduler, whose
+// list stays unread.
+TEST_F(PrintControlsSilentScheduler, SaveAsPdfAsksTheSchedulerNothing)
+{
+    StartShown('2', *printers);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+    for (int mode : {2, 7}) {
+        SCOPED_TRACE(mode);
+        program->state.PrintMode = mode;
+        const std::string pdf = profile.path() + "mode" + std::to_string(mode) + ".pdf";
+        SetNextFileAnswer(pdf);
+        QElapsedTimer clock;
+        clock.start();
+        Trigger("SavePdfMenu");
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
+        EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+        EXPECT_EQ(silent.Connections(), 0);
+        EXPECT_FALSE(printers->IsRead());
+    }
 }
 
 TEST_F(PrintControls, PrintWithNothingCheckedDoesNothing)

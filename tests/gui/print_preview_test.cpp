@@ -8,6 +8,9 @@
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "platform/cups/printers.hpp"
+#include "printing/forms/driver_printer.hpp"
+#include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/win_composer.hpp"
 #include "sampleday/sample_day.hpp"
@@ -15,9 +18,13 @@
 #include "support/pdf_tools.hpp"
 #include "support/program_fixture.hpp"
 #include "support/recording_canvas.hpp"
+#include "support/special_files.hpp"
 
 #include <QAction>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QApplication>
@@ -26,8 +33,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace fv {
 namespace {
@@ -263,6 +272,90 @@ TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
 INSTANTIATE_TEST_SUITE_P(Modes, PdfOfMode,
                          ::testing::Values(PdfCase{"PclLandscape", 7}, PdfCase{"DriverPortrait", 2}),
                          [](const ::testing::TestParamInfo<PdfCase>& info) { return std::string(info.param.name); });
+
+// Save as PDF onto what stands at the chosen name: a link has the file it
+// leads to written and stays a link; what is no regular file is refused with
+// its name and the reason, and stays as it was.
+TEST_F(PrintPreview, SaveAsPdfWritesWhereALinkLeadsAndReplacesNothingButAFile)
+{
+    CheckOneEReport();
+    program->state.PrintMode = 7;
+    ForEachReplacementTarget([this](const ReplacementTarget& c, const TempFolder& out, const std::string& path) {
+        program->messages.texts.clear();
+        SetNextFileAnswer(path);
+        Trigger("SavePdfMenu");
+        if (c.written) {
+            EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
+            EXPECT_EQ(out.Read(c.written).substr(0, 5), "%PDF-");
+        } else {
+            ASSERT_EQ(program->messages.texts.size(), 1u);
+            EXPECT_NE(program->messages.texts[0].find("\"" + path + "\""), std::string::npos) << program->messages.texts[0];
+            EXPECT_NE(program->messages.texts[0].find(c.refusal), std::string::npos) << program->messages.texts[0];
+        }
+        EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
+    });
+}
+
+// The page of a PDF file, made without the print scheduler, is the one the
+// driver path's QPrinter gives a document when no printer says otherwise
+// (as without a scheduler, or on a raw queue): A4 portrait with 10-point
+// margins, or the paper, orientation and margins confirmed in the printer
+// set-up.
+TEST(PdfPage, IsTheDriverPrintersPageWithoutAPrinter)
+{
+    auto paper = [](const char* name, PaperOrientation orientation, std::optional<PageMargins> margins = {}) {
+        PrinterSettings settings;
+        settings.paperName = name;
+        settings.orientation = orientation;
+        settings.margins = margins;
+        return settings;
+    };
+    const std::optional<PrinterSettings> confirmed[] = {std::nullopt,
+                                                        PrinterSettings{},
+                                                        paper("Letter", PaperOrientation::Portrait),
+                                                        paper("Legal", PaperOrientation::Landscape),
+                                                        paper("A5", PaperOrientation::Portrait),
+                                                        paper("Letter", PaperOrientation::Portrait, PageMargins{36, 18, 24, 30})};
+    for (const std::optional<PrinterSettings>& page : confirmed) {
+        SCOPED_TRACE(page ? page->paperName + (page->orientation == PaperOrientation::Landscape ? " landscape" : "")
+                          : std::string("list not read"));
+        FixedPrinterList printers({}, "");
+        if (page)
+            printers.ChoosePrinter(-1, *page);
+        const QPageLayout pdf = PdfPageLayout(printers);
+        const std::unique_ptr<QPrinter> driver = MakeDriverPrinter(printers);
+        EXPECT_EQ(driver->resolution(), kDriverResolution);
+        EXPECT_EQ(pdf.pageSize().id(), driver->pageLayout().pageSize().id());
+        EXPECT_EQ(pdf.orientation(), driver->pageLayout().orientation());
+        EXPECT_EQ(pdf.fullRectPoints(), driver->pageLayout().fullRectPoints());
+        EXPECT_EQ(pdf.paintRectPixels(kDriverResolution), driver->pageLayout().paintRectPixels(kDriverResolution));
+    }
+}
+
+// A PCL mode's PDF file, painted sheet by sheet as the stream is read, holds
+// the same bytes as one painted from the whole job.
+TEST(PclPdf, PaintedSheetBySheetHoldsTheBytesOfTheWholeJob)
+{
+    const auto withoutDate = [](std::string pdf) {
+        const std::size_t at = pdf.find("/CreationDate");
+        return at == std::string::npos ? pdf : pdf.erase(at, pdf.find(')', at) - at);
+    };
+    for (const auto& [mode, legal] : {std::pair{7, false}, std::pair{4, true}}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        folder.Write(kPrintFile, sampleday::MakeDayText({}));
+        FixedPrinterList printers({}, "");
+        const ModeSheets sheets(folder.path(), mode, PaperOptions{legal, false});
+        SavePdf(sheets, folder.path() + "streamed.pdf", printers);
+
+        PdfCanvas canvas(folder.path() + "whole.pdf", PdfPageLayout(printers), kDriverResolution, "Furlview");
+        canvas.UseWholeSheet(QPageSize(legal ? QPageSize::Legal : QPageSize::Letter));
+        PaintPclJob(ReadPclFile(folder.path() + kPclOutputFile), canvas);
+        const std::string streamed = folder.Read("streamed.pdf");
+        ASSERT_GT(streamed.size(), 10000u);
+        EXPECT_TRUE(withoutDate(streamed) == withoutDate(folder.Read("whole.pdf")));
+    }
+}
 
 TEST_F(PrintPreview, ACancelledFilePromptWritesNothing)
 {

@@ -1,10 +1,14 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/temporary_files.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/special_files.hpp"
 #include "support/temp_profile.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -239,6 +243,147 @@ TEST(ReplaceFile, AFailedReplacementNamesTheTargetAndLeavesNoTemporaryFile)
         EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(partial));
+}
+
+}  // namespace
+}  // namespace fv
+
+namespace fv {
+namespace {
+
+// The names in a folder, sorted.
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Only regular files are read. A pipe nobody writes, a socket, a device, a
+// folder, or a link to one of them, is refused at once with what it is (the
+// usual open of the pipe would wait for good), and IfRegular finds no file.
+TEST(SpecialFiles, AreRefusedForReadingAtOnce)
+{
+    TempFolder folder;
+    for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder}) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string path = folder.path() + KindName(kind);
+        if (!MakeSpecial(kind, path)) {
+            ASSERT_EQ(kind, Special::Device) << "cannot make one";
+            continue;  // not the superuser
+        }
+        const std::string link = path + "-link";
+        std::filesystem::create_symlink(path, link);
+        for (const std::string& named : {path, link}) {
+            try {
+                InFile in(named);
+                ADD_FAILURE() << "read " << named;
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "\"" + named + "\" is not a regular file: it is " + SpecialKindText(kind) + ".");
+                EXPECT_EQ(e.path(), named);
+            }
+            EXPECT_FALSE(InFile::IfRegular(named).has_value()) << named;
+        }
+        EXPECT_EQ(KindAt(path), KindName(kind));
+    }
+}
+
+// An unnamed replacement shows nothing in the folder but the file it
+// replaces: the new bytes appear under the name only when complete, and a
+// writer that goes without Commit (a failure, or a process killed) leaves
+// the old file and nothing else.
+TEST(UnnamedReplacement, TheFileAppearsWhenCompleteAndNothingElseEver)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("Day.pdf", "old");
+    {
+        OutFile out(path, OutFile::Replace::Unnamed);
+        out.Write("new");
+        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Day.pdf"});
+        EXPECT_EQ(folder.Read("Day.pdf"), "old");
+        out.Commit();
+    }
+    EXPECT_EQ(folder.Read("Day.pdf"), "new");
+    {
+        OutFile out(path, OutFile::Replace::Unnamed);
+        out.Write("never finished");
+    }
+    {
+        FileSizeLimit limit(64 * 1024);
+        try {
+            OutFile out(path, OutFile::Replace::Unnamed);
+            out.Write(std::string(256 * 1024, 'x'));
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find(TemporaryNameFor("")), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(folder.Read("Day.pdf"), "new");
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Day.pdf"});
+}
+
+// What stands at the name decides what is written: a link has the file it
+// leads to replaced in its own folder (or made there), never itself; what
+// is no regular file is refused, by the name given, and stays as it was.
+TEST(UnnamedReplacement, ALinkHasItsFileReplacedAndWhatIsNoFileIsRefused)
+{
+    ForEachReplacementTarget([](const ReplacementTarget& c, const TempFolder& folder, const std::string& path) {
+        try {
+            OutFile out(path, OutFile::Replace::Unnamed);
+            out.Write("new");
+            out.Commit();
+            EXPECT_TRUE(c.written) << "written";
+        } catch (const FileError& e) {
+            EXPECT_FALSE(c.written) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        if (c.written) {
+            EXPECT_EQ(folder.Read(c.written), "new");
+        }
+    });
+}
+
+// The atomic replacement of the folder tree's files refuses the same.
+TEST(AtomicReplacement, RefusesATargetThatIsNoRegularFile)
+{
+    TempFolder folder;
+    const std::string path = folder.path() + "Furlview.TXT";
+    ASSERT_TRUE(MakeSpecial(Special::Pipe, path));
+    EXPECT_THROW(OutFile(path, OutFile::Replace::Atomically), FileError);
+    EXPECT_EQ(KindAt(path), "pipe");
+    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Furlview.TXT"});
+}
+
+// A scratch file has no name in the temporary folder, so nothing of it is
+// left there, whatever becomes of the process; it is written and read back
+// by its path while it lives.
+TEST(ScratchFiles, LeaveNothingInTheTemporaryFolder)
+{
+    TempFolder tmp;
+    const char* saved = std::getenv("TMPDIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    {
+        ScratchFile scratch("furlview-job");
+        EXPECT_TRUE(Names(tmp.path()).empty());
+        OutFile out(scratch.path());
+        out.Write("document");
+        out.Commit();
+        InFile in(scratch.path());
+        char bytes[16] = {};
+        EXPECT_EQ(std::string(bytes, in.Read(bytes, sizeof bytes)), "document");
+        EXPECT_TRUE(Names(tmp.path()).empty());
+    }
+    EXPECT_TRUE(Names(tmp.path()).empty());
+    if (saved)
+        ::setenv("TMPDIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 }  // namespace

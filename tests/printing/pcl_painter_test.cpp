@@ -164,6 +164,34 @@ TEST(PclPainter, SheetsComeOutAtFormFeedsAndAtResetsOfMarkedPages)
     EXPECT_TRUE(canvas.calls.empty());
 }
 
+// A stream file read sheet by sheet gives the sheets of the whole stream,
+// one at a time, in order, and the job's paper and orientation.
+TEST(PclPainter, AFileReadSheetBySheetGivesTheSheetsOfTheWholeStream)
+{
+    const std::string one = ComposeSampleDay('G', true).stream;
+    const std::string stream = one + one + one + one + one + one;
+    ASSERT_GT(stream.size(), 2u << 20);
+    TempFolder folder;
+    const std::string path = folder.Write("Furlview.PCL", stream);
+    const PclJob whole = ReadPclJob(stream);
+    std::vector<PclSheet> sheets;
+    const PclJob job = ReadPclFileBySheet(path, [&sheets](PclSheet&& sheet) { sheets.push_back(std::move(sheet)); });
+    EXPECT_TRUE(job.sheets.empty());
+    EXPECT_EQ(job.landscape, whole.landscape);
+    EXPECT_EQ(job.legal, whole.legal);
+    EXPECT_EQ(job.duplex, whole.duplex);
+    ASSERT_EQ(sheets.size(), whole.sheets.size());
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        ASSERT_EQ(sheets[i].runs.size(), whole.sheets[i].runs.size()) << "sheet " << i;
+        for (std::size_t r = 0; r < sheets[i].runs.size(); ++r) {
+            const PclTextRun& a = sheets[i].runs[r];
+            const PclTextRun& b = whole.sheets[i].runs[r];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.pitch == b.pitch && a.height == b.height && a.text == b.text)
+                << "sheet " << i << " run " << r;
+        }
+    }
+}
+
 struct BadStream {
     const char* name;
     std::string insert;  // put in after the first report page's set-up
@@ -188,6 +216,17 @@ TEST_P(PclPainterRefuses, AnythingOutsideTheSubsetNamingItsOffset)
         EXPECT_EQ(e.offset(), at + GetParam().extra);
         EXPECT_NE(std::string(e.what()).find("byte " + std::to_string(at + GetParam().extra)), std::string::npos)
             << e.what();
+    }
+    // The same far into a file, which is read a piece at a time.
+    const std::string before = composed + composed + composed + composed;
+    ASSERT_GT(before.size(), 1u << 20);
+    TempFolder folder;
+    const std::string path = folder.Write("Furlview.PCL", before + stream);
+    try {
+        ReadPclFile(path);
+        FAIL() << "no error in the file";
+    } catch (const PclStreamError& e) {
+        EXPECT_EQ(e.offset(), before.size() + at + GetParam().extra);
     }
 }
 

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 namespace fv {
 
 namespace {
@@ -123,16 +125,21 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
 {
     if (!openAction_.isEnabled())
         return;
-    DayFile file = ReadDayFile(path, state_.UserID);
+    // Read and checked as a job of its own: a large file shows its progress
+    // and may be cancelled before anything is asked or changed.
+    std::optional<DayFile> file;
+    runJob_([&](Progress& progress) { file = ReadDayFile(path, state_.UserID, progress); });
+    if (!file)
+        return;  // cancelled: nothing was changed
     if (ask && DayOnView(state_) &&
-        !AskYesNo(&window_, {ReplaceDayQuestion(state_, file),
+        !AskYesNo(&window_, {ReplaceDayQuestion(state_, *file),
                              "The day on view is kept in the Archive folder under its race date: Archive > Load "
                              "brings it back."}))
         return;
     OpenedDay opened;
     bool done = false;
     runJob_([&](Progress& progress) {
-        opened = OpenDay(state_, file, progress);
+        opened = OpenDay(state_, *file, progress);
         done = true;
     });
     if (!done)

@@ -5,12 +5,15 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/folder_index.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -142,7 +145,18 @@ void LetOversizeWritesFail()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+FileError NotRegularFile(const std::string& path, unsigned st_mode)
+{
+    const char* what = S_ISDIR(st_mode)                       ? "a folder"
+                       : S_ISFIFO(st_mode)                    ? "a named pipe"
+                       : S_ISSOCK(st_mode)                    ? "a socket"
+                       : S_ISCHR(st_mode) || S_ISBLK(st_mode) ? "a device"
+                                                              : "no file";
+    return FileError::WithMessage("\"" + path + "\" is not a regular file: it is " + what + ".", path);
+}
+
 namespace {
+
 // The size a file tells, and whether a short read of it is its end (a
 // regular file that tells a size).
 std::uint64_t SizeOf(int fd, bool& regular)
@@ -154,6 +168,35 @@ std::uint64_t SizeOf(int fd, bool& regular)
     regular = S_ISREG(st.st_mode);
     return static_cast<std::uint64_t>(st.st_size);
 }
+
+// Opens the regular file at path for reading. Nothing else is opened: what
+// stands there is looked at first, and the open itself waits for no writer
+// of a pipe put there meanwhile, which the open descriptor then shows. -1
+// with errno when it cannot be opened; -1 with notRegular set (to the mode
+// of what stands there) when it is not a regular file.
+int OpenRegular(const std::string& path, unsigned& notRegular)
+{
+    notRegular = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        notRegular = st.st_mode;
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        notRegular = S_ISREG(st.st_mode) ? 0 : st.st_mode;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    // Reads of a regular file wait for the disk either way.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
@@ -163,7 +206,10 @@ InFile::InFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
 
 InFile::InFile(const std::string& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    unsigned notRegular = 0;
+    fd_ = OpenRegular(path, notRegular);
+    if (notRegular != 0)
+        throw NotRegularFile(path, notRegular);
     if (fd_ < 0)
         throw FileError("open", path, errno);
     size_ = SizeOf(fd_, regular_);
@@ -178,16 +224,12 @@ InFile::InFile(InFile&& other) noexcept
 
 std::optional<InFile> InFile::IfRegular(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    unsigned notRegular = 0;
+    const int fd = OpenRegular(path, notRegular);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (notRegular != 0 || errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
         throw FileError("open", path, errno);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
     }
     return InFile(path, fd);
 }
@@ -228,20 +270,80 @@ void InFile::SeekTo(std::uint64_t offset)
     ended_ = false;
 }
 
+namespace {
+
+// The folder part of a path ("" for a name in the working folder), with its "/".
+std::string FolderPartOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Whether this process can reach the files it has open by a name of their
+// own (/proc/self/fd), which an unnamed file needs to be read again or named.
+bool OpenFilesHaveNames()
+{
+    static const bool reachable = FolderExists("/proc/self/fd");
+    return reachable;
+}
+
+// The name by which this process reaches the file it has open as fd.
+std::string OpenFileName(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Whether an unnamed file could not be made because the file system has none.
+bool NoUnnamedFiles(int err)
+{
+    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
+}
+
+// A temporary name for path that no other writer is given: path, a random
+// part and the program's temporary ending (so that the start cleans it where
+// it cleans temporary files).
+std::string FreshTemporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{std::random_device{}()};
+    char part[16];
+    std::snprintf(part, sizeof part, ".%08x", counter.fetch_add(0x9E3779B9u) ^ static_cast<unsigned>(::getpid()));
+    return TemporaryNameFor(path + part);
+}
+
+constexpr int kFreshNameTries = 100;
+
+}  // namespace
+
 ScratchFile::ScratchFile(const std::string& prefix)
 {
-    const char* folder = std::getenv("TMPDIR");
-    std::string name = std::string(folder && *folder ? folder : "/tmp") + "/" + prefix + "-XXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        throw FileError("create", name, errno);
-    ::close(fd);
-    path_ = name;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string folder = tmp && *tmp ? tmp : "/tmp";
+    if (OpenFilesHaveNames()) {
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0 && !NoUnnamedFiles(errno))
+            throw FileError("create", folder + "/" + prefix, errno);
+    }
+    std::string name;
+    if (fd_ < 0) {
+        name = folder + "/" + prefix + "-XXXXXX";
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            throw FileError("create", name, errno);
+    }
+    if (!OpenFilesHaveNames()) {
+        path_ = name;  // kept by its name, deleted when the object goes
+        return;
+    }
+    if (!name.empty())
+        ::unlink(name.c_str());
+    path_ = OpenFileName(fd_);
 }
 
 ScratchFile::~ScratchFile()
 {
-    ::unlink(path_.c_str());
+    ::close(fd_);
+    if (!OpenFilesHaveNames())
+        ::unlink(path_.c_str());
 }
 
 std::string TemporaryNameFor(const std::string& path)
@@ -249,19 +351,100 @@ std::string TemporaryNameFor(const std::string& path)
     return path + ".partial-write";
 }
 
-OutFile::OutFile(const std::string& path, Replace mode)
-    : path_(path), writePath_(mode == Replace::Atomically ? TemporaryNameFor(path) : path), mode_(mode)
+std::string ReplacedFileFor(const std::string& path)
 {
+    // As the system follows links, up to its own limit of links in a row.
+    constexpr int kMostLinks = 40;
+    std::string at = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0)
+            return at;  // nothing there yet: a new file (creating it tells what else is wrong)
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISREG(st.st_mode))
+                throw NotRegularFile(path, st.st_mode);
+            return at;
+        }
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size())
+            throw FileError("create", path, n < 0 ? errno : ENAMETOOLONG);
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        at = next.front() == '/' ? next : FolderPartOf(at) + next;
+    }
+    throw FileError("create", path, ELOOP);
+}
+
+OutFile::OutFile(const std::string& path, Replace mode) : path_(path), target_(path), mode_(mode)
+{
+    switch (mode_) {
+    case Replace::InPlace:
+        writePath_ = path;
+        break;
+    case Replace::Atomically: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw NotRegularFile(path, st.st_mode);
+        writePath_ = TemporaryNameFor(path);
+        break;
+    }
+    case Replace::Unnamed:
+        target_ = ReplacedFileFor(path);
+        OpenUnnamed();
+        return;
+    }
     fd_ = ::open(writePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw FileError("create", path_, errno);
+}
+
+void OutFile::OpenUnnamed()
+{
+    if (OpenFilesHaveNames()) {
+        const std::string folder = FolderPartOf(target_);
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return;
+        if (!NoUnnamedFiles(errno))
+            throw FileError("create", path_, errno);
+    }
+    // A named file in its place, of a name made for it alone.
+    for (int tries = 0; tries < kFreshNameTries; ++tries) {
+        writePath_ = FreshTemporaryName(target_);
+        fd_ = ::open(writePath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            return;
+        if (errno != EEXIST)
+            break;
+    }
+    const int err = errno;
+    writePath_.clear();
+    throw FileError("create", path_, err);
+}
+
+// The finished unnamed file gets a name beside the target, made for it alone,
+// which the rename then moves over the target.
+void OutFile::NameUnnamed()
+{
+    int err = EEXIST;
+    for (int tries = 0; tries < kFreshNameTries && err == EEXIST; ++tries) {
+        const std::string name = FreshTemporaryName(target_);
+        if (::linkat(AT_FDCWD, OpenFileName(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            writePath_ = name;
+            return;
+        }
+        err = errno;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    throw FileError("write", path_, err);
 }
 
 OutFile::~OutFile()
 {
     if (fd_ >= 0) {
         ::close(fd_);
-        if (mode_ == Replace::Atomically)
+        if (mode_ != Replace::InPlace && !writePath_.empty())
             ::unlink(writePath_.c_str());
     }
 }
@@ -292,7 +475,7 @@ void OutFile::CloseFile()
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
         int err = errno;
-        if (mode_ == Replace::Atomically)
+        if (mode_ != Replace::InPlace && !writePath_.empty())
             ::unlink(writePath_.c_str());
         throw FileError("write", path_, err);
     }
@@ -300,10 +483,12 @@ void OutFile::CloseFile()
 
 void OutFile::Commit()
 {
-    bool wasOpen = fd_ >= 0;
+    const bool wasOpen = fd_ >= 0;
+    if (wasOpen && mode_ == Replace::Unnamed && writePath_.empty())
+        NameUnnamed();
     CloseFile();
-    if (wasOpen && mode_ == Replace::Atomically) {
-        if (std::rename(writePath_.c_str(), path_.c_str()) != 0) {
+    if (wasOpen && mode_ != Replace::InPlace) {
+        if (std::rename(writePath_.c_str(), target_.c_str()) != 0) {
             int err = errno;
             ::unlink(writePath_.c_str());
             throw FileError("replace", path_, err);

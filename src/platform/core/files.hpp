@@ -2,6 +2,7 @@
 // Files of the folder tree. Every name the program uses is relative to a folder
 // (normally BaseFolder) and is matched there without regard to ASCII case:
 // CaselessPath is the one place that turns folder + name into a real path.
+#include "platform/core/errors.hpp"
 #include "platform/core/folder_listing.hpp"
 
 #include <cstddef>
@@ -63,13 +64,17 @@ bool DeleteFileIfThere(const std::string& path);
 // Renames from over to (replacing to); throws FileError when it cannot.
 void RenameFile(const std::string& from, const std::string& to);
 
-// A file read as bytes. Opening throws FileError; so does a failing read.
+// A file read as bytes: only a regular file (or a link to one) is read. The
+// file is opened without waiting, so that a named pipe, a socket or a device
+// standing at path never holds the caller; anything but a regular file is
+// refused with NotRegularFile. Opening throws FileError; so does a failing
+// read.
 class InFile {
 public:
     explicit InFile(const std::string& path);
     // The file at path when it is a regular file (or a link to one); none
-    // when there is none (nothing there, or a folder). Another failure to
-    // open it throws FileError.
+    // when there is none (nothing there, or anything else: a folder, a pipe,
+    // a device). Another failure to open it throws FileError.
     static std::optional<InFile> IfRegular(const std::string& path);
     ~InFile();
     InFile(InFile&& other) noexcept;
@@ -101,12 +106,21 @@ private:
 
 // A file written as bytes. Create truncates or creates; Close reports a failing
 // flush. With Replace::Atomically the bytes go to a temporary file beside the
-// target and Commit renames it over the target, so a failure half way leaves
+// target (named by TemporaryNameFor, which the start cleans in the folder
+// tree) and Commit renames it over the target, so a failure half way leaves
 // the old file as it was; a writer destroyed without Commit removes the
-// temporary file.
+// temporary file. Replace::Unnamed does the same for a file anywhere: the
+// bytes go to a file without a name in the target's folder, which Commit
+// names and renames over the target, so even a process killed half way leaves
+// nothing behind (where the file system has no unnamed files, a temporary
+// file of a name made for this writer alone stands in). It writes the file a
+// link at path leads to, replaced in its own folder, and never the link.
+// Either way a target that stands and is not a regular file (a folder, a
+// pipe, a socket, a device) is refused (NotRegularFile) before anything is
+// written. Every error names path, the file the user knows.
 class OutFile {
 public:
-    enum class Replace { InPlace, Atomically };
+    enum class Replace { InPlace, Atomically, Unnamed };
     explicit OutFile(const std::string& path, Replace mode = Replace::InPlace);
     ~OutFile();
     OutFile(const OutFile&) = delete;
@@ -121,11 +135,24 @@ public:
 
 private:
     void CloseFile();
+    void OpenUnnamed();
+    void NameUnnamed();
     std::string path_;
-    std::string writePath_;
+    std::string target_;     // the file replaced: path, or where a link at path leads
+    std::string writePath_;  // the named file written; empty while the file has no name
     Replace mode_;
     int fd_ = -1;
 };
+
+// The error for a file that stands at path and is not a regular file: "\"PATH\"
+// is not a regular file: it is a named pipe." (a folder, a socket, a
+// character device, a block device); st_mode is the file's mode as stat gives it.
+FileError NotRegularFile(const std::string& path, unsigned st_mode);
+
+// The file an unnamed replacement of path writes: path itself, or the file a
+// link at path leads to (link after link), when that is a regular file or
+// nothing yet. Anything else standing there throws NotRegularFile naming path.
+std::string ReplacedFileFor(const std::string& path);
 
 // Renames the finished temporary file `from` over `to`. When that fails the
 // temporary file is deleted and the error names `to`, the file the user knows.
@@ -136,8 +163,11 @@ void ReplaceFileWith(const std::string& from, const std::string& to);
 void LetOversizeWritesFail();
 
 // A file of the program's own in the system's temporary folder (TMPDIR, else
-// /tmp), created empty and deleted again when the object goes. The name
-// begins with `prefix` and has no extension.
+// /tmp), created empty and without a name in that folder, so that nothing of
+// it outlives the object, even when the process is killed (where the folder's
+// file system has no unnamed files, the file's name, which begins with
+// `prefix`, goes as soon as it is made). path() is the name by which this
+// process opens it, for reading and writing, while the object lives.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& prefix);  // throws FileError
@@ -147,6 +177,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    int fd_ = -1;
     std::string path_;
 };
 

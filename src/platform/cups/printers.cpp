@@ -117,6 +117,13 @@ void PrinterList::ChoosePrinter(int index, PrinterSettings settings)
     Contents().settings = std::move(settings);
 }
 
+std::optional<PrinterSettings> PrinterList::SettingsIfRead() const
+{
+    if (!read_)
+        return std::nullopt;
+    return read_->settings;
+}
+
 int PrinterList::DefaultIndex() const
 {
     const std::string& name = Contents().source.defaultName;

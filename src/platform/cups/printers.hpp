@@ -40,6 +40,9 @@ public:
     // The settings confirmed with the current printer, which every job on it
     // goes with.
     const PrinterSettings& Settings() const { return Contents().settings; }
+    // The same without a word to the source: none while the list has not
+    // been read (then nothing can have been confirmed yet).
+    std::optional<PrinterSettings> SettingsIfRead() const;
     // What the printer set-up dialog confirms: the printer (as SetCurrent)
     // and its settings. A position that is not valid throws
     // std::out_of_range and changes nothing.

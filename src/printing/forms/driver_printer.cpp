@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.hpp"
 #include "platform/cups/printers.hpp"
+#include "platform/widgets/page_size.hpp"
 #include "platform/widgets/qprinter_settings.hpp"
 
 #include <QPageLayout>
@@ -10,10 +11,6 @@
 #include <stdexcept>
 
 namespace fv {
-
-namespace {
-constexpr int kDriverResolution = 600;
-}  // namespace
 
 std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
 {
@@ -29,6 +26,18 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     printer->setDocName(QStringLiteral("Furlview"));
     ApplyPrinterSettings(*printer, printers.Settings());
     return printer;
+}
+
+QPageLayout PdfPageLayout(const PrinterList& printers)
+{
+    const PrinterSettings page = printers.SettingsIfRead().value_or(PrinterSettings{});
+    QPageSize size = PageSizeNamed(page.paperName);
+    if (!size.isValid())
+        size = QPageSize(QPageSize::A4);
+    const PageMargins margins = page.margins.value_or(PageMargins{10, 10, 10, 10});
+    return QPageLayout(size,
+                       page.orientation == PaperOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(margins.left, margins.top, margins.right, margins.bottom), QPageLayout::Point);
 }
 
 bool PrintsOnCurrentPrinter(const QPrinter& printer, const PrinterList& printers)
@@ -129,7 +138,7 @@ void QueueCanvas::BeginDocument()
     // The queue's paper, margins and resolution, as its print engine gives
     // them to the printer.
     canvas_ = std::make_unique<PdfCanvas>(document_->path(), printer_->pageLayout(), printer_->resolution(),
-                                          printer_->docName().toStdString());
+                                          printer_->docName().toStdString(), OutFile::Replace::InPlace);
     if (font_)
         canvas_->SetFont(std::get<0>(*font_), std::get<1>(*font_), std::get<2>(*font_));
     canvas_->BeginDocument();

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+class QPageLayout;
 class QPrinter;
 
 namespace fv {
@@ -21,6 +22,17 @@ class PrinterList;
 }
 
 namespace fv {
+
+// The dots an inch of the driver print paths: the layout's device units are
+// the printer's own pixels at the laser printer's resolution.
+inline constexpr int kDriverResolution = 600;
+
+// The page a PDF file of the print paths is laid out on, without a word to
+// the print scheduler: the paper and orientation confirmed in the printer
+// set-up (when the printer list has been read and a paper was chosen), else
+// A4 portrait; with the 10-point margins that a QPrinter gives a document, at
+// kDriverResolution.
+QPageLayout PdfPageLayout(const PrinterList& printers);
 
 // A printer on the current printer's queue (the current printer of `printers`). With no current printer, or a
 // queue that Qt's printing support does not offer, the printer is not on that

@@ -126,7 +126,7 @@ struct AskedFont {
 }  // namespace
 
 struct PdfCanvas::Document {
-    explicit Document(const std::string& path) : file(path)
+    Document(const std::string& path, OutFile::Replace replace) : file(path, replace)
     {
         pagesObject = file.NewObject();
         resourcesObject = file.NewObject();
@@ -213,8 +213,9 @@ struct PdfCanvas::Document {
     }
 };
 
-PdfCanvas::PdfCanvas(std::string path, const QPageLayout& layout, int resolution, std::string title)
-    : path_(std::move(path)), layout_(layout), resolution_(resolution), title_(std::move(title))
+PdfCanvas::PdfCanvas(std::string path, const QPageLayout& layout, int resolution, std::string title,
+                     OutFile::Replace replace)
+    : path_(std::move(path)), layout_(layout), resolution_(resolution), title_(std::move(title)), replace_(replace)
 {
 }
 
@@ -246,7 +247,7 @@ int PdfCanvas::PageHeight() const
 
 void PdfCanvas::BeginDocument()
 {
-    document_ = std::make_unique<Document>(path_);
+    document_ = std::make_unique<Document>(path_, replace_);
     const int dotsPerMeter = qRound(resolution_ / 0.0254);
     document_->device.setDotsPerMeterX(dotsPerMeter);
     document_->device.setDotsPerMeterY(dotsPerMeter);
@@ -471,17 +472,13 @@ void PdfCanvas::EndDocument()
     d.file.WriteObject(info, infoText);
     d.file.Finish(catalog, info);
     document_.reset();
+    ended_ = true;
 }
 
 void PdfCanvas::AbortDocument() noexcept
 {
-    if (!document_)
-        return;
+    // The file unfinished goes with its writer (an unnamed one leaves nothing).
     document_.reset();
-    try {
-        DeleteIfExists(path_);
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace fv

@@ -7,6 +7,7 @@
 // Device units are those of `resolution` dots an inch; the page size is the
 // printable area, whose top left corner is the origin. Failures throw
 // (FileError, or std::runtime_error for a font that cannot be embedded).
+#include "platform/core/files.hpp"
 #include "printing/canvas.hpp"
 
 #include <QPageLayout>
@@ -21,12 +22,20 @@ namespace fv {
 
 class PdfCanvas : public Canvas {
 public:
-    // The document goes to the file at `path` when it begins; `layout` gives
-    // the paper, its margins and its mode (a page of the whole sheet, or the
-    // printable area within the margins); `title` goes into the document's
-    // information.
-    PdfCanvas(std::string path, const QPageLayout& layout, int resolution, std::string title);
+    // The document goes to the file at `path`, begun when the document
+    // begins; `layout` gives the paper, its margins and its mode (a page of
+    // the whole sheet, or the printable area within the margins); `title`
+    // goes into the document's information. By `replace`: Unnamed, the file
+    // at path is replaced when the document ends, and an aborted document (or
+    // a failure) leaves what stood there as it was and nothing of its own;
+    // InPlace, the document is written straight into the file at path, which
+    // its caller owns.
+    PdfCanvas(std::string path, const QPageLayout& layout, int resolution, std::string title,
+              OutFile::Replace replace = OutFile::Replace::Unnamed);
     ~PdfCanvas() override;
+
+    // Whether a document was ended, its file written.
+    bool Ended() const { return ended_; }
 
     // The whole sheet of paper of `size` as the page, no margins (as a
     // QPrinter's full page).
@@ -48,6 +57,8 @@ private:
     QPageLayout layout_;
     int resolution_;
     std::string title_;
+    OutFile::Replace replace_;
+    bool ended_ = false;
     std::tuple<std::string, int, bool> fontKey_;  // the font asked for last: name, points, bold
     bool fontSet_ = false;
     std::unique_ptr<Document> document_;  // while one is open

@@ -19,11 +19,9 @@
 #include <QKeySequence>
 #include <QToolBar>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -49,45 +47,53 @@ namespace {
 // it on paper, the whole sheet as the page.
 class PaintedSheets : public SheetOutput {
 public:
-    PaintedSheets(QPrinter& printer, const std::optional<PclJob>& pcl) : printer_(printer), canvas_(printer), pcl_(pcl) {}
+    PaintedSheets(QPrinter& printer, std::function<const PclJob&(Progress&)> pcl)
+        : printer_(printer), canvas_(printer), pcl_(std::move(pcl))
+    {
+    }
 
     Canvas& DriverCanvas(Progress&) override { return canvas_; }
     void TakePclStream(const std::string&, Progress& progress) override
     {
+        const PclJob& pcl = pcl_(progress);
         printer_.setFullPage(true);
-        printer_.setPageSize(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
-        PaintPclJob(*pcl_, counted);
+        printer_.setPageSize(QPageSize(pcl.legal ? QPageSize::Legal : QPageSize::Letter));
+        SheetProgressCanvas counted(canvas_, progress, pcl.sheets.size());
+        PaintPclJob(pcl, counted);
     }
 
 private:
     QPrinter& printer_;
     PrinterCanvas canvas_;
-    const std::optional<PclJob>& pcl_;
+    std::function<const PclJob&(Progress&)> pcl_;
 };
 
 // The sheets written into a PDF file by the program's own PDF canvas, at the
 // resolution and with the page layout a QPrinter writing the file would
 // have: a driver-family mode draws on the printable area, a PCL-family
-// mode's stream on the whole sheet.
+// mode's stream on the whole sheet, each sheet painted as it is read from
+// the stream, so that a job of any size holds one sheet at a time.
 class PdfSheets : public SheetOutput {
 public:
-    PdfSheets(const std::string& path, const QPageLayout& layout, int resolution, const std::optional<PclJob>& pcl)
-        : canvas_(path, layout, resolution, "Furlview"), pcl_(pcl)
+    PdfSheets(const std::string& path, const QPageLayout& layout, int resolution)
+        : canvas_(path, layout, resolution, "Furlview")
     {
     }
 
     Canvas& DriverCanvas(Progress&) override { return canvas_; }
-    void TakePclStream(const std::string&, Progress& progress) override
+    void TakePclStream(const std::string& path, Progress& progress) override
     {
-        canvas_.UseWholeSheet(QPageSize(pcl_->legal ? QPageSize::Legal : QPageSize::Letter));
-        SheetProgressCanvas counted(canvas_, progress, pcl_->sheets.size());
-        PaintPclJob(*pcl_, counted);
+        std::optional<SheetProgressCanvas> counted;
+        PaintPclFile(path, progress, [&](const PclJob& job, std::size_t sheets) -> Canvas& {
+            canvas_.UseWholeSheet(QPageSize(job.legal ? QPageSize::Legal : QPageSize::Letter));
+            return counted.emplace(canvas_, progress, sheets);
+        });
     }
+    // Whether the file was written.
+    bool Written() const { return canvas_.Ended(); }
 
 private:
     PdfCanvas canvas_;
-    const std::optional<PclJob>& pcl_;
 };
 
 }  // namespace
@@ -95,8 +101,13 @@ private:
 ModeSheets::ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress)
     : job_(std::move(baseFolder), mode, paper, progress)
 {
-    if (!job_.PclStream().empty())
+}
+
+const PclJob& ModeSheets::PclSheets(Progress& progress) const
+{
+    if (!pcl_)
         pcl_ = ReadPclFile(job_.PclStream(), progress);
+    return *pcl_;
 }
 
 void ModeSheets::Release(Progress& progress)
@@ -116,7 +127,7 @@ void ModeSheets::Release(Progress& progress)
 
 void ModeSheets::Paint(QPrinter& printer, Progress& progress) const
 {
-    PaintedSheets sheets(printer, pcl_);
+    PaintedSheets sheets(printer, [this](Progress& reading) -> const PclJob& { return PclSheets(reading); });
     job_.SendTo(sheets, progress);
 }
 
@@ -242,29 +253,18 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
 
 void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers, Progress& progress)
 {
-    // The driver composer lays out in the printer's own pixels: the PDF file
-    // takes the resolution of the printer as well as its paper, or its rows
-    // would crowd.
-    const std::unique_ptr<QPrinter> driver = MakeDriverPrinter(printers);
-    const std::string partial = TemporaryNameFor(path);
-    // A file that cannot be made is told by the name the user gave and the
-    // system's reason (the writer would only name its scratch file).
-    if (const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); fd >= 0)
-        ::close(fd);
-    else
-        throw FileError("create", path, errno);
-    try {
-        PdfSheets output(partial, driver->pageLayout(), driver->resolution(), sheets.pclJob());
-        sheets.job().SendTo(output, progress);
-    } catch (...) {
-        DeleteIfExists(partial);
-        throw;
-    }
-    if (const FileStamp written = StampOf(partial); !written.exists || written.size == 0) {
-        DeleteIfExists(partial);
+    // A file that cannot be made at path is told before the work, by the
+    // name the user gave: anything standing there but a regular file (or a
+    // link to one, or to a new file) is refused, and so is a folder that
+    // takes no file.
+    { const OutFile probe(path, OutFile::Replace::Unnamed); }
+    // The printer's paper and resolution without asking the print
+    // scheduler: a PDF file needs no printer. (The driver composer lays out
+    // in the printer's own pixels; at another resolution its rows would crowd.)
+    PdfSheets output(path, PdfPageLayout(printers), kDriverResolution);
+    sheets.job().SendTo(output, progress);
+    if (!output.Written())
         throw std::runtime_error("Nothing to print: no PDF file was written.");
-    }
-    ReplaceFileWith(partial, path);
 }
 
 }  // namespace fv

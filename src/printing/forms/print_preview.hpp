@@ -24,9 +24,10 @@ class PrinterList;
 // current printer's.
 class ModeSheets {
 public:
-    // A PCL-family mode composes the print file into "Furlview.PCL" now and
-    // reads its sheets (FileError, PclStreamError); a driver-family mode reads
-    // the print file each time it paints. Both tell progress as they go.
+    // A PCL-family mode composes the print file into "Furlview.PCL" now (a
+    // painting on a QPrinter reads its sheets when it first needs them,
+    // FileError or PclStreamError); a driver-family mode reads the print
+    // file each time it paints. Both tell progress as they go.
     ModeSheets(std::string baseFolder, int mode, PaperOptions paper, Progress& progress = NoProgress());
 
     // Paints every sheet on printer as one document, telling progress which
@@ -41,12 +42,13 @@ public:
     void Release(Progress& progress);
 
     const ModeJob& job() const { return job_; }
-    // The sheets of a PCL mode (nothing for a driver mode).
-    const std::optional<PclJob>& pclJob() const { return pcl_; }
 
 private:
+    // The sheets of a PCL mode, read from its stream the first time.
+    const PclJob& PclSheets(Progress& progress) const;
+
     ModeJob job_;
-    std::optional<PclJob> pcl_;
+    mutable std::optional<PclJob> pcl_;
 };
 
 // The sheets PRINT would print now, for a look or a file: the print file of
@@ -67,11 +69,15 @@ void WithPrintSheets(const std::string& baseFolder, const std::vector<ReportRow>
 void ShowPrintPreview(QWidget* parent, const ModeSheets& sheets, QPrinter& printer, Progress& progress,
                       std::function<void()> savePdf = {});
 
-// Paints the sheets into a PDF file at path, laid out as on the current
-// printer of `printers` (its paper and its resolution, as a driver mode draws
-// there). The file appears only when complete: it is written beside and
-// renamed over path. An error or a cancel leaves any earlier file at path as
-// it was, and no part of the new one.
+// Paints the sheets into a PDF file at path, laid out on the paper confirmed
+// for the current printer of `printers` (PdfPageLayout: nothing is asked of
+// the print scheduler) at the resolution a driver mode draws at; a PCL mode's
+// sheets are painted one by one as they are read. The file appears only when
+// complete (an unnamed file in its folder, named path at the end); a link at
+// path has the file it leads to replaced, and anything else standing there
+// that is not a regular file is refused first. An error or a cancel leaves
+// any earlier file at path as it was, and no part of the new one, even when
+// the process is killed. Errors name path.
 void SavePdf(const ModeSheets& sheets, const std::string& path, const PrinterList& printers,
              Progress& progress = NoProgress());
 
