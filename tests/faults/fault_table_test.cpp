@@ -2,6 +2,8 @@
 // (its windows offscreen): after each, a message where one is due, the program
 // still running, and the day's text, the reports and the options either as
 // before or as after, never half and never lost.
+#include "app/headless.hpp"
+#include "app/tree_lock.hpp"
 #include "browser/forms/edit_form.hpp"
 #include "faults/canonical_day.hpp"
 #include "intake/report_names.hpp"
@@ -13,6 +15,7 @@
 #include "sampleday/sample_day.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/program_fixture.hpp"
+#include "support/program_run.hpp"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -475,6 +478,24 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(program.form->findChild<QLabel*>("PrintStatus")->text().toStdString(), "");
                  },
                  nullptr, nullptr, true, {}, {}, nullptr, nullptr, PrinterWithoutScheduler},
+        // A run without a window on the same folder tree, from another session
+        // (another runtime folder) and from none (as cron, su and ssh start
+        // it): refused, while the window holds the tree as its entry takes it.
+        FaultRow{"ARunWithoutAWindowFromAnotherSession", nullptr,
+                 [](TempProfile& p, StartedProgram&) {
+                     ASSERT_EQ(LockFolderTree(0).state, TreeLock::State::Held);
+                     const std::string reports = p.Read("QuillmarshData/Furlview/" + AReport());
+                     TempFolder runtime;
+                     ::chmod(runtime.path().c_str(), 0700);
+                     for (const QString& folder : {QString::fromStdString(runtime.path()), QString()}) {
+                         const ProgramRun run = RunProgram({"--list"}, {{"XDG_RUNTIME_DIR", folder}});
+                         EXPECT_EQ(run.status, 1);
+                         EXPECT_EQ(run.err, std::string("furlview: ") + kRunningMessage + "\n");
+                         EXPECT_EQ(run.out, "");
+                     }
+                     EXPECT_EQ(p.Read("QuillmarshData/Furlview/" + AReport()), reports);
+                 },
+                 nullptr, nullptr, true, {"!Furlview@@@"}},
         // A report issued again: the last issue is what the viewer shows (and
         // what prints and is edited), listed once at the first place.
         FaultRow{"AReportIssuedAgain", nullptr,
