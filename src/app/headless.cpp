@@ -188,7 +188,7 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         }
         StopIfAsked();
         // The mode and the printer of this run only: the settings keep theirs.
-        const int mode = line.mode.value_or(state.PrintMode);
+        const int mode = line.mode.value_or(state.Print.mode);
         switch (line.action) {
         case CommandLine::Action::Print:
             Print(state, listing, mode, printers, out);

@@ -55,9 +55,7 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     MakeDesktopShortcut(LauncherTarget(state.ProgramPath, state.Path(kInstalledProgram)), kShortcutCaption);
 
     // 7. Print state from the settings.
-    const PrintChoice choice = PrintChoiceOf(state.settings.PrintFlags);
-    state.PrintMode = choice.mode;
-    state.settings.Paper = choice.paper;
+    state.Print = state.settings.Print;
 
     // 8. Help pages and the sample schedule.
     WriteSupportTexts(state.BaseFolder);

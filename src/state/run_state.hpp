@@ -56,7 +56,10 @@ struct RunState {
     std::optional<ListingLimit> LimitedBySplit;
 
     std::string CurrentViewFile;  // full path of the file on view, never cut
-    int PrintMode = 2;
+    // The print mode on the up-down and the paper the PCL jobs take: the
+    // stored choice at start-up; PRINT takes its paper from the PCL printer
+    // options, a change of mode takes both (and stores them).
+    PrintChoice Print = {2, {}};
 
     // The schedule's line-spacing choices: kept in memory only, back to these
     // defaults at every start.

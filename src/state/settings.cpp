@@ -73,7 +73,7 @@ void ReadOptions(const std::string& path, Settings& settings)
         std::string flags = settings.FlagsLine;
         char first = flags.size() > 0 ? flags[0] : defaults[0];
         char second = flags.size() > 1 ? flags[1] : defaults[1];
-        settings.PrintFlags = static_cast<std::uint16_t>(HexValue(std::string_view(&first, 1)));
+        settings.Print = PrintChoiceOf(static_cast<std::uint16_t>(HexValue(std::string_view(&first, 1))));
         settings.EMax = static_cast<std::uint16_t>(HexValue(std::string_view(&second, 1)));
     }
     settings.TrackLetters = Cut(settings.TrackLetters + "G");
@@ -85,7 +85,7 @@ void WriteOptions(const std::string& path, Settings& settings)
     writer.WriteLine(settings.ReservedLine);
     writer.WriteLine(settings.ReportKinds);
     writer.WriteLine(settings.TrackLetters);
-    settings.FlagsLine = HexText(settings.PrintFlags, 1) + HexText(settings.EMax, 1);
+    settings.FlagsLine = HexText(PrintFlagsFor(settings.Print), 1) + HexText(settings.EMax, 1);
     writer.WriteLine(settings.FlagsLine);
     writer.Commit();
 }

@@ -18,12 +18,14 @@ struct PaperOptions {
     bool operator==(const PaperOptions&) const = default;
 };
 
-// What the settings word PrintFlags holds: bits 0-2 the print mode, bit 3
-// legal paper, bit 4 duplex; every other bit is zero. These two are the only
+// A print mode (0 to 7) and the paper its PCL jobs take. In the options file
+// it is the settings word PrintFlags: bits 0-2 the print mode, bit 3 legal
+// paper, bit 4 duplex; every other bit is zero. These two are the only
 // readers and writers of the word's bits.
 struct PrintChoice {
     int mode = 0;
     PaperOptions paper;
+    bool operator==(const PrintChoice&) const = default;
 };
 PrintChoice PrintChoiceOf(std::uint16_t printFlags);
 std::uint16_t PrintFlagsFor(const PrintChoice& choice);
@@ -33,12 +35,11 @@ struct Settings {
     std::string ReportKinds = DefaultReportKinds();
     std::string TrackLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string FlagsLine = "27";
-    std::uint16_t PrintFlags = 2;  // see PrintChoiceOf
+    // The print choice the options file keeps (its settings word, PrintFlags):
+    // set by a change of the print mode, not by a print job.
+    PrintChoice Print = {2, {}};
     std::uint16_t EMax = 7;
     bool RelimitPending = true;
-    // Legal paper and duplex as the PCL jobs use them: restored from PrintFlags
-    // at start-up, copied from the PCL printer options by PRINT and a mode change.
-    PaperOptions Paper;
 };
 
 inline constexpr std::size_t kSettingsTextLength = 31;

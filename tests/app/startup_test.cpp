@@ -215,9 +215,9 @@ TEST(StartUp, SecondStartReadsOptionsAndAppendsG)
     profile.Write("QuillmarshData/Furlview/Exec/Furlview.OPT", "0000\r\nAXEB\r\nKY\r\nE5\r\n");
     StartedProgram program;
     EXPECT_EQ(program.state.settings.TrackLetters, "KYG");
-    EXPECT_EQ(program.state.PrintMode, 6);
-    EXPECT_TRUE(program.state.settings.Paper.LegalFlag);
-    EXPECT_FALSE(program.state.settings.Paper.DuplexFlag);
+    EXPECT_EQ(program.state.Print.mode, 6);
+    EXPECT_TRUE(program.state.Print.paper.LegalFlag);
+    EXPECT_FALSE(program.state.Print.paper.DuplexFlag);
     EXPECT_EQ(program.state.settings.EMax, 5);
     EXPECT_EQ(Label(*program.form, "SpinFont"), "     PCL Portrait 6pt        ");
 }

@@ -142,8 +142,8 @@ TEST_F(PrintJobs, RestoredLegalFlagServesTheCurrentViewButNotPrint)
 
     const std::string print = Received([this] { ClickPrint(); });
     EXPECT_TRUE(print == ComposedPcl(StampedPrintFile(), 'G', false)) << "PRINT not on the box's letter paper";
-    EXPECT_FALSE(program->state.settings.Paper.LegalFlag);
-    EXPECT_EQ(program->state.settings.PrintFlags, 0xF);  // only a mode change rewrites the flags
+    EXPECT_FALSE(program->state.Print.paper.LegalFlag);
+    EXPECT_EQ(PrintFlagsFor(program->state.settings.Print), 0xF);  // only a mode change rewrites the flags
     ExpectJobEndedCleanly("-OK-");
 }
 
@@ -235,7 +235,7 @@ TEST_F(PrintJobs, PrinterSetUpChoiceTakesDriverAndRawJobsToItsQueue)
     auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
     fontSelect->stepDown();
     fontSelect->stepDown();
-    ASSERT_EQ(program->state.PrintMode, 4);
+    ASSERT_EQ(program->state.Print.mode, 4);
     const std::string view = program->state.CurrentViewFile;
     const std::string pcl = Received([this] { PrintCurrentView(); });
     EXPECT_TRUE(pcl == ComposedPcl(ViewPrintFile(view), 'J', false));
@@ -290,7 +290,7 @@ TEST_F(PrintJobs, TheSetUpsCopiesAndOptionsGoWithEveryJobOnThePrinter)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto* fontSelect = program->form->findChild<UpDown*>("FontSelect");
-        while (program->state.PrintMode != c.mode)
+        while (program->state.Print.mode != c.mode)
             fontSelect->stepDown();
         const auto [attributes, received] = sent(c.command);
         for (const auto& [name, value] : c.attributes)

@@ -12,11 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteBytes(path, fuzz::AsText(data, size));
     Settings settings;
     ReadOptions(path, settings);
-    FV_FUZZ_CHECK(settings.EMax <= 15 && settings.PrintFlags <= 31);
+    FV_FUZZ_CHECK(settings.EMax <= 15 && PrintFlagsFor(settings.Print) <= 31);
     WriteOptions(path, settings);
     Settings again = settings;
     ReadOptions(path, again);
     FV_FUZZ_CHECK(again.ReportKinds == settings.ReportKinds);
-    FV_FUZZ_CHECK(again.PrintFlags == settings.PrintFlags && again.EMax == settings.EMax);
+    FV_FUZZ_CHECK(again.Print = PrintChoiceOf(= PrintFlagsFor(settings.Print) && again.EMax == settings.EMax));
     return 0;
 }

@@ -171,10 +171,10 @@ TEST_F(ScreenReader, ThePrintModeUpDownIsASpinBoxReadingTheMode)
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN Portrait 7pt");
     ASSERT_NE(reader->valueInterface(), nullptr);
     reader->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_EQ(state().PrintMode, 1);  // as a click on the upper arrow
+    EXPECT_EQ(state().Print.mode, 1);  // as a click on the upper arrow
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN *reserved*");
     reader->valueInterface()->setCurrentValue(0);
-    EXPECT_EQ(state().PrintMode, 7);
+    EXPECT_EQ(state().Print.mode, 7);
     EXPECT_EQ(form().findChild<QLabel*>("SpinFont")->text().toStdString(), "     PCL Landscape 6pt       ");
 
     // "Darkness" says that the printer's panel sets it.

@@ -150,7 +150,7 @@ TEST_F(Keyboard, EveryWindowHasOneTabChainOverAllItsControls)
     InDialog<TEditForm>([this] { Trigger("MenuEdit"); }, [](TEditForm& d) {
         EXPECT_EQ(TabChain(d.findChild<QWidget*>("EditMemo")), (Names{"EditMemo", "EditOK"}));
     });
-    program->state.PrintMode = 7;
+    program->state.Print.mode = 7;
     InDialog<TPrinterXForm>([this] { Trigger("PrintOptionsMenu"); }, [](TPrinterXForm& d) {
         // A group of choices is one stop; the arrow keys move within it.
         EXPECT_EQ(TabChain(d.findChild<QWidget*>("PrinterList0")),

@@ -63,44 +63,44 @@ protected:
 TEST_F(PrintControls, UpArrowWrapsFromModeZeroToSevenAndBack)
 {
     Start('0');
-    ASSERT_EQ(state().PrintMode, 0);
+    ASSERT_EQ(state().Print.mode, 0);
     EXPECT_EQ(fontSelect().position(), 7);
     EXPECT_EQ(Label(), "     WIN Portrait 9pt        ");
 
     fontSelect().stepUp();
-    EXPECT_EQ(state().PrintMode, 7);
+    EXPECT_EQ(state().Print.mode, 7);
     EXPECT_EQ(fontSelect().position(), 0);
     EXPECT_EQ(Label(), "     PCL Landscape 6pt       ");
-    EXPECT_EQ(state().settings.PrintFlags, 7);
+    EXPECT_EQ(PrintFlagsFor(state().settings.Print), 7);
     EXPECT_TRUE(printButton().isEnabled());
 
     fontSelect().stepDown();
-    EXPECT_EQ(state().PrintMode, 0);
+    EXPECT_EQ(state().Print.mode, 0);
     EXPECT_EQ(Label(), "     WIN Portrait 9pt        ");
     fontSelect().stepDown();
-    EXPECT_EQ(state().PrintMode, 1);
+    EXPECT_EQ(state().Print.mode, 1);
     EXPECT_EQ(Label(), "     WIN  *reserved*         ");
-    EXPECT_EQ(state().settings.PrintFlags, 1);
+    EXPECT_EQ(PrintFlagsFor(state().settings.Print), 1);
 }
 
 TEST_F(PrintControls, ModeChangesCopyTheLegalAndDuplexBoxesIntoTheFlags)
 {
     Start('F');  // mode 7 on legal paper, as the last run left it
-    ASSERT_EQ(state().PrintMode, 7);
-    EXPECT_TRUE(state().settings.Paper.LegalFlag);
+    ASSERT_EQ(state().Print.mode, 7);
+    EXPECT_TRUE(state().Print.paper.LegalFlag);
 
     SetPclBox("LegalBox", true);
     fontSelect().stepUp();  // to mode 6
-    EXPECT_EQ(state().settings.PrintFlags, 6 | 8);
-    EXPECT_TRUE(state().settings.Paper.LegalFlag);
-    EXPECT_FALSE(state().settings.Paper.DuplexFlag);
+    EXPECT_EQ(PrintFlagsFor(state().settings.Print), 6 | 8);
+    EXPECT_TRUE(state().Print.paper.LegalFlag);
+    EXPECT_FALSE(state().Print.paper.DuplexFlag);
 
     SetPclBox("LegalBox", false);
     SetPclBox("DuplexBox", true);
     fontSelect().stepUp();  // to mode 5
-    EXPECT_EQ(state().settings.PrintFlags, 5 | 16);
-    EXPECT_FALSE(state().settings.Paper.LegalFlag);
-    EXPECT_TRUE(state().settings.Paper.DuplexFlag);
+    EXPECT_EQ(PrintFlagsFor(state().settings.Print), 5 | 16);
+    EXPECT_FALSE(state().Print.paper.LegalFlag);
+    EXPECT_TRUE(state().Print.paper.DuplexFlag);
 }
 
 TEST_F(PrintControls, LabelInADriverModeOpensThePrinterSetUpThatSetsTheCurrentPrinter)
@@ -205,7 +205,7 @@ TEST_F(PrintControlsSilentScheduler, PrintSaysTheSchedulerDoesNotAnswer)
     form().findChild<UpDown*>("FontSelect")->stepUp();  // mode 2 to mode 1 ... to a PCL mode
     form().findChild<UpDown*>("FontSelect")->stepUp();
     form().findChild<UpDown*>("FontSelect")->stepUp();
-    ASSERT_EQ(state().PrintMode, 7);
+    ASSERT_EQ(state().Print.mode, 7);
     form().findChild<QAction*>("test1")->trigger();
     EXPECT_EQ(program->messages.texts, (std::vector<std::string>{told, told}));
     EXPECT_EQ(silent.Connections(), 1);
@@ -220,7 +220,7 @@ TEST_F(PrintControlsSilentScheduler, SaveAsPdfAsksTheSchedulerNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
     for (int mode : {2, 7}) {
         SCOPED_TRACE(mode);
-        program->state.PrintMode = mode;
+        program->state.Print.mode = mode;
         const std::string pdf = profile.path() + "mode" + std::to_string(mode) + ".pdf";
         SetNextFileAnswer(pdf);
         QElapsedTimer clock;

@@ -82,7 +82,7 @@ struct Opened {
 Opened OpenPreview(StartedProgram& program, int mode)
 {
     Opened opened;
-    program.state.PrintMode = mode;
+    program.state.Print.mode = mode;
     const std::string base = program.state.BaseFolder;
     SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
         opened.pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
@@ -116,7 +116,7 @@ TEST_F(PrintPreview, ShowsEverySheetOfTheModeAndRemovesTheWorkFiles)
 
 TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 {
-    program->state.PrintMode = 7;
+    program->state.Print.mode = 7;
     int pages = -1;
     WhileOpen<QPrintPreviewDialog>([this] { Trigger("PreviewMenu"); },
                                    [&](QPrintPreviewDialog& dialog) {
@@ -130,7 +130,7 @@ TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
 TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
 {
     CheckOneEReport();
-    program->state.PrintMode = 4;
+    program->state.Print.mode = 4;
     SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
         SetNextFileAnswer(profile.path() + "view.pdf");
         for (QAction* action : dialog.findChild<QToolBar*>()->actions())
@@ -148,7 +148,7 @@ TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
 TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
 {
     CheckOneEReport();
-    program->state.PrintMode = 4;
+    program->state.Print.mode = 4;
     // The preview's commands wait while its sheets are painted, with the
     // event loop turning: the keys go to it once they are painted.
     SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
@@ -187,7 +187,7 @@ TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
     profile.Write("QuillmarshData/Furlview/" + name, bytes);
     bool opened = false;
     SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
-    program->state.PrintMode = 6;
+    program->state.Print.mode = 6;
     Trigger("PreviewMenu");
     EXPECT_TRUE(opened);
     EXPECT_TRUE(program->messages.texts.empty());
@@ -232,7 +232,7 @@ class PdfOfMode : public PrintPreview, public ::testing::WithParamInterface<PdfC
 TEST_P(PdfOfMode, HoldsTheReportsRowsInOrder)
 {
     const std::string report = CheckOneEReport();
-    program->state.PrintMode = GetParam().mode;
+    program->state.Print.mode = GetParam().mode;
     // A name without an extension gets ".pdf".
     SetNextFileAnswer(profile.path() + "day");
     Trigger("SavePdfMenu");
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PdfOfMode,
 TEST_F(PrintPreview, SaveAsPdfWritesWhereALinkLeadsAndReplacesNothingButAFile)
 {
     CheckOneEReport();
-    program->state.PrintMode = 7;
+    program->state.Print.mode = 7;
     ForEachReplacementTarget([this](const ReplacementTarget& c, const TempFolder& out, const std::string& path) {
         program->messages.texts.clear();
         SetNextFileAnswer(path);

@@ -76,7 +76,7 @@ TEST_F(InsideTheScreen, EveryWindowAndDialogOpensInside)
     Opened<TSimoOpts>("the schedule options", [this] { form().findChild<QPushButton*>("options")->click(); });
     list().selectFromCode(Report(0));
     Opened<TEditForm>("the editor", [this] { Trigger("MenuEdit"); });
-    state().PrintMode = 7;
+    state().Print.mode = 7;
     Opened<TPrinterXForm>("the PCL printer options", [this] { Trigger("PrintOptionsMenu"); });
     Opened<QPrintPreviewDialog>("the preview", [this] { Trigger("PreviewMenu"); });
     EXPECT_TRUE(program->messages.texts.empty());

@@ -46,7 +46,7 @@ protected:
     std::string Pdf() const { return profile.path() + "day.pdf"; }
     void SaveAsPdf(int mode)
     {
-        state().PrintMode = mode;
+        state().Print.mode = mode;
         SetNextFileAnswer(Pdf());
         Trigger("SavePdfMenu");
     }
@@ -213,7 +213,7 @@ TEST_F(LongCommands, ProgressShowsOnlyOnceTheWorkHasLasted)
 
 TEST_F(LongCommands, PreviewShowsItsProgressAndACancelClosesItQuietly)
 {
-    state().PrintMode = 7;
+    state().Print.mode = 7;
     ProgressWatch watch(HalfTheSheets);
     bool opened = false;
     QTimer look;

@@ -45,7 +45,7 @@ TEST_P(OptionsReading, FillsTheSettings)
     ReadOptions(folder.Write("Furlview.OPT", c.file), s);
     EXPECT_EQ(s.ReportKinds, c.kinds);
     EXPECT_EQ(s.TrackLetters, c.letters);
-    EXPECT_EQ(s.PrintFlags, c.printFlags);
+    EXPECT_EQ(PrintFlagsFor(s.Print), c.printFlags);
     EXPECT_EQ(s.EMax, c.eMax);
 }
 
@@ -88,14 +88,14 @@ TEST_P(OptionsRoundTrip, WhatIsWrittenIsReadBack)
     Settings written;
     written.ReportKinds = c.kinds;
     written.TrackLetters = c.letters;
-    written.PrintFlags = c.printFlags;
+    written.Print = PrintChoiceOf(c.printFlags);
     written.EMax = c.eMax;
     WriteOptions(path, written);
     Settings read;
     ReadOptions(path, read);
     EXPECT_EQ(read.ReportKinds, c.kinds);
     EXPECT_EQ(read.TrackLetters, c.lettersBack);
-    EXPECT_EQ(read.PrintFlags, c.printFlagsBack);
+    EXPECT_EQ(PrintFlagsFor(read.Print), c.printFlagsBack);
     EXPECT_EQ(read.EMax, c.eMax);
 }
 
@@ -126,12 +126,12 @@ TEST(OptionsWriting, WritesFourLinesAndTheGrowingG)
     }
 
     Settings flags;
-    flags.PrintFlags = 26;  // mode 2, legal, duplex: only the low digit is kept
+    flags.Print = PrintChoiceOf(26);  // mode 2, legal, duplex: only the low digit is kept
     flags.EMax = 9;
     WriteOptions(path, flags);
     Settings back;
     ReadOptions(path, back);
-    EXPECT_EQ(back.PrintFlags, 10);
+    EXPECT_EQ(PrintFlagsFor(back.Print), 10);
     EXPECT_EQ(back.EMax, 9);
 }
 

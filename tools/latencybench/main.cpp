@@ -147,7 +147,7 @@ std::string MakeProfile(int days)
 // progress shows a sheet well into the job.
 bool GrabProgress(fv::TMainForm& form, fv::RunState& state, const std::string& profile, const char* png)
 {
-    state.PrintMode = 2;
+    state.Print.mode = 2;
     fv::SetNextFileAnswer(profile + "day.pdf");
     bool saved = false;
     QTimer look;
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
             const bool printer = print && !printers.CurrentDeviceName().empty();
             for (int mode : {2, 7}) {
                 const std::string label = " (mode " + std::to_string(mode) + ")";
-                state.PrintMode = mode;
+                state.Print.mode = mode;
                 if (wanted("Save as PDF" + label))
                     Measure(probe, "Save as PDF" + label, [&] {
                         fv::SetNextFileAnswer(profile + "day.pdf");

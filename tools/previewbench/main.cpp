@@ -132,8 +132,8 @@ int main(int argc, char** argv)
 
         double slowest = 0;
         if (grab) {
-            state.PrintMode = grabMode;
-            CheckReportsFor(windows.main->reportList(), state.BaseFolder, state.PrintMode, 20);
+            state.Print.mode = grabMode;
+            CheckReportsFor(windows.main->reportList(), state.BaseFolder, state.Print.mode, 20);
             bool saved = false;
             fv::SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
                 dialog.resize(1280, 860);
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
             result = saved ? 0 : 1;
         }
         for (int mode = 0; runs > 0 && mode < fv::kPrintModeCount; ++mode) {
-            state.PrintMode = mode;
+            state.Print.mode = mode;
             const int sheets = CheckReportsFor(windows.main->reportList(), state.BaseFolder, mode, 20);
             std::vector<double> times;
             int pages = 0;

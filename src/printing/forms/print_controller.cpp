@@ -83,7 +83,7 @@ std::string AskPdfName(QWidget* parent, const RunState& state)
 void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector<ReportRow>& rows,
                     Progress& progress, const std::function<void(const ModeSheets&)>& show)
 {
-    WithPrintSheets(state.BaseFolder, rows, MakePrintStamp(Now()), state.PrintMode,
+    WithPrintSheets(state.BaseFolder, rows, MakePrintStamp(Now()), state.Print.mode,
                     pcl ? pcl->Paper() : PaperOptions{}, progress, show);
 }
 
@@ -105,10 +105,10 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
     CurrentPrinterOutput printer(printers_);
     try {
         PrintCheckedReports(
-            state_.BaseFolder, rows, stamp, state_.PrintMode,
+            state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
                 ShowPrintStatus(controls_.statusCell, "----");
-                return state_.settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                return state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
             },
             printer, progress);
     } catch (...) {
@@ -127,7 +127,7 @@ void PrintController::PrintCurrentView(Progress& progress)
     CurrentPrinterOutput printer(printers_);
     RunPrintJob(state_.BaseFolder, [&] {
         WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
-        ModeJob(state_.BaseFolder, state_.PrintMode, state_.settings.Paper, progress).SendTo(printer, progress);
+        ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
     });
     ShowStatusNote(window_, printer.Outcome());
 }
@@ -164,24 +164,24 @@ void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& pr
 
 void PrintController::ShowPrintMode()
 {
-    const std::string_view text = PrintModeAt(state_.PrintMode).label;
+    const std::string_view text = PrintModeAt(state_.Print.mode).label;
     controls_.modeLabel->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    controls_.modeUpDown->setPosition(UpDownPositionOf(state_.PrintMode));
+    controls_.modeUpDown->setPosition(UpDownPositionOf(state_.Print.mode));
 }
 
 void PrintController::ModeStepped()
 {
-    state_.PrintMode = PrintModeAtUpDown(controls_.modeUpDown->position());
+    state_.Print.mode = PrintModeAtUpDown(controls_.modeUpDown->position());
     ShowPrintMode();
     controls_.printButton->setEnabled(true);
-    Settings& settings = state_.settings;
-    settings.Paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
-    settings.PrintFlags = PrintFlagsFor({state_.PrintMode, settings.Paper});
+    // A new mode is stored with the paper of the PCL printer options.
+    state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+    state_.settings.Print = state_.Print;
 }
 
 void PrintController::OpenPrinterOptions()
 {
-    if (PrintModeAt(state_.PrintMode).family == PrintFamily::Pcl) {
+    if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
             pclOptions_->exec();
         return;
