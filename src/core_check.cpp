@@ -21,13 +21,13 @@ int main(int argc, char** argv)
     try {
         fv::RunState state;
         state.BaseFolder = argv[1];
-        fv::SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
+        fv::SplitDayText(state.BaseFolder, state.day.ReportNames, state.day.ScheduleLines);
         fv::Catalogue listed = fv::ListDay(state);
-        fv::MergeDayText(state.BaseFolder, state.ReportNames);
+        fv::MergeDayText(state.BaseFolder, state.day.ReportNames);
         for (char letter : {'G', 'H', 'J'})
             fv::ComposePCL(state.BaseFolder, fv::kDayText, letter, false, false);
-        fv::ScheduleFit fit = fv::FitSchedulePage(32, 64, static_cast<std::uint16_t>(state.ScheduleLines.size() + 1));
-        std::printf("%zu reports, %zu listed, %u schedule lines a page\n", state.ReportNames.size(),
+        fv::ScheduleFit fit = fv::FitSchedulePage(32, 64, static_cast<std::uint16_t>(state.day.ScheduleLines.size() + 1));
+        std::printf("%zu reports, %zu listed, %u schedule lines a page\n", state.day.ReportNames.size(),
                     listed.items.size(), static_cast<unsigned>(fit.linesPerPage));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -68,7 +68,7 @@ void MergeDayBack(RunState& state)
 {
     // A split that failed part way holds only some of the reports: rebuilding
     // the day's text from them would lose the rest, so the text stays as it is.
-    if (state.DaySplit)
+    if (state.day.Split)
         MergeDay(state);
 }
 

@@ -20,9 +20,9 @@ constexpr std::string_view kRefusedCharacters = "\"*+,/:;<=>?\\|";
 // longer holds them.
 void DeleteReportFiles(const RunState& state, Progress& progress)
 {
-    progress.Begin({"Removing the old reports", state.ReportNames.size(), false});
+    progress.Begin({"Removing the old reports", state.day.ReportNames.size(), false});
     std::uint64_t removed = 0;
-    for (const std::string& name : state.ReportNames) {
+    for (const std::string& name : state.day.ReportNames) {
         progress.Advance(++removed);
         if (!IsUsableReportName(name))
             continue;
@@ -116,7 +116,7 @@ std::optional<Catalogue> LoadArchive(RunState& state, const std::string& name, P
     }
     // From here the day's text is the truth: shut-down must not rebuild it from
     // report files until the new ones are all made.
-    state.DaySplit = false;
+    state.day.Split = false;
     DeleteReportFiles(state, progress);
     SplitDay(state, progress);
     return ListDay(state, progress);

@@ -184,31 +184,6 @@ private:
     std::vector<Kept> kept_;
 };
 
-// The run state of the day on view, to be put back when the new day fails.
-struct DayState {
-    explicit DayState(const RunState& s)
-        : reportNames(s.ReportNames), scheduleLines(s.ScheduleLines), raceDate(s.RaceDate), daySplit(s.DaySplit),
-          textCut(s.TextCut), limitedBySplit(s.LimitedBySplit), relimitPending(s.settings.RelimitPending)
-    {
-    }
-    void PutBack(RunState& s) const
-    {
-        s.ReportNames = reportNames;
-        s.ScheduleLines = scheduleLines;
-        s.RaceDate = raceDate;
-        s.DaySplit = daySplit;
-        s.TextCut = textCut;
-        s.LimitedBySplit = limitedBySplit;
-        s.settings.RelimitPending = relimitPending;
-    }
-    std::vector<std::string> reportNames, scheduleLines;
-    std::string raceDate;
-    bool daySplit;
-    std::shared_ptr<DayTextCut> textCut;
-    std::optional<RunState::ListingLimit> limitedBySplit;
-    bool relimitPending;
-};
-
 }  // namespace
 
 DayFile ReadDayFile(const std::string& path, const std::string& userId, Progress& progress)
@@ -242,7 +217,7 @@ bool DayOnView(const RunState& state)
 
 std::string ReplaceDayQuestion(const RunState& state, const DayFile& file)
 {
-    const std::string old = state.RaceDate.empty() ? "the day on view" : "the day of " + state.RaceDate;
+    const std::string old = state.day.RaceDate.empty() ? "the day on view" : "the day of " + state.day.RaceDate;
     return "Replace " + old + " with the day of " + file.raceDate + "?";
 }
 
@@ -260,14 +235,14 @@ std::vector<std::string> DayArchiveNames(const std::string& raceDate)
 KeptDay KeepDayInArchive(const RunState& state)
 {
     MakeFolderIfMissing(CaselessPath(state.BaseFolder, kArchiveFolder));
-    const std::vector<std::string> names = DayArchiveNames(state.RaceDate);
+    const std::vector<std::string> names = DayArchiveNames(state.day.RaceDate);
     // The day's text is written once, beside the first name under the
     // program's temporary naming (which the next start cleans), then given
     // the first name that is free (a link never replaces a file) or found
     // there. Written in place: it is a temporary file already.
     const std::string written = TemporaryNameFor(ArchivePath(state.BaseFolder, names.front()));
-    if (state.DaySplit) {
-        WriteMergedDayText(state.BaseFolder, state.ReportNames, written, state.TextCut.get(),
+    if (state.day.Split) {
+        WriteMergedDayText(state.BaseFolder, state.day.ReportNames, written, state.day.TextCut.get(),
                            OutFile::Replace::InPlace);
     } else {
         // Not split completely: a close leaves the day's text as it is.
@@ -308,7 +283,9 @@ KeptDay KeepDayInArchive(const RunState& state)
 OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, const std::function<void()>& lastCheck)
 {
     OpenedDay opened;
-    const DayState before(state);
+    // The new day, made beside the day on view: it becomes the day on view
+    // once it stands, and a failure drops it.
+    Day day;
     OldDayFiles old;
     std::string keptArchive;
     bool reportsAside = false;
@@ -328,7 +305,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
             out.Commit();
         }
         old.KeepBeside(state.Path(kDayText));
-        for (const std::string& name : state.ReportNames) {
+        for (const std::string& name : state.day.ReportNames) {
             if (!IsUsableReportName(name))
                 continue;
             old.MoveAside(state.Path(name));
@@ -336,8 +313,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
         }
         reportsAside = true;
 
-        state.RaceDate.clear();
-        opened.listing = TakeInDay(state, progress);
+        opened.listing = TakeInDay(std::as_const(state), day, progress);
         if (lastCheck)
             lastCheck();
     } catch (...) {
@@ -351,10 +327,10 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
         old.PutBack();
         if (!keptArchive.empty())
             ::unlink(keptArchive.c_str());
-        before.PutBack(state);
         throw;
     }
     old.Drop();
+    state.TakeDay(std::move(day));
     return opened;
 }
 

@@ -8,55 +8,55 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
+#include <utility>
+
 namespace fv {
 
 namespace {
-RunState::ListingLimit ListingLimitOf(const Settings& settings)
+
+ListingLimit ListingLimitOf(const Settings& settings)
 {
     return {settings.ReportKinds, settings.TrackLetters, settings.EMax};
 }
-}  // namespace
 
-void SplitDay(RunState& state, Progress& progress)
+// Cuts the day's text into `day`: its names, its schedule, the split's notes;
+// day.Split once every report file is made.
+void SplitInto(const RunState& state, Day& day, Progress& progress)
 {
-    state.DaySplit = false;
-    state.TextCut.reset();
-    state.LimitedBySplit.reset();
+    day.Split = false;
+    day.TextCut.reset();
+    day.LimitedBySplit.reset();
     // The listing after the split cuts every E report it shows: the split
     // writes those plain files cut already.
-    const RunState::ListingLimit limit = ListingLimitOf(state.settings);
+    const ListingLimit limit = ListingLimitOf(state.settings);
     CatalogueChoice choice(limit.reportKinds, limit.trackLetters);
     const PlainLimit plainLimit = [&](const std::string& name) {
         const ReportKind* kind = choice.Keep(name);
         return kind && kind->limited ? static_cast<int>(limit.eMax) : 0;
     };
     auto cut = std::make_shared<DayTextCut>();
-    SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines, plainLimit, cut.get(), progress);
-    state.TextCut = std::move(cut);
-    state.LimitedBySplit = limit;
-    state.DaySplit = true;
-    state.settings.RelimitPending = true;
+    SplitDayText(state.BaseFolder, day.ReportNames, day.ScheduleLines, plainLimit, cut.get(), progress);
+    day.TextCut = std::move(cut);
+    day.LimitedBySplit = limit;
+    day.Split = true;
 }
 
-void MergeDay(const RunState& state)
-{
-    MergeDayText(state.BaseFolder, state.ReportNames, state.TextCut.get());
-}
-
-Catalogue ListDay(RunState& state, Progress& progress)
+// The list of `day` under the run state's settings.
+Catalogue ListOf(const RunState& state, Day& day, bool relimitPending, Progress& progress)
 {
     const std::string base = state.BaseFolder;
-    std::uint16_t eMax = state.settings.EMax;
+    const Settings& settings = state.settings;
+    const std::uint16_t eMax = settings.EMax;
     progress.Begin({"Listing", 0, false});
     // Cut by the split for this very listing, the E reports need no second cut.
-    bool relimit = state.settings.RelimitPending;
-    if (state.LimitedBySplit) {
-        relimit = relimit && *state.LimitedBySplit != ListingLimitOf(state.settings);
-        state.LimitedBySplit.reset();
+    bool relimit = relimitPending;
+    if (day.LimitedBySplit) {
+        relimit = relimit && *day.LimitedBySplit != ListingLimitOf(settings);
+        day.LimitedBySplit.reset();
     }
     std::uint64_t limited = 0;
-    Catalogue listing = BuildCatalogue(state.ReportNames, state.settings.ReportKinds, state.settings.TrackLetters,
-                                       relimit, [&](const std::string& name) {
+    Catalogue listing = BuildCatalogue(day.ReportNames, settings.ReportKinds, settings.TrackLetters, relimit,
+                                       [&](const std::string& name) {
                                            LimitPerformances(base, name, eMax);
                                            progress.Advance(++limited);
                                        });
@@ -65,24 +65,63 @@ Catalogue ListDay(RunState& state, Progress& progress)
     return listing;
 }
 
-Catalogue TakeInDay(RunState& state, Progress& progress)
+}  // namespace
+
+Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress)
 {
     if (FileExists(state.Path(kRaceDataFile))) {
-        // A cancelled decoding leaves the day as it was, its race date too.
-        const std::string dayBefore = state.RaceDate;
+        // A cancelled decoding leaves the day's text as it was, and no race date.
         try {
             DecodeRaceData(
-                state.BaseFolder, state.UserID, [&state](const std::string& date) { state.RaceDate = date; },
-                progress);
+                state.BaseFolder, state.UserID, [&day](const std::string& date) { day.RaceDate = date; }, progress);
         } catch (const WorkCancelled&) {
-            state.RaceDate = dayBefore;
+            day.RaceDate.clear();
             throw;
         }
     }
     if (!FileExists(state.Path(kDayText)))
         return {};
-    SplitDay(state, progress);
-    return ListDay(state, progress);
+    SplitInto(state, day, progress);
+    // A day just split has its E reports cut for the listing that follows.
+    return ListOf(state, day, true, progress);
+}
+
+Catalogue TakeInDay(RunState& state, Progress& progress)
+{
+    Day day;
+    try {
+        Catalogue listing = TakeInDay(state, day, progress);
+        state.TakeDay(std::move(day));
+        return listing;
+    } catch (const WorkCancelled&) {
+        throw;  // the day's text stays as it was, and so does the day on view
+    } catch (...) {
+        state.TakeDay(std::move(day));
+        throw;
+    }
+}
+
+void SplitDay(RunState& state, Progress& progress)
+{
+    Day day;
+    day.RaceDate = state.day.RaceDate;
+    try {
+        SplitInto(state, day, progress);
+    } catch (...) {
+        state.TakeDay(std::move(day));
+        throw;
+    }
+    state.TakeDay(std::move(day));
+}
+
+void MergeDay(const RunState& state)
+{
+    MergeDayText(state.BaseFolder, state.day.ReportNames, state.day.TextCut.get());
+}
+
+Catalogue ListDay(RunState& state, Progress& progress)
+{
+    return ListOf(state, state.day, state.settings.RelimitPending, progress);
 }
 
 }  // namespace fv

@@ -2,11 +2,20 @@
 
 #include "platform/core/files.hpp"
 
+#include <utility>
+
 namespace fv {
 
 std::string MainCaption(const std::string& programPath)
 {
     return programPath + std::string(8, ' ') + "Build :  " + kBuildIdentifier;
+}
+
+void RunState::TakeDay(Day taken)
+{
+    day = std::move(taken);
+    if (day.Split)
+        settings.RelimitPending = true;
 }
 
 std::string RunState::Path(const std::string& name) const

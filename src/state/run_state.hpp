@@ -2,6 +2,7 @@
 // What one run of the program holds: its folders, the settings, the day's
 // report names and schedule, the file on view and the print state. One object
 // of this kind lives for the whole run; the windows get a reference to it.
+#include "state/day.hpp"
 #include "state/settings.hpp"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace fv {
-
-struct DayTextCut;
 
 inline constexpr const char* kBuildIdentifier = "1519872491";
 // What the race-date label shows before a race date is known.
@@ -34,26 +33,8 @@ struct RunState {
     // writable.
     bool TreeInPlace = false;
 
-    // The race date of the decoded race-data file ("Thu 26-Nov-2015"); empty
-    // when no race-data file was decoded in this run.
-    std::string RaceDate;
-    std::vector<std::string> ReportNames;     // in the order of the day's text
-    std::vector<std::string> ScheduleLines;   // element i is line i + 1 of the list
-
-    // True once the day's text has been cut into report files completely; only
-    // then may shut-down rebuild the day's text from them.
-    bool DaySplit = false;
-    // What the split left for the merge of the same day's text at the close.
-    std::shared_ptr<DayTextCut> TextCut;
-    // The listing whose E reports the split has already cut, as it wrote
-    // them, to the performance-line maximum: the listing that follows the
-    // split under these settings need not cut them again.
-    struct ListingLimit {
-        std::string reportKinds, trackLetters;
-        std::uint16_t eMax = 0;
-        bool operator==(const ListingLimit&) const = default;
-    };
-    std::optional<ListingLimit> LimitedBySplit;
+    // The day on view: its race date, reports, schedule and split.
+    Day day;
 
     std::string CurrentViewFile;  // full path of the file on view, never cut
     // The print mode on the up-down and the paper the PCL jobs take: the
@@ -70,7 +51,11 @@ struct RunState {
     // BaseFolder + name, matched without regard to case.
     std::string Path(const std::string& name) const;
     // The race date as the window and the schedule's heading show it.
-    std::string RaceDateText() const { return RaceDate.empty() ? kNoRaceDateText : RaceDate; }
+    std::string RaceDateText() const { return day.RaceDate.empty() ? kNoRaceDateText : day.RaceDate; }
+    // Makes `taken` the day on view, in one assignment; its E reports are
+    // cut again at the next listing when it was split (unless the split cut
+    // them for that very listing).
+    void TakeDay(Day taken);
 };
 
 }  // namespace fv

@@ -110,7 +110,7 @@ TEST(StartUp, OnASampleDayShowsDateIdListAndFirstReport)
     EXPECT_EQ(program.list().selectedRow(), 0);
     EXPECT_EQ(program.state.CurrentViewFile, profile.Base(items[0]));
     EXPECT_EQ(program.form->ViewerText(), ReadLinesJoined(profile.Base(items[0])));
-    EXPECT_EQ(program.state.ScheduleLines.size(), 57u);
+    EXPECT_EQ(program.state.day.ScheduleLines.size(), 57u);
 }
 
 TEST(StartUp, WithNothingFoundOpensEmptyAndClosingWritesOnlyOptions)
@@ -259,7 +259,7 @@ TEST(StartUp, ClosingMergesTheDayBackAndRemovesTheReportFiles)
     std::string first;
     {
         StartedProgram program;
-        first = program.state.ReportNames.at(0);
+        first = program.state.day.ReportNames.at(0);
         EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/" + first));
         // The window is gone before the merge starts.
         program.form->show();
@@ -290,7 +290,7 @@ TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
         day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
         EXPECT_NE(day.find("@" + names.back()), std::string::npos);
         // No report is listed whose files were never made.
-        EXPECT_TRUE(program.state.ReportNames.empty());
+        EXPECT_TRUE(program.state.day.ReportNames.empty());
         EXPECT_EQ(program.list().itemCount(), 0);
         program.form->close();
     }

@@ -90,15 +90,15 @@ protected:
         state.BaseFolder = profile.base();
         profile.Write(Rel("SimoDump.Lst"), sampleday::EmbeddedText("Z"));
         profile.Write(Rel("Furlview.TXT"), sampleday::MakeDayText({}));
-        SplitDayText(state.BaseFolder, state.ReportNames, state.ScheduleLines);
-        state.DaySplit = true;
+        SplitDayText(state.BaseFolder, state.day.ReportNames, state.day.ScheduleLines);
+        state.day.Split = true;
     }
     static std::string Rel(const std::string& name) { return "QuillmarshData/Furlview/" + name; }
     std::string Get(const std::string& name) const { return profile.Read(Rel(name)); }
     std::string Archive(const std::string& name) const { return Get("Archive/" + name); }
     const std::string& Name(char kind, int k = 0) const
     {
-        for (const std::string& n : state.ReportNames)
+        for (const std::string& n : state.day.ReportNames)
             if (n[0] == kind && k-- == 0)
                 return n;
         throw std::logic_error("no such report");
@@ -134,7 +134,7 @@ TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)
 {
     profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
     std::vector<ReportRow> everything;
-    for (const std::string& n : state.ReportNames)
+    for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});
     {
         FileSizeLimit limit(8192);
@@ -153,10 +153,10 @@ TEST_F(ArchivedDay, SavingMakesAMissingArchiveFolder)
 TEST_F(ArchivedDay, LoadingANameThatIsNotThereChangesNothing)
 {
     auto before = Files(profile.base());
-    std::vector<std::string> names = state.ReportNames;
+    std::vector<std::string> names = state.day.ReportNames;
     EXPECT_FALSE(LoadArchive(state, "NONE.ARC"));
     EXPECT_EQ(Files(profile.base()), before);
-    EXPECT_EQ(state.ReportNames, names);
+    EXPECT_EQ(state.day.ReportNames, names);
 }
 
 TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
@@ -167,8 +167,8 @@ TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
     std::optional<Catalogue> listed = LoadArchive(state, "two");  // found whatever its case
     ASSERT_TRUE(listed);
     EXPECT_EQ(Get("Furlview.TXT"), saved);
-    EXPECT_EQ(state.ReportNames, (std::vector<std::string>{a, x}));
-    EXPECT_TRUE(state.DaySplit);
+    EXPECT_EQ(state.day.ReportNames, (std::vector<std::string>{a, x}));
+    EXPECT_TRUE(state.day.Split);
     EXPECT_EQ(Get(a), Get(TwinName(a)));
     EXPECT_FALSE(profile.Exists(Rel(old)));  // the old day's reports are gone
     EXPECT_FALSE(profile.Exists(Rel(TwinName(old))));
@@ -182,21 +182,21 @@ TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
 TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
 {
     std::vector<ReportRow> everything;
-    for (const std::string& n : state.ReportNames)
+    for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});
     SaveArchive(state.BaseFolder, "ALL", everything);
     ASSERT_GT(Archive("ALL").size(), 100000u);
     // An edit of the old day that only its report file holds.
     profile.Write(Rel(Name('A')), Get(Name('A')) + "edited\r\n");
     auto before = Files(profile.base());
-    std::vector<std::string> names = state.ReportNames;
+    std::vector<std::string> names = state.day.ReportNames;
     {
         FileSizeLimit limit(64 * 1024);
         EXPECT_THROW(LoadArchive(state, "ALL"), FileError);
     }
     EXPECT_EQ(Files(profile.base()), before);
-    EXPECT_EQ(state.ReportNames, names);
-    EXPECT_TRUE(state.DaySplit);  // shut-down still merges the old day's reports, edit and all
+    EXPECT_EQ(state.day.ReportNames, names);
+    EXPECT_TRUE(state.day.Split);  // shut-down still merges the old day's reports, edit and all
 }
 
 // Cancelled while it copies, a load leaves the old day as a failed one
@@ -204,32 +204,32 @@ TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
 TEST_F(ArchivedDay, LoadCancelledWhileCopyingLeavesTheOldDayAndAfterItRunsToItsEnd)
 {
     std::vector<ReportRow> everything;
-    for (const std::string& n : state.ReportNames)
+    for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});
     SaveArchive(state.BaseFolder, "ALL", everything);
     auto before = Files(profile.base());
-    std::vector<std::string> names = state.ReportNames;
+    std::vector<std::string> names = state.day.ReportNames;
 
     RecordingProgress progress;
     progress.CancelAt("Loading ALL", 2);
     EXPECT_THROW(LoadArchive(state, "ALL", progress), WorkCancelled);
     EXPECT_EQ(Files(profile.base()), before);
-    EXPECT_EQ(state.ReportNames, names);
-    EXPECT_TRUE(state.DaySplit);
+    EXPECT_EQ(state.day.ReportNames, names);
+    EXPECT_TRUE(state.day.Split);
 
     RecordingProgress late;
     late.CancelAt("Splitting", 1);
     EXPECT_TRUE(LoadArchive(state, "ALL", late));
     EXPECT_FALSE(late.cancelled);
-    EXPECT_EQ(state.ReportNames, names);
-    EXPECT_TRUE(state.DaySplit);
+    EXPECT_EQ(state.day.ReportNames, names);
+    EXPECT_TRUE(state.day.Split);
 }
 
 TEST_F(ArchivedDay, SaveCancelledPartWayLeavesTheOldArchive)
 {
     profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
     std::vector<ReportRow> everything;
-    for (const std::string& n : state.ReportNames)
+    for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});
     RecordingProgress progress;
     progress.CancelAt("Saving report", everything.size() / 2);

@@ -202,14 +202,14 @@ protected:
         profile.Write(Rel("SimoDump.Lst"), sampleday::EmbeddedText("Z"));
         sampleday::WriteSampleDay(state.BaseFolder, {});
         TakeInDay(state);
-        edited = state.ReportNames.at(0)[0] == 'E' ? state.ReportNames.at(1) : state.ReportNames.at(0);
+        edited = state.day.ReportNames.at(0)[0] == 'E' ? state.day.ReportNames.at(1) : state.day.ReportNames.at(0);
         profile.Write(Rel(edited), profile.Read(Rel(edited)) + "EDITED IN THE SCRATCH EDITOR\r\n");
         second = sampleday::ScrambleRaceData(SecondDayText(), kFri27Nov2015);
         secondPath = profile.Write("Downloads/next.DAT", second);
     }
     static std::string Rel(const std::string& name) { return "QuillmarshData/Furlview/" + name; }
 
-    std::string MergedAsAtClose() { return fv::MergedAsAtClose(state.BaseFolder, state.ReportNames); }
+    std::string MergedAsAtClose() { return fv::MergedAsAtClose(state.BaseFolder, state.day.ReportNames); }
 
     TempProfile profile;
     RunState state;
@@ -228,9 +228,9 @@ TEST_F(OpenedDayFile, KeepsTheOldDayAsAtCloseAndTakesTheNewOneIn)
     EXPECT_TRUE(opened.kept.made);
     EXPECT_EQ(profile.Read(Rel("Archive/26Nov15.DAY")), merged);
     EXPECT_EQ(profile.Read(Rel("Data/Furlview.DAT")), second);
-    EXPECT_EQ(state.RaceDate, "Fri 27-Nov-2015");
-    EXPECT_EQ(state.ReportNames, file.reportNames);
-    EXPECT_TRUE(state.DaySplit);
+    EXPECT_EQ(state.day.RaceDate, "Fri 27-Nov-2015");
+    EXPECT_EQ(state.day.ReportNames, file.reportNames);
+    EXPECT_TRUE(state.day.Split);
     EXPECT_FALSE(opened.listing.items.empty());
     EXPECT_EQ(profile.Read(Rel("A99Zzz")), "\x0C@A99Zzz extra\r\nonly on the second day\r\n");
     // Nothing of the old day is left beside the new one.
@@ -271,7 +271,7 @@ TEST_F(OpenedDayFile, AnArchiveOfThatNameWithOtherBytesIsNotOverwritten)
 
 TEST_F(OpenedDayFile, WithoutADayOnViewNothingIsKept)
 {
-    MergeDayText(state.BaseFolder, state.ReportNames);
+    MergeDayText(state.BaseFolder, state.day.ReportNames);
     fs::remove(profile.Base("Furlview.TXT"));
     fs::remove(profile.Base("Data/Furlview.DAT"));
     state = RunState{};
@@ -280,7 +280,7 @@ TEST_F(OpenedDayFile, WithoutADayOnViewNothingIsKept)
     EXPECT_TRUE(opened.kept.name.empty());
     EXPECT_TRUE(fs::is_empty(profile.Base("Archive")));
     EXPECT_EQ(profile.Read(Rel("Data/Furlview.DAT")), second);
-    EXPECT_EQ(state.RaceDate, "Fri 27-Nov-2015");
+    EXPECT_EQ(state.day.RaceDate, "Fri 27-Nov-2015");
 }
 
 struct FailureCase {
@@ -310,10 +310,10 @@ TEST_P(OpenDayFailure, LeavesTheOldDayAsItWas)
         EXPECT_NE(std::string(e.what()).find(GetParam().names), std::string::npos) << e.what();
     }
     EXPECT_EQ(Differences(before, FilesUnder(state.BaseFolder)), "");
-    EXPECT_EQ(state.ReportNames, was.ReportNames);
-    EXPECT_EQ(state.RaceDate, was.RaceDate);
-    EXPECT_EQ(state.DaySplit, was.DaySplit);
-    EXPECT_EQ(state.ScheduleLines, was.ScheduleLines);
+    EXPECT_EQ(state.day.ReportNames, was.day.ReportNames);
+    EXPECT_EQ(state.day.RaceDate, was.day.RaceDate);
+    EXPECT_EQ(state.day.Split, was.day.Split);
+    EXPECT_EQ(state.day.ScheduleLines, was.day.ScheduleLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(

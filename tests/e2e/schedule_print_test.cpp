@@ -105,7 +105,7 @@ TEST_F(SchedulePrint, TheCheckedTracksLinesArriveInOrderOnTheQueue)
             list.setChecked(row, false);
     }
     std::vector<std::string> expected;
-    for (const std::string& line : state.ScheduleLines) {
+    for (const std::string& line : state.day.ScheduleLines) {
         if (!dropped.count(line.substr(19, 3)))
             expected.push_back(line);
     }
@@ -140,7 +140,7 @@ TEST_F(SchedulePrint, TwoUpPutsBothHalvesOnOneSheetSideBySide)
     state.ScheduleMaximum = 32;
     program->windows.simoOpts->findChild<QCheckBox*>("x2")->setChecked(true);
     ASSERT_FALSE(state.ScheduleTwoUp);
-    const std::vector<std::string>& lines = state.ScheduleLines;
+    const std::vector<std::string>& lines = state.day.ScheduleLines;
     ASSERT_EQ(lines.size(), 57u) << "every track is checked at the start";
 
     const auto pages = PrintAndReadBack();
@@ -177,7 +177,7 @@ TEST_F(SchedulePrint, APrinterFailureIsReportedAndTheFileOnViewComesBack)
     ASSERT_EQ(program->messages.texts.size(), 1u);
     EXPECT_EQ(program->messages.texts[0], "Cannot print on " + e2e::DefaultQueue());
     EXPECT_EQ(e2e::LastJobId(), before);
-    EXPECT_EQ(ReadAllLines(program->state.Path(kScheduleList)), program->state.ScheduleLines)
+    EXPECT_EQ(ReadAllLines(program->state.Path(kScheduleList)), program->state.day.ScheduleLines)
         << "the list keeps the selection (every track is checked)";
     EXPECT_EQ(program->state.CurrentViewFile, onView);
     EXPECT_EQ(program->form->ViewerText(), ReadLinesJoined(onView));

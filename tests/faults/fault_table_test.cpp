@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.Write("QuillmarshData/Furlview/Archive/ODD", ArchiveWithUnstoredNames());
                      SetNextTextAnswer("ODD");
                      program.Trigger("FileMenuLoad");
-                     EXPECT_EQ(program.state.ReportNames, std::vector<std::string>{"A1-Aqu.RPT"});
+                     EXPECT_EQ(program.state.day.ReportNames, std::vector<std::string>{"A1-Aqu.RPT"});
                  },
                  nullptr, nullptr, true, {}, {}, nullptr, ArchiveWithUnstoredNames},
         // PRINT in a PCL mode that cannot reach its printer says so and does
@@ -514,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"ANameThatSharesATwin", nullptr,
                  [](TempProfile& p, StartedProgram& program) {
                      EXPECT_LT(program.list().RowOf(SharedTwinName()), 0);
-                     for (const std::string& name : program.state.ReportNames)
+                     for (const std::string& name : program.state.day.ReportNames)
                          EXPECT_EQ(p.Read("QuillmarshData/Furlview/" + name).find("line of the shared twin"),
                                    std::string::npos)
                              << name;

@@ -51,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunState state;
     state.BaseFolder = base;
-    SplitDayText(base, state.ReportNames, state.ScheduleLines);
-    state.DaySplit = true;
+    SplitDayText(base, state.day.ReportNames, state.day.ScheduleLines);
+    state.day.Split = true;
     // The list: every report, some checked, with spacer rows between.
     std::vector<ReportRow> items;
     std::vector<std::string> checkedNames;
     std::string saved;
-    for (std::size_t i = 0; i < state.ReportNames.size(); ++i) {
-        const std::string& name = state.ReportNames[i];
+    for (std::size_t i = 0; i < state.day.ReportNames.size(); ++i) {
+        const std::string& name = state.day.ReportNames[i];
         const bool checked = ((i + flags) & 3) != 0;
         items.push_back({name, checked});
         if (i % 3 == 0)
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fault == 2) {
         fs::remove(base + "SimoDump.LST");
         const auto before = Snapshot();
-        const std::vector<std::string> names = state.ReportNames;
+        const std::vector<std::string> names = state.day.ReportNames;
         bool failed = false;
         try {
             LoadArchive(state, "DAY");
@@ -98,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FV_FUZZ_CHECK(failed);
         FV_FUZZ_CHECK(Snapshot() == before);
-        FV_FUZZ_CHECK(state.ReportNames == names && state.DaySplit);
+        FV_FUZZ_CHECK(state.day.ReportNames == names && state.day.Split);
         return 0;
     }
 
     FV_FUZZ_CHECK(LoadArchive(state, "DAY").has_value());
-    FV_FUZZ_CHECK(state.DaySplit);
+    FV_FUZZ_CHECK(state.day.Split);
     // When every marker of the archive starts one of the saved reports, the
     // load makes exactly those reports again. (A marker that the day's split
     // kept inside a report, its name's twin being another's, may start a
@@ -121,13 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 all.push_back(CaseFolded(name));
             return all;
         };
-        FV_FUZZ_CHECK(folded(state.ReportNames) == folded(checkedNames));
+        FV_FUZZ_CHECK(folded(state.day.ReportNames) == folded(checkedNames));
         std::string loaded;
-        for (const std::string& name : state.ReportNames)
+        for (const std::string& name : state.day.ReportNames)
             loaded += WholeReport(name);
         FV_FUZZ_CHECK(loaded == saved);
     }
-    MergeDayText(base, state.ReportNames);
+    MergeDayText(base, state.day.ReportNames);
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == saved);
     return 0;
 }

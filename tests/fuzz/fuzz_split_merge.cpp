@@ -166,10 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::WriteBytes(base + "Archive/DAY", day);
     RunState state;
     state.BaseFolder = base;
-    SplitDayText(base, state.ReportNames, state.ScheduleLines);
-    state.DaySplit = true;
+    SplitDayText(base, state.day.ReportNames, state.day.ScheduleLines);
+    state.day.Split = true;
     FV_FUZZ_CHECK(LoadArchive(state, "DAY").has_value());
-    FV_FUZZ_CHECK(state.ReportNames == model.names);
+    FV_FUZZ_CHECK(state.day.ReportNames == model.names);
     MergeDay(state);
     FV_FUZZ_CHECK(fuzz::ReadBytes(base + "Furlview.TXT") == FromFirstMarker(day));
     CheckOnlyOwnEntries();

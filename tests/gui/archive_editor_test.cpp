@@ -321,7 +321,7 @@ TEST_F(ArchiveAndEditor, LoadWithoutTheScheduleListChangesNothing)
     EXPECT_EQ(program->Items(), items);
     EXPECT_EQ(File(kDayText), day);
     EXPECT_EQ(File(items.front()), first);
-    EXPECT_TRUE(state().DaySplit);
+    EXPECT_TRUE(state().day.Split);
 }
 
 TEST_F(ArchiveAndEditor, SpacerNoSelectionOrAMissingReportIsReportedBeforeTheEditorOpens)

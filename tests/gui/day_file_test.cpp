@@ -120,7 +120,7 @@ public:
 
 TEST_P(OpenWays, TakeTheNewDayInAndKeepTheOldOneAsAtClose)
 {
-    const std::string merged = MergedAsAtClose(profile.base(), state().ReportNames);
+    const std::string merged = MergedAsAtClose(profile.base(), state().day.ReportNames);
     ASSERT_NE(merged.find(kEdit), std::string::npos);
     const int asked = YesNoQuestionsAsked();
     SetNextYesNoAnswer(true);
@@ -227,7 +227,7 @@ TEST_P(DayKept, TheOldDayStaysInTheWindowAndOnDisk)
     EXPECT_EQ(program->Items(), items);
     EXPECT_TRUE(Viewer() == view);
     EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
-    EXPECT_EQ(state().RaceDate, "Thu 26-Nov-2015");
+    EXPECT_EQ(state().day.RaceDate, "Thu 26-Nov-2015");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,7 +288,7 @@ pid_t WriteInPieces(const std::string& path, const std::string& bytes, int pause
 TEST_F(DayFileWindow, ANewDayWrittenInPiecesIsOfferedOnceWhenCompleteAndOpensOnRequest)
 {
     const std::string raceData = profile.Base("Data/Furlview.DAT");
-    const std::string merged = MergedAsAtClose(profile.base(), state().ReportNames);
+    const std::string merged = MergedAsAtClose(profile.base(), state().day.ReportNames);
     const FolderFiles before = FilesUnder(profile.base());
     const pid_t writer = WriteInPieces(raceData, secondDay, 400);
     int offers = 0;

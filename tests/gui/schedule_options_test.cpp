@@ -161,7 +161,7 @@ TEST_F(ScheduleOptions, PrintingWithNothingCheckedShowsAnEmptySchedule)
     EXPECT_EQ(ReadBytes(state().Path(kScheduleList)), "");
     EXPECT_EQ(program->form->ViewerText(), "");
     EXPECT_EQ(state().CurrentViewFile, onView);
-    EXPECT_FALSE(state().ScheduleLines.empty()) << "the next print selects from the whole schedule again";
+    EXPECT_FALSE(state().day.ScheduleLines.empty()) << "the next print selects from the whole schedule again";
 }
 
 }  // namespace

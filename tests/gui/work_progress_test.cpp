@@ -306,7 +306,7 @@ TEST_F(LongCommands, ClosingDuringAJobAsksToStopItThenClosesAsUsual)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(ReadBytes(Pdf()), "old");
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + program->state.ReportNames.front()))
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + program->state.day.ReportNames.front()))
         << "the shut-down did not merge the day";
     EXPECT_TRUE(program->messages.texts.empty());
 }

@@ -104,13 +104,13 @@ TEST_F(TakeInDayProgress, ACancelWhileDecodingLeavesTheDayAsItWas)
     profile.Write("QuillmarshData/Furlview/Furlview.TXT", before);
     // Enough records that the decoding tells more than once.
     sampleday::WriteRaceDataFile(profile.base(), sampleday::MakeLargeDayText(2), 15338);
-    state.RaceDate = "Wed 25-Nov-2015";
+    state.day.RaceDate = "Wed 25-Nov-2015";
     RecordingProgress progress;
     progress.CancelAt("Decoding", 2);
     EXPECT_THROW(TakeInDay(state, progress), WorkCancelled);
     EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Furlview.TXT"), before);
-    EXPECT_EQ(state.RaceDate, "Wed 25-Nov-2015");
-    EXPECT_TRUE(state.ReportNames.empty());
+    EXPECT_EQ(state.day.RaceDate, "Wed 25-Nov-2015");
+    EXPECT_TRUE(state.day.ReportNames.empty());
     for (const auto& entry : std::filesystem::directory_iterator(profile.base()))
         EXPECT_EQ(entry.path().string().find(TemporaryNameFor("")), std::string::npos) << entry.path();
 }

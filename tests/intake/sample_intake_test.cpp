@@ -103,7 +103,7 @@ TEST(SampleDayIntake, TheSplitCutsTheListedEReportsAsTheLimiterWould)
     };
     std::size_t cut = 0, whole = 0;
     for (int eMax : {3, 5}) {
-        for (const std::string& name : state.ReportNames) {
+        for (const std::string& name : state.day.ReportNames) {
             if (name[0] != 'E')
                 continue;
             const std::string plain = ReadBytes(state.Path(name));

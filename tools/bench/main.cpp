@@ -257,10 +257,10 @@ int RunFigures(const std::string& base, int days, int runs, const std::string& f
             const std::vector<std::string> listed = ListedNames(listing);
             findOurs = Timed([&] { fv::FindInReports(base, listed, kFoundName); });
             mergeOurs = Timed([&] { fv::MergeDay(state); });
-            reports = state.ReportNames.size();
+            reports = state.day.ReportNames.size();
             if (run == 0) {
                 std::ofstream all(names), list(listedNames);
-                for (const std::string& name : state.ReportNames)
+                for (const std::string& name : state.day.ReportNames)
                     all << name << "\n";
                 for (const std::string& name : listed)
                     list << name << "\n";
@@ -321,7 +321,7 @@ int WriteListWindowFiles(const std::string& folder, int days)
     }
     if (!listed.empty())
         fs::copy_file(fv::CaselessPath(base, listed.front()), folder + "/report", fs::copy_options::overwrite_existing);
-    fv::MergeDayText(base, state.ReportNames);
+    fv::MergeDayText(base, state.day.ReportNames);
     std::error_code ec;
     fs::remove_all(root, ec);
     return listed.empty() ? 1 : 0;

@@ -21,7 +21,7 @@ ScheduleController::ScheduleController(RunState& state, PrinterList& printers, T
 
 void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows, Progress& progress)
 {
-    const std::vector<std::string> selected = SelectScheduleLines(state_.ScheduleLines, CheckedNames(rows));
+    const std::vector<std::string> selected = SelectScheduleLines(state_.day.ScheduleLines, CheckedNames(rows));
     WriteScheduleList(state_.BaseFolder, selected);
     viewer_.ShowFile(state_.Path(kScheduleList));
     // An empty schedule stays on view; there is nothing to print.
