@@ -3,6 +3,7 @@
 // that reached for the window system would abort instead).
 #include "app/command_line.hpp"
 #include "product.hpp"
+#include "support/full_device.hpp"
 #include "support/case_names.hpp"
 #include "support/program_run.hpp"
 
@@ -69,7 +70,9 @@ class CommandLineRun : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineRun, AnswersWithoutADisplay)
 {
     const CommandLineCase& c = GetParam();
-    const ProgramRun run = RunProgram(c.args, {}, c.outToFullDisk ? "/dev/full" : QString());
+    if (c.outToFullDisk)
+        FV_NEEDS_FULL_DEVICE();
+    const ProgramRun run = RunProgram(c.args, {}, c.outToFullDisk ? kFullDevice : QString());
     EXPECT_EQ(run.status, c.status);
     const std::string& out = run.out;
     const std::string& err = run.err;

@@ -14,6 +14,7 @@
 #include "platform/widgets/dialogs.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/full_device.hpp"
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
 
@@ -394,9 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"*reports*"}},
         // Where no disk of its own can be mounted: the new day's text goes
         // to a device that is always full.
-        FaultRow{"FullDeviceAtShutDown", nullptr,
+        FaultRow{"FullDeviceAtShutDown", [](TempProfile&, auto&) { return FullDeviceHere(); },
                  [](TempProfile& p, StartedProgram&) {
-                     fs::create_symlink("/dev/full", TemporaryNameFor(p.Base("Furlview.TXT")));
+                     fs::create_symlink(kFullDevice, TemporaryNameFor(p.Base("Furlview.TXT")));
                  },
                  nullptr, "Furlview.TXT", true, {"*reports*"}},
         // Left by a job that was killed while composing: gone at the start.

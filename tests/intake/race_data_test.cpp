@@ -1,6 +1,7 @@
 #include "intake/race_data.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "support/full_device.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -202,11 +203,12 @@ TEST_F(Decoding, AMissingFileIsAFileError)
 
 TEST_F(Decoding, AFailureWhileWritingLeavesThePreviousDayWhole)
 {
+    FV_NEEDS_FULL_DEVICE();
     std::string dayText = profile.Base("Furlview.TXT");
     profile.Write("QuillmarshData/Furlview/Furlview.TXT", "yesterday\r\n");
     profile.Write("QuillmarshData/Furlview/Data/Furlview.DAT", RaceFile(2, 15338, {Record("a"), Record("b")}));
     // The new text goes to a device that is always full.
-    ASSERT_EQ(::symlink("/dev/full", TemporaryNameFor(dayText).c_str()), 0);
+    ASSERT_EQ(::symlink(kFullDevice, TemporaryNameFor(dayText).c_str()), 0);
     EXPECT_THROW(DecodeRaceData(profile.base(), "0000", [this](const std::string& t) { shown = t; }),
                  FileError);
     EXPECT_EQ(shown, "Thu 26-Nov-2015");  // the date was shown before the failure

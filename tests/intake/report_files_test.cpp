@@ -4,6 +4,7 @@
 #include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "support/full_device.hpp"
 #include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
@@ -357,6 +358,7 @@ TEST_F(DayText, LinesOfAnyLengthPassThroughSplitAndMergeUnchanged)
 
 TEST_F(DayText, AFailingMergeLosesNothing)
 {
+    FV_NEEDS_FULL_DEVICE();
     struct Setup { const char* what; void (*apply)(const std::string& base); };
     const Setup setups[] = {
         // A report file that cannot be read (a read error, even for root).
@@ -366,7 +368,7 @@ TEST_F(DayText, AFailingMergeLosesNothing)
          }},
         // A new day's text that cannot be written (a full device).
         {"full disk", [](const std::string& base) {
-             ASSERT_EQ(::symlink("/dev/full", TemporaryNameFor(base + "Furlview.TXT").c_str()), 0);
+             ASSERT_EQ(::symlink(kFullDevice, TemporaryNameFor(base + "Furlview.TXT").c_str()), 0);
          }},
     };
     for (const Setup& setup : setups) {
@@ -412,9 +414,10 @@ TEST_F(DayText, EveryLineFromTheFirstMarkerOnComesBackWhateverTheNames)
 
 TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)
 {
+    FV_NEEDS_FULL_DEVICE();
     Put("Furlview.TXT", Lines({"\x0C@A01Kee", std::string(2 * 1024 * 1024, 'L')}));
     const std::string dayText = profile.Base("Furlview.TXT");
-    fs::create_symlink("/dev/full", TemporaryNameFor(dayText + "-line"));
+    fs::create_symlink(kFullDevice, TemporaryNameFor(dayText + "-line"));
     try {
         Split();
         ADD_FAILURE() << "no error";
@@ -430,6 +433,7 @@ TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)
 // lists or reads a report whose files were never made.
 TEST_F(DayText, ASplitThatFailsPartWayLeavesOnlyTheDaysText)
 {
+    FV_NEEDS_FULL_DEVICE();
     const std::string longLine = Lines({"\x0C@B02Kee", std::string(2 * 1024 * 1024, 'L')});
     struct Case { const char* what; std::string obstacle; bool device; };
     const Case cases[] = {
@@ -446,7 +450,7 @@ TEST_F(DayText, ASplitThatFailsPartWayLeavesOnlyTheDaysText)
         fresh.Write("QuillmarshData/Furlview/Furlview.TXT", day);
         const std::string obstacle = c.device ? TemporaryNameFor(base + "Furlview.TXT-line") : base + c.obstacle;
         if (c.device)
-            fs::create_symlink("/dev/full", obstacle);
+            fs::create_symlink(kFullDevice, obstacle);
         else
             fs::create_directory(obstacle);
         names = {"left from before"};

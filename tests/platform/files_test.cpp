@@ -1,6 +1,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/temporary_files.hpp"
+#include "support/full_device.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/special_files.hpp"
 #include "support/temp_profile.hpp"
@@ -150,12 +151,13 @@ namespace {
 
 TEST(FileSteps, AFailingReplacementNamesTheUsersFileNotTheTemporaryOne)
 {
+    FV_NEEDS_FULL_DEVICE();
     TempFolder folder;
     std::string path = folder.Write("Furlview.TXT", "old");
     struct Case { const char* what; void (*apply)(const std::string& temp); };
     const Case cases[] = {
         {"create", [](const std::string& temp) { std::filesystem::create_directory(temp); }},
-        {"write", [](const std::string& temp) { std::filesystem::create_symlink("/dev/full", temp); }},
+        {"write", [](const std::string& temp) { std::filesystem::create_symlink(kFullDevice, temp); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

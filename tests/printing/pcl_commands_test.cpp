@@ -1,5 +1,6 @@
 #include "printing/pcl_commands.hpp"
 #include "platform/core/errors.hpp"
+#include "support/full_device.hpp"
 #include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 
@@ -117,13 +118,14 @@ TEST(Channel, LargeOutputArrivesWholeAndInOrder)
 
 TEST(Channel, FailuresThrowFileError)
 {
+    FV_NEEDS_FULL_DEVICE();
     TempFolder folder;
     PclChannel out;
     EXPECT_THROW(out.PclOpen(folder.path() + "no such folder/Furlview.PCL"), FileError);
     EXPECT_FALSE(out.IsOpen());
     EXPECT_THROW(out.PclWrite("x"), FileError);
 
-    out.PclOpen("/dev/full");
+    out.PclOpen(kFullDevice);
     out.PclWrite(std::string(1000, 'x'));
     EXPECT_THROW(out.PclClose(), FileError);
     EXPECT_FALSE(out.IsOpen());
@@ -131,9 +133,10 @@ TEST(Channel, FailuresThrowFileError)
 
 TEST(Channel, AFailingWriteOfALongOutputIsReportedAndTheChannelStillCloses)
 {
+    FV_NEEDS_FULL_DEVICE();
     // Several buffers' worth: the full buffers are written in the background.
     PclChannel out;
-    out.PclOpen("/dev/full");
+    out.PclOpen(kFullDevice);
     const std::string block(64 * 1024, 'x');
     EXPECT_THROW(
         {
