@@ -68,7 +68,11 @@ QString NoDayPage(const RunState& state)
     if (state.FirstStart) {
         page << "  Furlview has made its folder tree, where it keeps all its files:"
              << "      " + Local(state.BaseFolder) << "  (with the folders Data, Exec, Help and Archive)."
-             << QString();
+             << QString()
+             << QString("  Your user ID, which Furlview writes into the reports, is %1: it is the first")
+                    .arg(QString::fromStdString(state.UserID))
+             << "  line of " + Local(state.Path(kUserIdFile)) + ","
+             << "  where you put the ID your data service gave you." << QString();
     }
     page << "  The day's race-data file goes here, under this name:"
          << "      " + Local(state.Path(kRaceDataFile)) << QString()
