@@ -104,6 +104,12 @@ private:
     mutable std::optional<Read> read_;
 };
 
+// A queue's own default paper, as the print scheduler keeps it for the
+// queue's jobs (its "media" option, a PWG name such as "na_letter_8.5x11in");
+// empty when the queue has none or the scheduler does not answer in time.
+// device is a destination name, "name" or "name/instance".
+std::string QueueDefaultPaper(const std::string& device);
+
 // The print scheduler's destinations, read when first needed and at every
 // Reread.
 class CupsPrinterList : public PrinterList {

@@ -24,7 +24,13 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     if (!device.empty())
         printer->setPrinterName(QString::fromStdString(device));
     printer->setDocName(QStringLiteral("Furlview"));
-    ApplyPrinterSettings(*printer, printers.Settings());
+    const PrinterSettings& settings = printers.Settings();
+    ApplyPrinterSettings(*printer, settings);
+    // No paper chosen in the set-up: the queue's own default paper, as its
+    // jobs get it, not the one Qt guesses from the language.
+    if (settings.paperName.empty() && !device.empty())
+        if (const QPageSize paper = PageSizeOfMedia(QueueDefaultPaper(device)); paper.isValid())
+            printer->setPageSize(paper);
     return printer;
 }
 
