@@ -1,4 +1,4 @@
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 
 #include "intake/day_intake.hpp"
 #include "intake/report_names.hpp"

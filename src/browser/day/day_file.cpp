@@ -1,6 +1,6 @@
-#include "browser/day_file.hpp"
+#include "browser/day/day_file.hpp"
 
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_merge.hpp"

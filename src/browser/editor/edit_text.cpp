@@ -1,4 +1,4 @@
-#include "browser/edit_text.hpp"
+#include "browser/editor/edit_text.hpp"
 
 #include "platform/core/files.hpp"
 

@@ -1,4 +1,4 @@
-#include "browser/odds_rescaler.hpp"
+#include "browser/editor/odds_rescaler.hpp"
 
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"

@@ -1,4 +1,4 @@
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 
 #include "platform/core/byte_scan.hpp"
 #include "platform/core/cp437.hpp"

@@ -1,5 +1,5 @@
 // Archive names, saving the checked reports and taking an archive back as the day.
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "intake/report_names.hpp"
 #include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"

@@ -1,8 +1,8 @@
 // A race-data file of the user's made the day: the checks that refuse a file
 // that is none, the name the old day is kept under, and the change itself,
 // which either happens whole or leaves the old day as it was.
-#include "browser/archive.hpp"
-#include "browser/day_file.hpp"
+#include "browser/archive/archive.hpp"
+#include "browser/day/day_file.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/report_merge.hpp"
 #include "platform/core/errors.hpp"

@@ -1,4 +1,4 @@
-#include "browser/edit_text.hpp"
+#include "browser/editor/edit_text.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

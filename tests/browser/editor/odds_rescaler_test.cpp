@@ -1,5 +1,5 @@
 // Odds tables re-priced after entries are struck out with "!".
-#include "browser/odds_rescaler.hpp"
+#include "browser/editor/odds_rescaler.hpp"
 #include "platform/core/errors.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/temp_profile.hpp"

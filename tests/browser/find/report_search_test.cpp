@@ -1,4 +1,4 @@
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "browser/forms/archive_commands.hpp"
+#include "browser/archive/forms/archive_controller.hpp"
 
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/status_note.hpp"

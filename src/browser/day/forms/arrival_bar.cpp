@@ -1,4 +1,4 @@
-#include "browser/forms/arrival_bar.hpp"
+#include "browser/day/forms/arrival_bar.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

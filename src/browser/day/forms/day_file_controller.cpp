@@ -1,8 +1,8 @@
-#include "browser/forms/day_file_controller.hpp"
+#include "browser/day/forms/day_file_controller.hpp"
 
-#include "browser/archive.hpp"
-#include "browser/day_file.hpp"
-#include "browser/forms/arrival_bar.hpp"
+#include "browser/archive/archive.hpp"
+#include "browser/day/day_file.hpp"
+#include "browser/day/forms/arrival_bar.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"

@@ -5,7 +5,7 @@
 // "Data/Furlview.DAT" that another program wrote, offered in the bar above
 // the viewer once it is complete. All of them run one thing: the file read
 // and checked, the question when a day is on view, then the day replaced
-// (browser/day_file.hpp). Without a day the viewer shows what to do.
+// (browser/day/day_file.hpp). Without a day the viewer shows what to do.
 //
 // While the "Open Day File..." action is disabled (a print job runs), no day
 // is opened: a drop is refused, a file handed over waits until the action is

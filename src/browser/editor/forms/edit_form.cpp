@@ -1,7 +1,7 @@
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 
-#include "browser/edit_text.hpp"
-#include "browser/odds_rescaler.hpp"
+#include "browser/editor/edit_text.hpp"
+#include "browser/editor/odds_rescaler.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/widgets/dialogs.hpp"

@@ -2,7 +2,7 @@
 // The scratch editor: a small modal text editor for one report. The report's
 // bytes are shown through the code page 437 table and given back line by line
 // as the same bytes.
-#include "browser/edit_text.hpp"
+#include "browser/editor/edit_text.hpp"
 
 #include <QDialog>
 

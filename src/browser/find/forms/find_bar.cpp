@@ -1,4 +1,4 @@
-#include "browser/forms/find_bar.hpp"
+#include "browser/find/forms/find_bar.hpp"
 
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/qt_text.hpp"

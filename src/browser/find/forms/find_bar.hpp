@@ -5,7 +5,7 @@
 // window does the finding. It tells the main window when typing has paused,
 // so that typing never waits for a search. The list of hits is a widget of
 // the bar's parent, placed where the finder gives it room.
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 
 #include <QWidget>
 

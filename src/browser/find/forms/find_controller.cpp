@@ -1,8 +1,8 @@
-#include "browser/forms/find_controller.hpp"
+#include "browser/find/forms/find_controller.hpp"
 
-#include "browser/forms/find_bar.hpp"
-#include "browser/forms/report_list.hpp"
-#include "browser/report_search.hpp"
+#include "browser/find/forms/find_bar.hpp"
+#include "browser/list/forms/report_list.hpp"
+#include "browser/find/report_search.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/screen_place.hpp"

@@ -1,4 +1,4 @@
-#include "browser/forms/about_box.hpp"
+#include "browser/help/forms/about_box.hpp"
 
 #include "product.hpp"
 #include "state/run_state.hpp"

@@ -1,4 +1,4 @@
-#include "browser/forms/report_list.hpp"
+#include "browser/list/forms/report_list.hpp"
 
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/qt_text.hpp"

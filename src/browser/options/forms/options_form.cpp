@@ -1,4 +1,4 @@
-#include "browser/forms/options_form.hpp"
+#include "browser/options/forms/options_form.hpp"
 
 #include "intake/catalogue.hpp"
 #include "state/report_kinds.hpp"
