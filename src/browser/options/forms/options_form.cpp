@@ -17,6 +17,7 @@ namespace fv {
 namespace {
 
 constexpr int kTrackTableRoom = 26;
+constexpr int kKindRowHeight = 23;
 
 QListWidget* CheckList(QWidget* parent, const char* name)
 {
@@ -72,12 +73,14 @@ TOptionsForm::TOptionsForm(RunState& state, QWidget* parent) : QDialog(parent), 
     ClearAllTracks = new QPushButton("Clea&r All", this);
     ClearAllTracks->setObjectName("ClearAllTracks");
     ReportOptions = CheckList(this, "ReportOptions");
-    ReportOptions->setFixedSize(200, 4 * 23 + 6);
+    // A row of 23 pixels for every kind, each in view.
+    const std::span<const ReportKind> kinds = KindsInUse();
+    ReportOptions->setFixedSize(200, static_cast<int>(kinds.size()) * kKindRowHeight + 6);
     ReportOptions->setAccessibleName("Report kinds");
     ReportOptions->setAccessibleDescription("Space checks or unchecks the kind.");
-    for (const ReportKind& kind : kReportKinds)
-        ReportOptions->addItem(
-            CheckItem(QString::fromLatin1(kind.optionText.data(), static_cast<qsizetype>(kind.optionText.size())), 23));
+    for (const ReportKind& kind : kinds)
+        ReportOptions->addItem(CheckItem(
+            QString::fromLatin1(kind.optionText.data(), static_cast<qsizetype>(kind.optionText.size())), kKindRowHeight));
     emaxlabel = new QLabel("Maximum performance lines =  ", this);
     emaxlabel->setObjectName("emaxlabel");
     emaxpanel = new QLabel(this);
@@ -144,10 +147,10 @@ void TOptionsForm::ClearAllTracksClick()
 void TOptionsForm::Fill()
 {
     const Settings& s = state_.settings;
-    for (std::size_t i = 0; i < kReportKinds.size(); ++i)
+    const std::span<const ReportKind> kinds = KindsInUse();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
         ReportOptions->item(static_cast<int>(i))
-            ->setCheckState(s.ReportKinds.find(kReportKinds[i].letter) != std::string::npos ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+            ->setCheckState(s.ReportKinds.find(kinds[i].letter) != std::string::npos ? Qt::Checked : Qt::Unchecked);
     TrackOptions->clear();
     for (std::string_view entry : TrackEntries()) {
         QListWidgetItem* item = CheckItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())), 15);
@@ -174,9 +177,10 @@ std::optional<OptionsChoice> TOptionsForm::Ask()
 OptionsChoice TOptionsForm::Choice(std::uint16_t openedWithEMax) const
 {
     OptionsChoice choice;
-    for (std::size_t i = 0; i < kReportKinds.size(); ++i) {
+    const std::span<const ReportKind> kinds = KindsInUse();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (IsChecked(ReportOptions, static_cast<int>(i)))
-            choice.reportKinds.push_back(kReportKinds[i].letter);
+            choice.reportKinds.push_back(kinds[i].letter);
     }
     std::vector<std::string_view> entries = TrackEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -254,7 +254,7 @@ void TMainForm::BuildMenu()
     QMenu* help = bar->addMenu("?");
     help->setObjectName("N1");
     ConnectGuarded(help, &QMenu::aboutToShow, this, [this] { WTFClick(); });
-    for (const ReportKind& kind : kReportKinds) {
+    for (const ReportKind& kind : KindsInUse()) {
         if (!kind.inHelpMenu)
             continue;
         QAction* page = help->addAction(QString("%1-Report").arg(QChar(kind.letter)));
