@@ -30,22 +30,43 @@ std::string AskArchiveName(QWidget* parent, const char* caption, const char* pro
 
 }  // namespace
 
-void SaveArchiveCommand(QWidget* parent, const RunState& state, const std::vector<ReportRow>& rows,
-                        Progress& progress)
+ArchiveController::ArchiveController(RunState& state, ListedRows rows, std::function<void(const Catalogue&)> showDay,
+                                     QWidget& window, WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), rows_(std::move(rows)), showDay_(std::move(showDay)),
+      save_(Command("FileMenuSave", "&Save", DuringJobs::Wait, [this] { SaveButtonClick(); })),
+      load_(Command("FileMenuLoad", "&Load", DuringJobs::Wait, [this] { LoadButtonClick(); }))
 {
-    std::string name = AskArchiveName(parent, "Save File", "Save Furlview.TXT as: ");
-    if (name.empty())
-        return;
-    SaveArchive(state.BaseFolder, name, rows, progress);
-    ShowStatusNote(parent, "Saved the checked reports as " + QString::fromStdString(ArchivePath(state.BaseFolder, name)));
 }
 
-std::optional<Catalogue> LoadArchiveCommand(QWidget* parent, RunState& state, Progress& progress)
+void ArchiveController::SaveButtonClick()
 {
-    std::string name = AskArchiveName(parent, "Load File", "Load Furlview.TXT from: ");
+    RunJob([this](Progress& progress) { AskAndSave(rows_(), progress); });
+}
+
+void ArchiveController::LoadButtonClick()
+{
+    RunJob([this](Progress& progress) {
+        if (std::optional<Catalogue> listed = AskAndLoad(progress))
+            showDay_(*listed);
+    });
+}
+
+void ArchiveController::AskAndSave(const std::vector<ReportRow>& rows, Progress& progress)
+{
+    std::string name = AskArchiveName(&window(), "Save File", "Save Furlview.TXT as: ");
+    if (name.empty())
+        return;
+    SaveArchive(state_.BaseFolder, name, rows, progress);
+    ShowStatusNote(&window(),
+                   "Saved the checked reports as " + QString::fromStdString(ArchivePath(state_.BaseFolder, name)));
+}
+
+std::optional<Catalogue> ArchiveController::AskAndLoad(Progress& progress)
+{
+    std::string name = AskArchiveName(&window(), "Load File", "Load Furlview.TXT from: ");
     if (name.empty())
         return std::nullopt;
-    return LoadArchive(state, name, progress);
+    return LoadArchive(state_, name, progress);
 }
 
 }  // namespace fv

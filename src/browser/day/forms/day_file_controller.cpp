@@ -82,18 +82,20 @@ QString NoDayPage(const RunState& state)
     return page.join('\n');
 }
 
-DayFileController::DayFileController(RunState& state, QWidget& window, QAction& openAction, ReportView& viewer,
-                                     std::function<void(const Catalogue&)> showDay, JobRunner runJob)
-    : QObject(&window), state_(state), window_(window), openAction_(openAction), viewer_(viewer),
-      showDay_(std::move(showDay)), runJob_(std::move(runJob)), bar_(new ArrivalBar(viewer)), look_(new QTimer(this)),
-      waiting_(new QTimer(this))
+DayFileController::DayFileController(RunState& state, ReportView& viewer,
+                                     std::function<void(const Catalogue&)> showDay, QWidget& window,
+                                     WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), viewer_(viewer), showDay_(std::move(showDay)),
+      openDayFile_(Command("FileMenuOpenDay", "&Open Day File...", DuringJobs::Wait, [this] { OpenDayFileClick(); },
+                           QKeySequence(Qt::CTRL | Qt::Key_O))),
+      bar_(new ArrivalBar(viewer)), look_(new QTimer(this)), waiting_(new QTimer(this))
 {
-    window_.setAcceptDrops(true);
-    window_.installEventFilter(this);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 
-    ConnectGuarded(bar_, &ArrivalBar::openRequested, &window_, [this] { OpenArrival(); });
+    Answer(bar_, &ArrivalBar::openRequested, [this] { OpenArrival(); });
     connect(bar_, &ArrivalBar::notNowRequested, bar_, &ArrivalBar::Withdraw);
-    connect(&openAction_, &QAction::enabledChanged, bar_, &ArrivalBar::SetOpenAllowed);
+    connect(openDayFile_, &QAction::enabledChanged, bar_, &ArrivalBar::SetOpenAllowed);
 
     look_->setInterval(g_lookIntervalMs);
     connect(look_, &QTimer::timeout, this, [this] { LookForArrival(); });
@@ -105,12 +107,12 @@ DayFileController::~DayFileController() = default;
 
 bool DayFileController::MayOpenNow() const
 {
-    return openAction_.isEnabled() && !QApplication::activeModalWidget();
+    return openDayFile_->isEnabled() && !QApplication::activeModalWidget();
 }
 
 void DayFileController::OpenDayFileClick()
 {
-    const std::string path = AskOpenFileName(&window_, "Open Day File", StartFolder(state_),
+    const std::string path = AskOpenFileName(&window(), "Open Day File", StartFolder(state_),
                                              "Race-data files (*.DAT *.dat);;All files (*)");
     if (!path.empty())
         Open(path);
@@ -123,22 +125,22 @@ void DayFileController::Open(const std::string& path)
 
 void DayFileController::ReadAndOpen(const std::string& path, bool ask)
 {
-    if (!openAction_.isEnabled())
+    if (!openDayFile_->isEnabled())
         return;
     // Read and checked as a job of its own: a large file shows its progress
     // and may be cancelled before anything is asked or changed.
     std::optional<DayFile> file;
-    runJob_([&](Progress& progress) { file = ReadDayFile(path, state_.UserID, progress); });
+    RunJob([&](Progress& progress) { file = ReadDayFile(path, state_.UserID, progress); });
     if (!file)
         return;  // cancelled: nothing was changed
     if (ask && DayOnView(state_) &&
-        !AskYesNo(&window_, {ReplaceDayQuestion(state_, *file),
+        !AskYesNo(&window(), {ReplaceDayQuestion(state_, *file),
                              "The day on view is kept in the Archive folder under its race date: Archive > Load "
                              "brings it back."}))
         return;
     OpenedDay opened;
     bool done = false;
-    runJob_([&](Progress& progress) {
+    RunJob([&](Progress& progress) {
         opened = OpenDay(state_, *file, progress);
         done = true;
     });
@@ -148,17 +150,17 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
     showDay_(opened.listing);
     // Where the day that was on view went: one Load away.
     if (!opened.kept.name.empty())
-        ShowStatusNote(&window_, QString("Kept the day that was on view as %1")
+        ShowStatusNote(&window(), QString("Kept the day that was on view as %1")
                                      .arg(Local(ArchivePath(state_.BaseFolder, opened.kept.name))));
 }
 
 void DayFileController::OpenFromOutside(const std::string& path, bool bringToFront)
 {
     if (bringToFront) {
-        window_.show();
-        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-        window_.raise();
-        window_.activateWindow();
+        window().show();
+        window().setWindowState(window().windowState() & ~Qt::WindowMinimized);
+        window().raise();
+        window().activateWindow();
     }
     waitingPath_ = path;
     OpenWaiting();
@@ -176,7 +178,7 @@ void DayFileController::OpenWaiting()
     }
     waiting_->stop();
     const std::string path = std::exchange(waitingPath_, std::string());
-    Guarded(&window_, [&] { Open(path); });
+    Guarded(&window(), [&] { Open(path); });
 }
 
 void DayFileController::DayShown()
@@ -205,7 +207,7 @@ void DayFileController::LookForArrival()
     judged_ = now;
     try {
         const DayFile file = ReadDayFile(path, state_.UserID);
-        bar_->SetOpenAllowed(openAction_.isEnabled());
+        bar_->SetOpenAllowed(openDayFile_->isEnabled());
         bar_->Offer(file.raceDate);
     } catch (const std::exception&) {
         // Not complete yet, or no race day: looked at again once it changes.
@@ -220,13 +222,13 @@ void DayFileController::OpenArrival()
 
 bool DayFileController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &window_)
+    if (watched != &window())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (openAction_.isEnabled() && !DraggedFile(drag->mimeData()).empty())
+        if (openDayFile_->isEnabled() && !DraggedFile(drag->mimeData()).empty())
             drag->acceptProposedAction();
         else
             drag->ignore();
@@ -235,14 +237,14 @@ bool DayFileController::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const std::string path = DraggedFile(drop->mimeData());
-        if (path.empty() || !openAction_.isEnabled()) {
+        if (path.empty() || !openDayFile_->isEnabled()) {
             drop->ignore();
             return true;
         }
         drop->acceptProposedAction();
         // Opened once the drop is over: the question must not hold the
         // program the file came from.
-        QTimer::singleShot(0, this, [this, path] { Guarded(&window_, [&] { Open(path); }); });
+        QTimer::singleShot(0, this, [this, path] { Guarded(&window(), [&] { Open(path); }); });
         return true;
     }
     default:

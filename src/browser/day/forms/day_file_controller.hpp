@@ -7,14 +7,14 @@
 // and checked, the question when a day is on view, then the day replaced
 // (browser/day/day_file.hpp). Without a day the viewer shows what to do.
 //
-// While the "Open Day File..." action is disabled (a print job runs), no day
-// is opened: a drop is refused, a file handed over waits until the action is
+// While the "Open Day File..." command is disabled (a job runs), no day is
+// opened: a drop is refused, a file handed over waits until the command is
 // enabled again, and the bar's "Open it" is greyed. Work that must not be
-// disturbed by a new day disables that action and nothing else.
+// disturbed by a new day disables that command and nothing else.
 #include "intake/catalogue.hpp"
 #include "platform/core/files.hpp"
+#include "platform/widgets/window_controller.hpp"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -22,13 +22,11 @@
 
 class QAction;
 class QTimer;
-class QWidget;
 
 namespace fv {
 
 struct RunState;
 class ArrivalBar;
-class Progress;
 class ReportView;
 
 // The page the viewer shows while there is no day: where the day file goes
@@ -39,19 +37,19 @@ QString NoDayPage(const RunState& state);
 // How often the race-data file is looked at for a new day (test seam).
 void SetArrivalLookInterval(int ms);
 
-class DayFileController : public QObject {
+class DayFileController : public WindowController {
     Q_OBJECT
 public:
-    // showDay lists a new day in the window and shows its race date.
-    // The open runs as one of the window's jobs (runJob: with progress and
-    // Cancel, the commands that would disturb it disabled meanwhile).
-    using JobRunner = std::function<void(const std::function<void(Progress&)>&)>;
-    DayFileController(RunState& state, QWidget& window, QAction& openAction, ReportView& viewer,
-                      std::function<void(const Catalogue&)> showDay, JobRunner runJob);
+    // showDay lists a new day in the window and shows its race date. The
+    // open runs as one of the window's jobs (with progress and Cancel, the
+    // commands that would disturb it disabled meanwhile).
+    DayFileController(RunState& state, ReportView& viewer, std::function<void(const Catalogue&)> showDay,
+                      QWidget& window, WindowJobs& jobs);
     ~DayFileController() override;
 
-    // "Open Day File...": asks for a file, then opens it.
-    void OpenDayFileClick();
+    // "&Open Day File..." (Ctrl+O), for the Archive menu.
+    QAction* OpenDayFileCommand() const { return openDayFile_; }
+
     // Opens a race-data file as the day; asks first when a day is on view.
     void Open(const std::string& path);
     // A file named from outside the window (the command line, a second
@@ -68,6 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Open Day File...": asks for a file, then opens it.
+    void OpenDayFileClick();
     bool MayOpenNow() const;
     void OpenWaiting();
     void LookForArrival();
@@ -75,11 +75,9 @@ private:
     void ReadAndOpen(const std::string& path, bool ask);
 
     RunState& state_;
-    QWidget& window_;
-    QAction& openAction_;
     ReportView& viewer_;
     std::function<void(const Catalogue&)> showDay_;
-    JobRunner runJob_;
+    QAction* openDayFile_;
     ArrivalBar* bar_;
     QTimer* look_;
     QTimer* waiting_;

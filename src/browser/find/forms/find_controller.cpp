@@ -55,8 +55,8 @@ std::string ViewerBytes(const QTextDocument& document)
 }  // namespace
 
 FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer, ReportList& list,
-                               QWidget& window, std::function<void(int row)> showRow)
-    : QObject(&window), state_(state), bar_(bar), viewer_(viewer), list_(list), window_(window),
+                               std::function<void(int row)> showRow, QWidget& window, WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), bar_(bar), viewer_(viewer), list_(list),
       showRow_(std::move(showRow)), viewerRoom_(viewer.geometry())
 {
     bar_.hide();
@@ -65,15 +65,14 @@ FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer
     barAlive_ = &bar_;
     client_->installEventFilter(this);
 
-    auto key = [this](QKeySequence sequence, void (FindController::*handler)()) {
-        auto* shortcut = new QShortcut(sequence, &window_);
-        ConnectGuarded(shortcut, &QShortcut::activated, &window_, [this, handler] { (this->*handler)(); });
+    auto key = [this, &window](QKeySequence sequence, void (FindController::*handler)()) {
+        Answer(new QShortcut(sequence, &window), &QShortcut::activated, [this, handler] { (this->*handler)(); });
     };
     key(QKeySequence::Find, &FindController::FindClick);
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &FindController::FindAllClick);
 
     auto on = [this](auto signal, void (FindController::*handler)()) {
-        ConnectGuarded(&bar_, signal, &window_, [this, handler] { (this->*handler)(); });
+        Answer(&bar_, signal, [this, handler] { (this->*handler)(); });
     };
     on(&FindBar::nextRequested, &FindController::FindNextClick);
     on(&FindBar::previousRequested, &FindController::FindPreviousClick);
@@ -82,8 +81,7 @@ FindController::FindController(RunState& state, FindBar& bar, ReportView& viewer
     on(&FindBar::typingPaused, &FindController::SearchView);
     on(&FindBar::typingPaused, &FindController::ListReportHits);
     on(&FindBar::viewSettled, &FindController::SearchView);
-    ConnectGuarded(&bar_, &FindBar::hitActivated, &window_,
-                   [this](int report, int line) { FindHitActivated(report, line); });
+    Answer(&bar_, &FindBar::hitActivated, [this](int report, int line) { FindHitActivated(report, line); });
 
     // A new text in the viewer: its old highlights go at once, its hits are
     // looked for when it has settled.
@@ -115,7 +113,7 @@ void FindController::OpenFindBar()
 {
     if (!bar_.isHidden())
         return;
-    findClosedSize_ = window_.size();
+    findClosedSize_ = window().size();
     findBarTop_ = bar_.parentWidget()->height();
     bar_.show();
     bar_.raise();
@@ -133,8 +131,8 @@ void FindController::FitFindBar()
     } else {
         viewer_.setGeometry(viewerRoom_);
     }
-    window_.setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
-    KeepOnScreen(&window_);
+    window().setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
+    KeepOnScreen(&window());
 }
 
 void FindController::FindClick()
@@ -163,7 +161,7 @@ void FindController::FindCloseClick()
     bar_.HideReportHits();
     bar_.hide();
     viewer_.setGeometry(viewerRoom_);
-    window_.setFixedSize(findClosedSize_);
+    window().setFixedSize(findClosedSize_);
     viewHits_.clear();
     viewHit_ = -1;
     viewer_.setExtraSelections({});

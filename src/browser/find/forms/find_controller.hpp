@@ -6,15 +6,14 @@
 // of the viewer's room. Closing the bar gives the window and the viewer back
 // their own sizes. Finding only reads: the viewer keeps its text, the report
 // files their bytes.
-#include <QObject>
+#include "platform/widgets/window_controller.hpp"
+
 #include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace fv {
 
@@ -23,15 +22,20 @@ class FindBar;
 class ReportList;
 class ReportView;
 
-class FindController : public QObject {
+class FindController : public WindowController {
     Q_OBJECT
 public:
     // Finds in `viewer` and in the reports of `list`; a listed hit is shown
     // by showRow (as a click on that row of the list shows it). The keys are
-    // the window's; the bar lies in the window's client area.
-    FindController(RunState& state, FindBar& bar, ReportView& viewer, ReportList& list, QWidget& window,
-                   std::function<void(int row)> showRow);
+    // the window's; the bar lies in the window's client area. Finding stays
+    // open while a job runs.
+    FindController(RunState& state, FindBar& bar, ReportView& viewer, ReportList& list,
+                   std::function<void(int row)> showRow, QWidget& window, WindowJobs& jobs);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The commands of the bar and the keys.
     void FindClick();
     void FindAllClick();
@@ -40,10 +44,6 @@ public:
     void FindPreviousClick();
     void FindHitActivated(int report, int line);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // Where the hits of every report lie in the window's client area of the
     // given height (without the bar).
     QRect ReportHitsArea(int clientHeight) const;
@@ -62,7 +62,6 @@ private:
     FindBar& bar_;
     ReportView& viewer_;
     ReportList& list_;
-    QWidget& window_;
     std::function<void(int row)> showRow_;
     QPointer<QWidget> client_;  // the bar's parent, the window's client area
     QPointer<FindBar> barAlive_;

@@ -1,6 +1,5 @@
 #include "browser/options/forms/options_form.hpp"
 
-#include "intake/catalogue.hpp"
 #include "state/report_kinds.hpp"
 #include "state/run_state.hpp"
 #include "platform/widgets/up_down.hpp"
@@ -16,7 +15,6 @@ namespace fv {
 
 namespace {
 
-constexpr int kTrackTableRoom = 26;
 constexpr int kKindRowHeight = 23;
 
 QListWidget* CheckList(QWidget* parent, const char* name)
@@ -43,18 +41,6 @@ QListWidgetItem* CheckItem(const QString& text, int height)
 bool IsChecked(const QListWidget* list, int row)
 {
     return list->item(row) && list->item(row)->checkState() == Qt::Checked;
-}
-
-// The entries of the track-group table, in order, up to the first empty one.
-std::vector<std::string_view> TrackEntries()
-{
-    std::vector<std::string_view> entries;
-    for (std::size_t i = 0; i < TrackGroups.size() && i < kTrackTableRoom; ++i) {
-        if (TrackGroups[i].empty())
-            break;
-        entries.push_back(TrackGroups[i]);
-    }
-    return entries;
 }
 
 }  // namespace

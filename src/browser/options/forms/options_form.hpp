@@ -1,6 +1,8 @@
 #pragma once
 // The options dialog: which track groups and report kinds the report list
 // shows, and how many performance lines an E report keeps.
+#include "browser/options/options_choice.hpp"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -15,16 +17,6 @@ namespace fv {
 
 struct RunState;
 class UpDown;
-
-// What the user chose on OK: the kinds and groups to list (letters in the
-// dialog's order) and the performance-line maximum, beside the maximum the
-// dialog opened with.
-struct OptionsChoice {
-    std::string reportKinds;
-    std::string trackLetters;
-    std::uint16_t eMax = 7;
-    std::uint16_t openedWithEMax = 7;
-};
 
 class TOptionsForm : public QDialog {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #pragma once
 // The main window: the race date, the report list with its check buttons, the
-// print controls, the viewer, the find bar and the menu bar. Each command goes
-// to the unit that does it (printing, the schedule, the archive, the editor,
-// the finder) through the event guard; the window keeps its controls, the
-// list and what the viewer shows. The program entry shows the started day in
-// it and hands it the shut-down to run when it closes.
+// print controls, the viewer, the find bar and the menu bar. The window keeps
+// its controls, the list and what the viewer shows; each feature's
+// controller (the day file, the archive, printing, the schedule, the editor,
+// the options, the help, finding) makes its own commands, which the window
+// places in its menus, and answers them and the controls the window hands it.
+// The program entry shows the started day in it and hands it the shut-down to
+// run when it closes.
 #include "intake/catalogue.hpp"
 
 #include <QMainWindow>
@@ -13,21 +15,24 @@
 #include <memory>
 #include <string>
 
-class QAction;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QPushButton;
 
 namespace fv {
 
-struct ReportKind;
 struct RunState;
+class ArchiveController;
+class ClickLabel;
+class DayFileController;
+class EditorController;
 class FindBar;
 class FindController;
+class HelpController;
+class OptionsController;
+class PressBox;
 class PrintController;
 class PrinterList;
-class DayFileController;
 class ReportList;
 class ReportView;
 class ScheduleController;
@@ -49,7 +54,8 @@ public:
     ReportList& reportList() { return *ReportListBox; }
 
     // The dialogs the main window opens, handed over once when the windows
-    // are made; the command units are made with them.
+    // are made; the feature controllers are made with them, and the menus
+    // and the window's size once the controllers have made their commands.
     struct Dialogs {
         TOptionsForm* options = nullptr;
         TEditForm* edit = nullptr;
@@ -67,11 +73,6 @@ public:
     void ShowStart(const Catalogue& listing);
     // Fills the report list with the catalogue's rows, marks and selection.
     void FillReportList(const Catalogue& catalogue);
-    // Lists a day and shows its first row's report.
-    void ShowDay(const Catalogue& listing);
-    // Shows a day taken in (at start-up or from a day file): its race date,
-    // its list and first report, or what to do when there is no day.
-    void ShowNewDay(const Catalogue& listing);
     // A race-data file named from outside the window (the command line, a
     // second start): opened as "Open Day File..." does, the window brought
     // to the front first when asked (a second start's file).
@@ -83,41 +84,23 @@ public:
     void ShowInViewer(const std::string& name);
     std::string ViewerText() const;
 
-    // Events of the controls and the menu.
-    void ReportBoxClick();
-    void ReportListBoxKeyPress();
-    void CheckAllClick();
-    void ClearAllClick();
-    void ListBox1MouseDown();
-    void WTFClick();
-    // A help page of the "?" menu: the page of a report kind.
-    void WTFClickKind(const ReportKind& kind);
-    // F1: the help page of the kind of the report on view.
-    void HelpForViewClick();
-    void OptionsMenuClick();
-    void PrintButtonClick();
-    void Quickie();
-    void FontSelectClick();
-    void SpinFontDblClick();
-    void PrintSimoClick();
-    void optionsClick();
-    void SaveButtonClick();
-    void LoadButtonClick();
-    void OpenDayFileClick();
-    void MenuEditClick();
-    void PreviewClick();
-    void SaveAsPdfClick();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenu();
-    // Names a menu command and runs its handler through the event guard.
-    QAction* Command(QAction* action, const char* name, void (TMainForm::*handler)());
-    // The commands that wait while a long command runs.
-    void ListJobDisturbers();
+    // Lists a day and shows its first row's report.
+    void ShowDay(const Catalogue& listing);
+    // Shows a day taken in (at start-up or from a day file): its race date,
+    // its list and first report, or what to do when there is no day.
+    void ShowNewDay(const Catalogue& listing);
+
+    // Events of the report list and its check buttons.
+    void ReportBoxClick();
+    void ReportListBoxKeyPress();
+    void CheckAllClick();
+    void ClearAllClick();
 
     RunState& state_;
     PrinterList& printers_;
@@ -125,25 +108,28 @@ private:
     bool closeWhenStarted_ = false;
     int LastMark = -1;
     int PrevMark = -1;
-    Dialogs dialogs_;
     std::function<void()> shutDown_;
-    std::unique_ptr<PrintController> print_;
-    std::unique_ptr<ScheduleController> schedule_;
-    FindController* find_ = nullptr;
-    DayFileController* dayFiles_ = nullptr;
-    QAction* openDayFile_ = nullptr;
     // The long commands (printing, the preview and PDF, loading a day), one
     // at a time, with progress and Cancel.
     std::unique_ptr<WindowJobs> jobs_;
-    QMenu* helpMenu_ = nullptr;
+
+    // The feature controllers, children of the window.
+    DayFileController* dayFiles_ = nullptr;
+    ArchiveController* archive_ = nullptr;
+    PrintController* print_ = nullptr;
+    ScheduleController* schedule_ = nullptr;
+    EditorController* editor_ = nullptr;
+    OptionsController* options_ = nullptr;
+    HelpController* help_ = nullptr;
+    FindController* find_ = nullptr;
 
     QLabel* RaceDate;
     ReportList* ReportListBox;
     QPushButton* checkALL;
     QPushButton* clearALL;
-    QListWidget* ListBox1;
+    PressBox* ListBox1;
     QPushButton* PrintButton;
-    QLabel* SpinFont;
+    ClickLabel* SpinFont;
     UpDown* FontSelect;
     QLabel* IDlabel;
     QLabel* PrintStatus;
