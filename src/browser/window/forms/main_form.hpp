@@ -16,7 +16,6 @@
 #include <string>
 
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace fv {
