@@ -135,8 +135,8 @@ void DayFileController::ReadAndOpen(const std::string& path, bool ask)
         return;  // cancelled: nothing was changed
     if (ask && DayOnView(state_) &&
         !AskYesNo(&window(), {ReplaceDayQuestion(state_, *file),
-                             "The day on view is kept in the Archive folder under its race date: Archive > Load "
-                             "brings it back."}))
+                              "The day on view is kept in the Archive folder under its race date: Archive > Load "
+                              "brings it back."}))
         return;
     OpenedDay opened;
     bool done = false;
