@@ -1,11 +1,11 @@
 // What a screen reader finds in the windows, and colours that read in a
 // light and a dark theme.
-#include "browser/forms/about_box.hpp"
-#include "browser/forms/find_bar.hpp"
+#include "browser/help/forms/about_box.hpp"
+#include "browser/find/forms/find_bar.hpp"
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/up_down.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
 #include "support/dark_palette.hpp"

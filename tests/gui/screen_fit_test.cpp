@@ -2,8 +2,8 @@
 // the hits of every report never push the main window out of it. ctest runs
 // these tests again on screens of 1366x768, and of 1920x1080 and 2560x1440 at
 // 150 % and 200 % (FV_EXPECT_SCREEN names the logical size they must see).
-#include "browser/forms/about_box.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/help/forms/about_box.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "schedule/forms/simo_opts_form.hpp"

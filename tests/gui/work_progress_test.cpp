@@ -2,7 +2,7 @@
 // the window keeps answering, the commands that would disturb them wait, and
 // Cancel (or closing the window) at any point leaves the folder tree and the
 // chosen PDF file as they were.
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/text_view.hpp"

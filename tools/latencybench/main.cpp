@@ -20,8 +20,8 @@
 // progress of a Save as PDF on top to PNG (for the README) and ends.
 #include "app/splash.hpp"
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/up_down.hpp"

@@ -12,8 +12,8 @@
 // unless told) on the same kind of job and saves a picture of the window to
 // PNG, showing the first sheet with a panel in each column (PCL modes).
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"

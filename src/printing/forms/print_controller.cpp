@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
+#include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
@@ -90,9 +91,49 @@ void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector
 }  // namespace
 
 PrintController::PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions,
-                                 Controls controls, QWidget* window)
-    : state_(state), printers_(printers), pclOptions_(pclOptions), controls_(controls), window_(window)
+                                 Controls controls, ListedRows rows, QWidget& window, WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), printers_(printers), pclOptions_(pclOptions),
+      controls_(controls), rows_(std::move(rows))
 {
+    Answer(controls_.printButton, &QPushButton::clicked, [this] { PrintButtonClick(); });
+    Answer(controls_.modeUpDown, &UpDown::clicked, [this] { FontSelectClick(); });
+    Answer(controls_.modeLabel, &ClickLabel::clicked, [this] { SpinFontDblClick(); });
+    for (QWidget* control : {static_cast<QWidget*>(controls_.printButton), static_cast<QWidget*>(controls_.modeLabel),
+                             static_cast<QWidget*>(controls_.modeUpDown)})
+        WaitsDuringJobs(control);
+    printOptions_ = Command("PrintOptionsMenu", "&Print Options...", DuringJobs::Wait, [this] { SpinFontDblClick(); },
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    printView_ = Command("test1", "PRINT Current View  Only", DuringJobs::Wait, [this] { Quickie(); });
+    preview_ = Command("PreviewMenu", "Pre&view", DuringJobs::Wait, [this] { PreviewClick(); });
+    savePdf_ = Command("SavePdfMenu", "Save as P&DF...", DuringJobs::Wait, [this] { SaveAsPdfClick(); });
+    printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+void PrintController::PrintButtonClick()
+{
+    RunJob([this](Progress& progress) { PrintChecked(rows_(), progress); });
+}
+
+void PrintController::Quickie()
+{
+    RunJob([this](Progress& progress) { PrintCurrentView(progress); });
+}
+
+void PrintController::PreviewClick()
+{
+    RunJob([this](Progress& progress) { Preview(rows_(), progress); });
+}
+
+void PrintController::SaveAsPdfClick()
+{
+    RunJob([this](Progress& progress) { SaveAsPdf(rows_(), progress); });
+}
+
+void PrintController::PrintKeyPress()
+{
+    if (controls_.printButton->isEnabled())
+        controls_.printButton->click();
 }
 
 void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
@@ -118,7 +159,7 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
         throw;
     }
     ShowPrintStatus(controls_.statusCell, "-OK-");
-    ShowStatusNote(window_, printer.Outcome());
+    ShowStatusNote(&window(), printer.Outcome());
 }
 
 void PrintController::PrintCurrentView(Progress& progress)
@@ -129,7 +170,7 @@ void PrintController::PrintCurrentView(Progress& progress)
         WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
         ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
     });
-    ShowStatusNote(window_, printer.Outcome());
+    ShowStatusNote(&window(), printer.Outcome());
 }
 
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
@@ -141,11 +182,11 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
         std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
         if (!PrintsOnCurrentPrinter(*printer, printers_))
             printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(window_, sheets, *printer, progress, [this, &sheets, &progress] {
-            Guarded(window_, [&] {
-                const std::string path = AskPdfName(window_, state_);
+        ShowPrintPreview(&window(), sheets, *printer, progress, [this, &sheets, &progress] {
+            Guarded(&window(), [&] {
+                const std::string path = AskPdfName(&window(), state_);
                 if (!path.empty())
-                    SavePdfAndTell(window_, sheets, path, printers_, progress);
+                    SavePdfAndTell(&window(), sheets, path, printers_, progress);
             });
             progress.Pause();
         });
@@ -155,11 +196,11 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
 void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    const std::string path = AskPdfName(window_, state_);
+    const std::string path = AskPdfName(&window(), state_);
     if (path.empty())
         return;
     WithModeSheets(state_, pclOptions_, rows, progress,
-                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_, progress); });
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(&window(), sheets, path, printers_, progress); });
 }
 
 void PrintController::ShowPrintMode()
@@ -169,7 +210,7 @@ void PrintController::ShowPrintMode()
     controls_.modeUpDown->setPosition(UpDownPositionOf(state_.Print.mode));
 }
 
-void PrintController::ModeStepped()
+void PrintController::FontSelectClick()
 {
     state_.Print.mode = PrintModeAtUpDown(controls_.modeUpDown->position());
     ShowPrintMode();
@@ -179,7 +220,7 @@ void PrintController::ModeStepped()
     state_.settings.Print = state_.Print;
 }
 
-void PrintController::OpenPrinterOptions()
+void PrintController::SpinFontDblClick()
 {
     if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
@@ -190,7 +231,7 @@ void PrintController::OpenPrinterOptions()
     // The printer set-up of the driver modes: the printer and the settings
     // confirmed there become the current printer's, for every job on it.
     std::optional<PrinterSetup> chosen =
-        AskPrinterSetup(window_, {printers_.CurrentDeviceName(), printers_.Settings()});
+        AskPrinterSetup(&window(), {printers_.CurrentDeviceName(), printers_.Settings()});
     if (!chosen)
         return;
     const int index = printers_.IndexOf(chosen->printerName);
