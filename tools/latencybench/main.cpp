@@ -36,7 +36,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -251,8 +250,8 @@ int main(int argc, char** argv)
                         QTimer close;
                         close.setInterval(1);
                         QObject::connect(&close, &QTimer::timeout, [&close] {
-                            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                            if (!dialog || !dialog->isVisible())
+                            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                            if (!dialog || !dialog->isVisible() || dialog->objectName() != "PrintPreview")
                                 return;
                             close.stop();
                             QApplication::processEvents();
