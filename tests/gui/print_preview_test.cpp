@@ -100,7 +100,7 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
             act(preview);
             if (preview.isVisible())
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(preview.focusWidget(), Qt::Key_Escape);
         });
     }
     static QSpinBox& Page(TPreviewForm& preview) { return *preview.findChild<QSpinBox*>("PreviewPage"); }
