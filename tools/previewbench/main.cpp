@@ -32,6 +32,7 @@
 #include "app/windows.hpp"
 #include "browser/forms/main_form.hpp"
 #include "browser/forms/report_list.hpp"
+#include "latencybench/latency_probe.hpp"
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -66,12 +67,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using fv::bench::Clock;
+using fv::bench::LatencyProbe;
+using fv::bench::Ms;
 
 double Median(std::vector<double> values)
 {
@@ -97,41 +95,6 @@ void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-
-// A timer that fires every 5 ms while it runs and keeps the longest gap
-// between two of its firings.
-class LatencyProbe {
-public:
-    LatencyProbe()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start()
-    {
-        worst_ = 0;
-        last_ = Clock::now();
-        timer_.start();
-    }
-    double Stop()
-    {
-        Tick();
-        timer_.stop();
-        return worst_;
-    }
-
-private:
-    void Tick()
-    {
-        const Clock::time_point now = Clock::now();
-        worst_ = std::max(worst_, Ms(now - last_));
-        last_ = now;
-    }
-    QTimer timer_;
-    Clock::time_point last_;
-    double worst_ = 0;
-};
 
 // The preview window once it is on screen, or null.
 QDialog* ShownPreview()
@@ -204,7 +167,7 @@ ModeFigures MeasureMode(fv::RunState& state, fv::TMainForm& form, int mode, int 
         WithPreview(preview, [&](QDialog& dialog) {
             Drawn(dialog);
             open.push_back(Ms(Clock::now() - start));
-            gap.push_back(probe.Stop());
+            gap.push_back(probe.Stop().first);
             if (auto* page = dialog.findChild<QSpinBox*>("PreviewPage"))
                 figures.sheets = page->maximum();
             QWidget* keys = dialog.focusWidget() ? dialog.focusWidget() : &dialog;

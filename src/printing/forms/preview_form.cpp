@@ -68,6 +68,7 @@ TPreviewForm::TPreviewForm(PreviewSheets& sheets, Commands commands, QWidget* pa
     page_->setPrefix("Page ");
     page_->setSuffix(QStringLiteral(" of %1").arg(QLocale().toString(count)));
     page_->setKeyboardTracking(false);
+    page_->setGroupSeparatorShown(true);
     page_->setEnabled(count > 0);
     QToolButton* next = Button("PreviewNext", "Next", "Next page (Page Down)");
     QToolButton* last = Button("PreviewLast", "Last", "Last page (End)");
