@@ -8,6 +8,8 @@
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
+#include "printing/forms/preview_form.hpp"
+#include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
 #include "printing/forms/printer_x_form.hpp"
@@ -16,7 +18,6 @@
 #include "state/run_state.hpp"
 
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <functional>
@@ -49,6 +50,23 @@ void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
     cell->repaint();
+}
+
+// PRINT's sending to the current printer: "-OK-" in the status cell once the
+// sheets went and a note that says where; a job that did not go out (it
+// failed or was cancelled) leaves no sign that it ran.
+void SendAndTell(QLabel* statusCell, QWidget* window, PrinterList& printers,
+                 const std::function<void(SheetOutput&)>& send)
+{
+    CurrentPrinterOutput printer(printers);
+    try {
+        send(printer);
+    } catch (...) {
+        ShowPrintStatus(statusCell, "");
+        throw;
+    }
+    ShowPrintStatus(statusCell, "-OK-");
+    ShowStatusNote(window, printer.Outcome());
 }
 
 // Writes the PDF file and says where it went.
@@ -143,8 +161,7 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    CurrentPrinterOutput printer(printers_);
-    try {
+    SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
         PrintCheckedReports(
             state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
@@ -152,14 +169,7 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
                 return state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
             },
             printer, progress);
-    } catch (...) {
-        // A job that did not go out (it failed or was cancelled) leaves no
-        // sign that it ran.
-        ShowPrintStatus(controls_.statusCell, "");
-        throw;
-    }
-    ShowPrintStatus(controls_.statusCell, "-OK-");
-    ShowStatusNote(&window(), printer.Outcome());
+    });
 }
 
 void PrintController::PrintCurrentView(Progress& progress)
@@ -177,19 +187,31 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
 {
     RequireChecked(rows);
     WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
-        // The preview's print button prints on the current printer; without
-        // one it writes a PDF file.
-        std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
-        if (!PrintsOnCurrentPrinter(*printer, printers_))
-            printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(&window(), sheets, *printer, progress, [this, &sheets, &progress] {
-            Guarded(&window(), [&] {
-                const std::string path = AskPdfName(&window(), state_);
+        // Laid out on the PDF file's page; only the sheets looked at are drawn.
+        PreviewSheets shown(sheets, PdfPageLayout(printers_), progress);
+        // Print and Save as PDF of the sheets shown, as PRINT and Save as
+        // PDF do them; their errors are told over the preview.
+        auto command = [&progress](std::function<void(QWidget*)> run) {
+            return [&progress, run](QWidget* preview) {
+                Guarded(preview, [&] { run(preview); });
+                progress.Pause();
+            };
+        };
+        TPreviewForm::Commands commands{
+            command([this, &sheets, &progress](QWidget*) {
+                JobUnderWay job(controls_.printButton);
+                SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+                    ShowPrintStatus(controls_.statusCell, "----");
+                    state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                    sheets.job().SendTo(printer, progress);
+                });
+            }),
+            command([this, &sheets, &progress](QWidget* preview) {
+                const std::string path = AskPdfName(preview, state_);
                 if (!path.empty())
                     SavePdfAndTell(&window(), sheets, path, printers_, progress);
-            });
-            progress.Pause();
-        });
+            })};
+        ShowPreview(&window(), shown, std::move(commands), progress);
     });
 }
 
