@@ -8,6 +8,7 @@
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
+#include "printing/forms/job_follower.hpp"
 #include "printing/forms/preview_form.hpp"
 #include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
@@ -46,27 +47,10 @@ private:
     QPushButton* button_;
 };
 
-void ShowPrintStatus(QLabel* cell, const char* text)
+void ShowPrintStatus(QLabel* cell, const std::string& text)
 {
-    cell->setText(QString::fromLatin1(text));
+    cell->setText(QString::fromStdString(text));
     cell->repaint();
-}
-
-// PRINT's sending to the current printer: "-OK-" in the status cell once the
-// sheets went and a note that says where; a job that did not go out (it
-// failed or was cancelled) leaves no sign that it ran.
-void SendAndTell(QLabel* statusCell, QWidget* window, PrinterList& printers,
-                 const std::function<void(SheetOutput&)>& send)
-{
-    CurrentPrinterOutput printer(printers);
-    try {
-        send(printer);
-    } catch (...) {
-        ShowPrintStatus(statusCell, "");
-        throw;
-    }
-    ShowPrintStatus(statusCell, "-OK-");
-    ShowStatusNote(window, printer.Outcome());
 }
 
 // Writes the PDF file and says where it went.
@@ -106,6 +90,15 @@ void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector
                     pcl ? pcl->Paper() : PaperOptions{}, progress, show);
 }
 
+// A printer that holds its jobs (stopped, offline, out of paper) is told
+// before anything is composed, and the user may print anyway: the job then
+// waits there. False when the user chose not to print.
+bool PrinterReady(QWidget* window, const PrinterList& printers)
+{
+    const std::string hold = CheckPrinterBeforeSending(printers);
+    return hold.empty() || AskYesNo(window, {hold + ". Print anyway?", {}, false, false});
+}
+
 }  // namespace
 
 PrintController::PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions,
@@ -127,6 +120,8 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
     printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
                         QKeySequence(Qt::CTRL | Qt::Key_P));
 }
+
+PrintController::~PrintController() = default;
 
 void PrintController::PrintButtonClick()
 {
@@ -157,11 +152,11 @@ void PrintController::PrintKeyPress()
 void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
-    if (!AnyChecked(rows))
+    if (!AnyChecked(rows) || !PrinterReady(&window(), printers_))
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+    SendAndFollow(Cell::Shows, [&](SheetOutput& printer) {
         PrintCheckedReports(
             state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
@@ -175,12 +170,52 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
 void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
-    CurrentPrinterOutput printer(printers_);
-    RunPrintJob(state_.BaseFolder, [&] {
-        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
-        ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
+    if (!PrinterReady(&window(), printers_))
+        return;
+    SendAndFollow(Cell::Left, [&](SheetOutput& printer) {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
+            ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
+        });
     });
+}
+
+void PrintController::SendAndFollow(Cell cell, const std::function<void(SheetOutput&)>& send)
+{
+    CurrentPrinterOutput printer(printers_,
+                                 [this, cell](const FollowedJob& job) { ShowJob(SendingStatus(job), cell); });
+    try {
+        send(printer);
+    } catch (...) {
+        if (cell == Cell::Shows)
+            ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    }
+    if (cell == Cell::Shows)
+        ShowPrintStatus(controls_.statusCell, "-OK-");
     ShowStatusNote(&window(), printer.Outcome());
+
+    const FollowedJob sent = printer.Job();
+    if (sent.job.id == 0)
+        return;
+    // Jobs that have ended are forgotten; the newest job has the cell.
+    std::erase_if(followed_, [](const std::unique_ptr<JobFollower>& f) { return f->status().Ended(); });
+    // An older job still tells how it ended, in the note.
+    const int number = ++jobsFollowed_;
+    followed_.push_back(std::make_unique<JobFollower>(sent, [this, cell, number](const JobStatus& status) {
+        if (number == jobsFollowed_)
+            ShowJob(status, cell);
+        else if (status.Ended())
+            ShowJob(status, Cell::Left);
+    }));
+}
+
+void PrintController::ShowJob(const JobStatus& status, Cell cell)
+{
+    // The one place where the window shows a print job's way to paper.
+    if (cell == Cell::Shows)
+        ShowPrintStatus(controls_.statusCell, status.cell);
+    ShowStatusNote(&window(), QString::fromStdString("PRINT: " + status.text + "."));
 }
 
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
@@ -198,9 +233,11 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
             };
         };
         TPreviewForm::Commands commands{
-            command([this, &sheets, &progress](QWidget*) {
+            command([this, &sheets, &progress](QWidget* preview) {
                 JobUnderWay job(controls_.printButton);
-                SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+                if (!PrinterReady(preview, printers_))
+                    return;
+                SendAndFollow(Cell::Shows, [&](SheetOutput& printer) {
                     ShowPrintStatus(controls_.statusCell, "----");
                     state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
                     sheets.job().SendTo(printer, progress);
@@ -223,6 +260,21 @@ void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& pr
         return;
     WithModeSheets(state_, pclOptions_, rows, progress,
                    [&](const ModeSheets& sheets) { SavePdfAndTell(&window(), sheets, path, printers_, progress); });
+}
+
+std::string PrintController::StillWaitingNote() const
+{
+    std::vector<const JobFollower*> waiting;
+    for (const auto& follower : followed_)
+        if (!follower->status().Ended())
+            waiting.push_back(follower.get());
+    if (waiting.empty())
+        return {};
+    if (waiting.size() == 1)
+        return "The print job on " + waiting[0]->job().job.device + " is not done yet (" +
+               waiting[0]->status().text + "): the print scheduler keeps it and prints it when it can.";
+    return std::to_string(waiting.size()) +
+           " print jobs are not done yet: the print scheduler keeps them and prints them when it can.";
 }
 
 void PrintController::ShowPrintMode()

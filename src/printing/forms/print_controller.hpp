@@ -10,6 +10,8 @@
 
 #include <QList>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ namespace fv {
 
 struct RunState;
 class ClickLabel;
+class JobFollower;
+class SheetOutput;
+struct JobStatus;
 class PrinterList;
 class TPrinterXForm;
 class UpDown;
@@ -42,6 +47,7 @@ public:
     // Prompts open over `window`.
     PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions, Controls controls,
                     ListedRows rows, QWidget& window, WindowJobs& jobs);
+    ~PrintController() override;
 
     // "&Print Options..." (Ctrl+Shift+P), what a click on the mode label opens.
     QAction* PrintOptionsCommand() const { return printOptions_; }
@@ -52,6 +58,11 @@ public:
 
     // Shows the current print mode in the label and the up-down.
     void ShowPrintMode();
+
+    // For the close: one line on the jobs sent from this window that the
+    // scheduler has not finished yet (they stay there, not cancelled); empty
+    // when there is none.
+    std::string StillWaitingNote() const;
 
 private:
     // The events of the print controls and commands; the print jobs run as
@@ -84,6 +95,18 @@ private:
     // The same sheets into a PDF file the user names; a note says where.
     void SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress);
 
+    // Whether a job's way to paper shows in the status cell (PRINT and the
+    // preview's Print) or is left to the note (the report on view).
+    enum class Cell { Shows, Left };
+    // Sends a job to the current printer: "----" in the status cell while it
+    // is composed and sent, "-OK-" and a note of where the sheets went once
+    // the scheduler has it, then the job followed there until it ends. A job
+    // that did not go out (it failed or was cancelled) leaves no sign that it
+    // ran.
+    void SendAndFollow(Cell cell, const std::function<void(SheetOutput&)>& send);
+    // Shows where a job is: the status cell's letters and the note.
+    void ShowJob(const JobStatus& status, Cell cell);
+
     RunState& state_;
     PrinterList& printers_;
     TPrinterXForm* pclOptions_;
@@ -94,6 +117,8 @@ private:
     QAction* preview_;
     QAction* savePdf_;
     QAction* printKey_;
+    std::vector<std::unique_ptr<JobFollower>> followed_;
+    int jobsFollowed_ = 0;
 };
 
 }  // namespace fv
