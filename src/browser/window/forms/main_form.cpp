@@ -10,6 +10,7 @@
 #include "browser/options/forms/options_controller.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/click_targets.hpp"
+#include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
@@ -345,6 +346,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     if (!cleanedUp_) {
         cleanedUp_ = true;
+        // Print jobs the scheduler has not finished stay there; the user is
+        // told so once.
+        if (const std::string waiting = print_ ? print_->StillWaitingNote() : std::string(); !waiting.empty())
+            ShowMessage(this, waiting);
         // The window is gone before the shut-down starts: the user does not
         // wait on the merge of the day's text.
         hide();
