@@ -16,6 +16,7 @@
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
 #include "printing/print_job.hpp"
+#include "printing/print_log.hpp"
 #include "product.hpp"
 #include "state/folder_tree.hpp"
 #include "state/report_kinds.hpp"
@@ -111,15 +112,39 @@ void Note(std::FILE* out, const std::string& text)
 // PRINT as a window just opened would run it: the PCL printer options'
 // "Legal" and "Duplex" boxes start unchecked at every start, and PRINT takes
 // its paper from them.
-// Returns the job that went out, to be followed.
-FollowedJob Print(RunState& state, const Catalogue& listing, int mode, PrinterList& printers, std::FILE* out)
+// The job goes into the day's print log, as a window's PRINT does: once it
+// went out or failed (to be sent again from the window), and where it ended
+// when the run waits for it. Returns the job's entry, its job to be followed.
+// A log that cannot be written is told; the job is what the run was for.
+void Record(const RunState& state, const PrintLogEntry& entry, std::FILE* err)
+{
+    Step(err, [&] { RecordPrintJob(state.Path(kPrintLogFile), entry); });
+}
+
+PrintLogEntry Print(RunState& state, const Catalogue& listing, int mode, PrinterList& printers, std::FILE* out,
+                    std::FILE* err)
 {
     RequireChecked(listing.items);
+    const LocalTime now = Now();
+    PrintLogEntry entry;
+    entry.date = LogDate(now);
+    entry.time = LogTime(now);
+    entry.mode = mode;
+    entry.reports = CheckedNames(listing.items);
     CurrentPrinterOutput printer(printers);
-    PrintCheckedReports(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode,
-                        [] { return PaperOptions{}; }, printer);
+    try {
+        PrintCheckedReports(state.BaseFolder, listing.items, MakePrintStamp(now), mode,
+                            [] { return PaperOptions{}; }, printer);
+    } catch (const std::exception& e) {
+        entry.Take(printer.Job(), NotSentStatus(e.what()));
+        Record(state, entry, err);
+        throw;
+    }
     Note(out, printer.Outcome().toStdString());
-    return printer.Job();
+    entry.Take(printer.Job(), SentStatus(printer.Job()));
+    if (entry.job != 0)
+        Record(state, entry, err);
+    return entry;
 }
 
 std::string LimitText(std::chrono::seconds limit)
@@ -131,10 +156,10 @@ std::string LimitText(std::chrono::seconds limit)
 }
 
 // --wait: follows the job on the scheduler until it ends or the limit has
-// passed, with a line on out for each new step of its way; true only when
-// the scheduler reports it completed. A job still under way at the limit
+// passed, with a line on out for each new step of its way, and a line on err
+// when it did not print; returns where it is then. A job still under way at the limit
 // (or at a stop signal) is left to the scheduler, which prints it when it can.
-bool WaitUntilPrinted(const FollowedJob& job, std::chrono::seconds limit, std::FILE* out, std::FILE* err)
+JobStatus WaitUntilEnded(const FollowedJob& job, std::chrono::seconds limit, std::FILE* out, std::FILE* err)
 {
     JobStatus last = SentStatus(job);
     JobWatch watch(job.job);
@@ -151,7 +176,7 @@ bool WaitUntilPrinted(const FollowedJob& job, std::chrono::seconds limit, std::F
         std::chrono::steady_clock::now() + limit);
     if (last.step == JobStep::Printed) {
         Note(out, "PRINT: " + last.text + ".");
-        return true;
+        return last;
     }
     if (last.Ended())
         Tell(err, "PRINT: " + last.text + ".");
@@ -161,7 +186,7 @@ bool WaitUntilPrinted(const FollowedJob& job, std::chrono::seconds limit, std::F
     else
         Tell(err, "PRINT: the job on " + job.job.device + " did not end within " + LimitText(limit) + " (" +
                       last.text + "): it stays with the print scheduler.");
-    return false;
+    return last;
 }
 
 // Save as PDF as a window just opened would run it, into the file named.
@@ -233,7 +258,7 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
 
     RunState state;
     state.FirstStart = lock.firstStart;
-    std::optional<FollowedJob> sent;
+    std::optional<PrintLogEntry> sent;
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {
@@ -251,7 +276,7 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         const int mode = line.mode.value_or(state.Print.mode);
         switch (line.action) {
         case CommandLine::Action::Print:
-            sent = Print(state, listing, mode, printers, out);
+            sent = Print(state, listing, mode, printers, out, err);
             break;
         case CommandLine::Action::SavePdf:
             SaveAsPdf(state, listing, mode, printers, line.pdfFile, out);
@@ -273,9 +298,11 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     if (!Step(err, [&] { WriteOptions(state.Path(kOptionsFileName), state.settings); }))
         return 1;
     // The day is closed before the wait: a stop while waiting loses nothing.
-    if (line.waitLimit && sent && sent->job.id != 0)
-        return WaitUntilPrinted(*sent, *line.waitLimit, out, err) ? 0 : 1;
-    return 0;
+    if (!line.waitLimit || !sent || sent->job == 0)
+        return 0;
+    sent->status = WaitUntilEnded(sent->Followed(), *line.waitLimit, out, err);
+    Record(state, *sent, err);
+    return sent->status.step == JobStep::Printed ? 0 : 1;
 }
 
 namespace {

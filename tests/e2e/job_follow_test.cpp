@@ -10,13 +10,19 @@
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/status_note.hpp"
+#include "printing/forms/print_log_form.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/case_names.hpp"
 #include "support/program_run.hpp"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -272,6 +278,30 @@ TEST_P(JobFollowing, TheWindowTellsWhereThePrintJobIs)
     if (c.happens == Case::Printed) {
         EXPECT_EQ(printer.jobs(), 1);
     }
+    if (c.happens == Case::Cancelled) {
+        // The day's print jobs list it, and it can be sent again, once the
+        // printer is there.
+        printer.Open();
+        int rows = -1;
+        std::string outcome;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TPrintLogForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            auto* table = form->findChild<QTableWidget*>("JobTable");
+            rows = table->rowCount();
+            outcome = table->item(rows - 1, 5)->text().toStdString();
+            form->findChild<QPushButton*>("SendAgain")->click();
+        });
+        const int again = e2e::LastJobId();
+        program->form->findChild<QAction*>("PrintLogMenu")->trigger();
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(outcome, kQueue + ": the job was cancelled on the printer");
+        ASSERT_TRUE(PlayOut(Case::Printed, again));
+        EXPECT_TRUE(WaitFor([&] { return cell->text() == "printed"; })) << cell->text().toStdString();
+        EXPECT_EQ(printer.jobs(), 1);
+        EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
+    }
 
     // A job not done when the window closes stays on the scheduler, and the
     // close says so.
@@ -314,6 +344,11 @@ TEST_P(JobFollowing, PrintWaitEndsWithTheJob)
     if (c.status != 0) {
         EXPECT_EQ(done.out.find("printed on"), std::string::npos) << done.out;
     }
+    // The day's print log keeps where the job ended, for the window.
+    const std::vector<PrintLogEntry> log = ReadPrintLog(CaselessPath(profile.base(), kPrintLogFile));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].status.step == JobStep::Printed, c.status == 0) << log[0].status.text;
+    EXPECT_EQ(log[0].status.Failed(), c.happens == Case::Cancelled) << log[0].status.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobFollowing, ::testing::ValuesIn(kCases),

@@ -9,6 +9,7 @@
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/job_follower.hpp"
+#include "printing/forms/print_log_form.hpp"
 #include "printing/forms/preview_form.hpp"
 #include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
@@ -16,6 +17,7 @@
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
@@ -117,6 +119,7 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
     printView_ = Command("test1", "PRINT Current View  Only", DuringJobs::Wait, [this] { Quickie(); });
     preview_ = Command("PreviewMenu", "Pre&view", DuringJobs::Wait, [this] { PreviewClick(); });
     savePdf_ = Command("SavePdfMenu", "Save as P&DF...", DuringJobs::Wait, [this] { SaveAsPdfClick(); });
+    printLog_ = Command("PrintLogMenu", "Today's Print &Jobs...", DuringJobs::Wait, [this] { PrintLogClick(); });
     printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
                         QKeySequence(Qt::CTRL | Qt::Key_P));
 }
@@ -156,12 +159,81 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    SendAndFollow(Cell::Shows, [&](SheetOutput& printer) {
+    PrintLogEntry entry = LogEntry(PrintLogEntry::What::Checked, CheckedNames(rows));
+    SendAndFollow(Cell::Shows, entry, [&](SheetOutput& printer) {
         PrintCheckedReports(
             state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
                 ShowPrintStatus(controls_.statusCell, "----");
-                return state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                return entry.paper = state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            },
+            printer, progress);
+    });
+}
+
+PrintLogEntry PrintController::LogEntry(PrintLogEntry::What what, std::vector<std::string> reports) const
+{
+    const LocalTime now = Now();
+    PrintLogEntry entry;
+    entry.date = LogDate(now);
+    entry.time = LogTime(now);
+    entry.what = what;
+    entry.mode = state_.Print.mode;
+    entry.paper = state_.Print.paper;
+    entry.reports = std::move(reports);
+    return entry;
+}
+
+void PrintController::Record(const PrintLogEntry& entry)
+{
+    // The log is the user's record, not the job: a log that cannot be
+    // written is told, and the job goes on.
+    Guarded(&window(), [&] { RecordPrintJob(state_.Path(kPrintLogFile), entry); });
+}
+
+void PrintController::PrintLogClick()
+{
+    const std::string date = LogDate(Now());
+    std::vector<PrintLogEntry> today;
+    for (PrintLogEntry& entry : ReadPrintLog(state_.Path(kPrintLogFile)))
+        if (entry.date == date)
+            today.push_back(std::move(entry));
+    TPrintLogForm form(std::move(today), &window());
+    if (form.exec() != QDialog::Accepted || !form.SendAgain())
+        return;
+    const PrintLogEntry again = *form.SendAgain();
+    RunJob([this, again](Progress& progress) { SendAgain(again, progress); });
+}
+
+void PrintController::SendAgain(const PrintLogEntry& old, Progress& progress)
+{
+    JobUnderWay job(controls_.printButton);
+    if (!PrinterReady(&window(), printers_))
+        return;
+    // The same reports in the same mode and paper, on the current printer.
+    PrintLogEntry entry = LogEntry(old.what, old.reports);
+    entry.mode = old.mode;
+    entry.paper = old.paper;
+    if (old.what == PrintLogEntry::What::View) {
+        SendAndFollow(Cell::Left, entry, [&](SheetOutput& printer) {
+            RunPrintJob(state_.BaseFolder, [&] {
+                WriteViewPrintFile(state_.BaseFolder, old.reports.empty() ? std::string() : old.reports.front(),
+                                   progress);
+                ModeJob(state_.BaseFolder, old.mode, old.paper, progress).SendTo(printer, progress);
+            });
+        });
+        return;
+    }
+    std::vector<ReportRow> rows;
+    for (const std::string& name : old.reports)
+        rows.push_back({name, true});
+    const PrintStamp stamp = MakePrintStamp(Now());
+    SendAndFollow(Cell::Shows, entry, [&](SheetOutput& printer) {
+        PrintCheckedReports(
+            state_.BaseFolder, rows, stamp, old.mode,
+            [&] {
+                ShowPrintStatus(controls_.statusCell, "----");
+                return old.paper;
             },
             printer, progress);
     });
@@ -172,7 +244,7 @@ void PrintController::PrintCurrentView(Progress& progress)
     JobUnderWay job(controls_.printButton);
     if (!PrinterReady(&window(), printers_))
         return;
-    SendAndFollow(Cell::Left, [&](SheetOutput& printer) {
+    SendAndFollow(Cell::Left, LogEntry(PrintLogEntry::What::View, {state_.CurrentViewFile}), [&](SheetOutput& printer) {
         RunPrintJob(state_.BaseFolder, [&] {
             WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
             ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
@@ -180,15 +252,28 @@ void PrintController::PrintCurrentView(Progress& progress)
     });
 }
 
-void PrintController::SendAndFollow(Cell cell, const std::function<void(SheetOutput&)>& send)
+void PrintController::SendAndFollow(Cell cell, const PrintLogEntry& logged,
+                                    const std::function<void(SheetOutput&)>& send)
 {
     CurrentPrinterOutput printer(printers_,
                                  [this, cell](const FollowedJob& job) { ShowJob(SendingStatus(job), cell); });
+    // `logged` may learn the job's paper while it is composed.
+    auto entryOf = [&printer, &logged](const JobStatus& status) {
+        PrintLogEntry entry = logged;
+        entry.Take(printer.Job(), status);
+        return entry;
+    };
     try {
         send(printer);
-    } catch (...) {
+    } catch (const WorkCancelled&) {
         if (cell == Cell::Shows)
             ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    } catch (const std::exception& e) {
+        if (cell == Cell::Shows)
+            ShowPrintStatus(controls_.statusCell, "");
+        // A job that did not go out is kept in the day's log, to be sent again.
+        Record(entryOf(NotSentStatus(e.what())));
         throw;
     }
     if (cell == Cell::Shows)
@@ -198,15 +283,22 @@ void PrintController::SendAndFollow(Cell cell, const std::function<void(SheetOut
     const FollowedJob sent = printer.Job();
     if (sent.job.id == 0)
         return;
+    PrintLogEntry entry = entryOf(SentStatus(sent));
+    Record(entry);
     // Jobs that have ended are forgotten; the newest job has the cell.
     std::erase_if(followed_, [](const std::unique_ptr<JobFollower>& f) { return f->status().Ended(); });
     // An older job still tells how it ended, in the note.
     const int number = ++jobsFollowed_;
-    followed_.push_back(std::make_unique<JobFollower>(sent, [this, cell, number](const JobStatus& status) {
+    followed_.push_back(std::make_unique<JobFollower>(sent, [this, cell, number, entry](const JobStatus& status) mutable {
         if (number == jobsFollowed_)
             ShowJob(status, cell);
         else if (status.Ended())
             ShowJob(status, Cell::Left);
+        // The log keeps each step of the job's way, not every sheet.
+        if (status.step != entry.status.step || status.Ended()) {
+            entry.status = status;
+            Record(entry);
+        }
     }));
 }
 
@@ -221,7 +313,7 @@ void PrintController::ShowJob(const JobStatus& status, Cell cell)
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
+    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress, &rows](const ModeSheets& sheets) {
         // Laid out on the PDF file's page; only the sheets looked at are drawn.
         PreviewSheets shown(sheets, PdfPageLayout(printers_), progress);
         // Print and Save as PDF of the sheets shown, as PRINT and Save as
@@ -233,13 +325,14 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
             };
         };
         TPreviewForm::Commands commands{
-            command([this, &sheets, &progress](QWidget* preview) {
+            command([this, &sheets, &progress, rows](QWidget* preview) {
                 JobUnderWay job(controls_.printButton);
                 if (!PrinterReady(preview, printers_))
                     return;
-                SendAndFollow(Cell::Shows, [&](SheetOutput& printer) {
+                state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                SendAndFollow(Cell::Shows, LogEntry(PrintLogEntry::What::Checked, CheckedNames(rows)),
+                              [&](SheetOutput& printer) {
                     ShowPrintStatus(controls_.statusCell, "----");
-                    state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
                     sheets.job().SendTo(printer, progress);
                 });
             }),
