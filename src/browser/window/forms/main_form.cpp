@@ -206,6 +206,7 @@ void TMainForm::BuildMenu()
     fileMenu->addAction(dayFiles_->OpenDayFileCommand());
     fileMenu->addSeparator();
     fileMenu->addActions(archive_->Commands());
+    fileMenu->addAction(print_->PrintLogCommand());
     fileMenu->addSeparator();
     // What a click on the print-mode label opens.
     fileMenu->addAction(print_->PrintOptionsCommand());
