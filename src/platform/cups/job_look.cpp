@@ -80,6 +80,20 @@ std::string PrinterUri(const std::string& device)
     return uri;
 }
 
+// A request about the printer of `device` (and its job `jobId`, when not 0)
+// for the attributes wanted.
+template <std::size_t N>
+ipp_t* LookRequest(ipp_op_t operation, const std::string& device, const char* const (&wanted)[N], int jobId = 0)
+{
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(device).c_str());
+    if (jobId != 0)
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", static_cast<int>(N), nullptr,
+                  wanted);
+    return request;
+}
+
 // Asks the scheduler; the answer, and the response when it gave one (the
 // caller deletes it).
 LookAnswer Ask(CupsConnection& http, ipp_t* request, ipp_t*& response)
@@ -134,13 +148,9 @@ PrinterLook LookAtPrinter(const std::string& device, const SchedulerAddress& add
     static const char* const kWanted[] = {"printer-state", "printer-state-reasons", "printer-state-message",
                                           "printer-is-accepting-jobs"};
     CupsConnection http(address, stop);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(device).c_str());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(kWanted)), nullptr, kWanted);
     ipp_t* response = nullptr;
     PrinterLook look;
-    look.answer = Ask(http, request, response);
+    look.answer = Ask(http, LookRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, device, kWanted), response);
     if (!response)
         return look;
     PrinterCondition& printer = look.printer;
@@ -159,14 +169,9 @@ JobLook LookAtJob(const SpooledJob& job, const SchedulerAddress& address, const 
     static const char* const kWanted[] = {"job-state", "job-media-sheets-completed", "job-printer-state-reasons",
                                           "job-printer-state-message"};
     CupsConnection http(address, stop);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(job.device).c_str());
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  static_cast<int>(std::size(kWanted)), nullptr, kWanted);
     ipp_t* response = nullptr;
     JobLook look;
-    look.answer = Ask(http, request, response);
+    look.answer = Ask(http, LookRequest(IPP_OP_GET_JOB_ATTRIBUTES, job.device, kWanted, job.id), response);
     if (!response)
         return look;
     if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
