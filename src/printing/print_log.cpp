@@ -107,6 +107,14 @@ std::optional<Number> NumberOf(std::string_view text, Number max)
     return value;
 }
 
+// A report of PRINT's job names a file in the base folder itself: a name
+// that would lead elsewhere is not a report of the program's.
+bool IsReportFileName(std::string_view name)
+{
+    const std::string_view separators("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(separators) == std::string_view::npos;
+}
+
 std::optional<PrintLogEntry> EntryOf(std::string_view line)
 {
     const std::vector<std::string_view> fields = Fields(line);
@@ -143,6 +151,9 @@ std::optional<PrintLogEntry> EntryOf(std::string_view line)
     entry.status.step = *step;
     entry.status.text = text[11];
     entry.reports.assign(text.begin() + kFixedFields, text.end());
+    if (entry.what == PrintLogEntry::What::Checked &&
+        !std::all_of(entry.reports.begin(), entry.reports.end(), IsReportFileName))
+        return std::nullopt;
     return entry;
 }
 

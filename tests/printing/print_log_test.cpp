@@ -73,6 +73,8 @@ TEST(PrintLog, KeepsTheDaysEntriesAndPassesOverBrokenLines)
         "2015-11-26\t09:00:01\tP\tLaser\t7\t0\t0\t1\t3\t5\tflying\tsent\tA",      // an unknown step
         "2015-11-26\t09:00:01\tP\tLaser\t7\t0\t0\t1\t3\t5\tsent\tsent %4",        // a cut escape
         "2015-11-26\t09:00:01\tP\tLaser",                                           // too few fields
+        "2015-11-26\t09:00:01\tP\tLaser\t7\t0\t0\t1\t3\t5\tsent\tsent\tA\t../../x",  // a report elsewhere
+        "2015-11-26\t09:00:01\tP\tLaser\t7\t0\t0\t1\t3\t5\tsent\tsent\tA\t..",      // the parent folder
     };
     std::string text = good;
     for (const char* line : broken)

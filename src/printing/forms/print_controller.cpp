@@ -215,10 +215,13 @@ void PrintController::SendAgain(const PrintLogEntry& old, Progress& progress)
     entry.mode = old.mode;
     entry.paper = old.paper;
     if (old.what == PrintLogEntry::What::View) {
+        // The file that was on view, as long as it is one of the folder tree.
+        const std::string path = old.reports.empty() ? std::string() : old.reports.front();
+        if (path.rfind(state_.BaseFolder, 0) != 0 || path.find("/../") != std::string::npos)
+            throw std::runtime_error("Cannot send the job again: " + path + " is not a file of the folder tree.");
         SendAndFollow(Cell::Left, entry, [&](SheetOutput& printer) {
             RunPrintJob(state_.BaseFolder, [&] {
-                WriteViewPrintFile(state_.BaseFolder, old.reports.empty() ? std::string() : old.reports.front(),
-                                   progress);
+                WriteViewPrintFile(state_.BaseFolder, path, progress);
                 ModeJob(state_.BaseFolder, old.mode, old.paper, progress).SendTo(printer, progress);
             });
         });
