@@ -112,7 +112,9 @@ void TMainForm::BuildControls()
     PrintButton->setToolTip("Prints the checked reports (Ctrl+P)");
     PrintButton->setAccessibleDescription("Prints the checked reports in the print mode below.");
 
-    PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
+    // Wide enough for every step of a followed job, centred where "----" and
+    // "-OK-" stand.
+    PrintStatus = Place(new QLabel(client), "PrintStatus", 60, 410, 60, 9);
     QFont small("Small Fonts");
     small.setPixelSize(9);
     small.setBold(true);
