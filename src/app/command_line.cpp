@@ -39,6 +39,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--mode", "a print mode from 0 to 7"},
     {"--printer", "a printer's queue name"},
     {"--day", "a race-data file"},
+    {"--wait-for", "a number of seconds from 1 to 86400"},
 };
 
 const ValueOption* ValueOptionNamed(std::string_view name)
@@ -55,6 +56,17 @@ std::optional<int> ModeNumber(const std::string& text)
     if (text.size() != 1 || text[0] < '0' || text[0] > '7')
         return std::nullopt;
     return text[0] - '0';
+}
+
+// The seconds of --wait-for: a whole number from 1 to a day.
+std::optional<std::chrono::seconds> WaitSeconds(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int seconds = std::stoi(text);
+    if (seconds < 1 || seconds > 86400)
+        return std::nullopt;
+    return std::chrono::seconds(seconds);
 }
 
 // An answer on standard output: status 0, or 1 with the reason on `err` when
@@ -80,6 +92,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
+    bool wait = false;
     std::string file;
     // --print, --pdf and --list as given, and the values of the options
     // that take one.
@@ -96,6 +109,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
             version = true;
         } else if (option && (arg == "--print" || arg == "--list")) {
             commands.push_back(arg);
+        } else if (option && arg == "--wait") {
+            if (wait)
+                return Refused("--wait is given twice");
+            wait = true;
         } else if (option) {
             const std::string name = arg.substr(0, arg.find('='));
             const ValueOption* valued = ValueOptionNamed(name);
@@ -106,7 +123,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
                 value = arg.substr(name.size() + 1);
             else if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-'))
                 value = args[++i];
-            if (!value || value->empty() || (name == "--mode" && !ModeNumber(*value)))
+            if (!value || value->empty() || (name == "--mode" && !ModeNumber(*value)) ||
+                (name == "--wait-for" && !WaitSeconds(*value)))
                 return Refused(name + " needs " + std::string(valued->value) +
                                (value && !value->empty() ? ", not '" + *value + "'" : std::string()));
             if (!values.emplace(name, *value).second)
@@ -134,12 +152,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
         {"--mode", {"--print", "--pdf"}},
         {"--day", {"--print", "--pdf"}},
         {"--printer", {"--print"}},
+        {"--wait-for", {"--print"}},
     };
     for (const auto& [name, with] : companions) {
         if (values.count(name) && std::find(with.begin(), with.end(), command) == with.end())
             return Refused(std::string(name) + " goes with " +
                            (with.size() == 1 ? with[0] : with[0] + " or " + with[1]) + " only");
     }
+    if (wait && command != "--print")
+        return Refused("--wait goes with --print only");
     if (help)
         return Of(CommandLine::Action::ShowHelp);
     if (version)
@@ -157,6 +178,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args)
     line.printer = values["--printer"];
     if (values.count("--mode"))
         line.mode = ModeNumber(values["--mode"]);
+    if (values.count("--wait-for"))
+        line.waitLimit = WaitSeconds(values["--wait-for"]);
+    else if (wait)
+        line.waitLimit = kPrintWaitLimit;
     return line;
 }
 
@@ -166,6 +191,7 @@ std::string UsageLine()
     const std::string indent(7, ' ');  // under the name after "Usage: "
     return "Usage: " + name + " [FILE]\n" +
            indent + name + " --print [--mode N] [--printer QUEUE] [--day FILE]\n" +
+           indent + std::string(name.size() + 1, ' ') + "[--wait | --wait-for SECONDS]\n" +
            indent + name + " --pdf OUT.pdf [--mode N] [--day FILE]\n" +
            indent + name + " --list\n" +
            indent + name + " -h | --help | --version\n";
@@ -193,6 +219,10 @@ std::string HelpText()
            "  --mode N         print in mode N (0 to 7) this time, not the saved one\n"
            "  --printer QUEUE  print on QUEUE this time, not on the current printer\n"
            "  --day FILE       open the race-data file FILE as the day first\n"
+           "  --wait           with --print: wait until the print scheduler has printed\n"
+           "                   the job (at most 10 minutes); the exit status is 0 only\n"
+           "                   when it reports the job completed\n"
+           "  --wait-for SECONDS  the same, waiting at most SECONDS\n"
            "\n"
            "  -h, --help       show this help and exit\n"
            "      --version    show the version and exit\n"

@@ -3,12 +3,16 @@
 // options that answer on standard output and end the program, the runs
 // without a window (--print, --pdf, --list), and the refusal of anything the
 // program does not take. Plain C++, no Qt.
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace fv {
+
+// How long --print --wait waits at most for the scheduler to finish the job.
+inline constexpr std::chrono::seconds kPrintWaitLimit{600};
 
 struct CommandLine {
     enum class Action {
@@ -34,6 +38,10 @@ struct CommandLine {
     // Print: the printer of --printer (a queue, "name" or "name/instance")
     // for this run only; empty for the current printer.
     std::string printer;
+    // Print: with --wait or --wait-for, how long the run waits for the
+    // print scheduler to finish the job (nothing: the run ends once the job
+    // is handed over).
+    std::optional<std::chrono::seconds> waitLimit;
 
     // The run takes the day without opening the window.
     bool Headless() const { return action == Action::Print || action == Action::SavePdf || action == Action::List; }
@@ -43,7 +51,8 @@ struct CommandLine {
 // value as the next argument or after "="), and at most one FILE, a
 // race-data file to open in the window (after "--" every argument is a
 // FILE). --print, --pdf and --list exclude each other and a FILE; --mode and
-// --day go with --print or --pdf, --printer with --print only. A refused
+// --day go with --print or --pdf; --printer, --wait and --wait-for with
+// --print only. A refused
 // argument wins over any other; --help wins over --version, and both over the
 // rest.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

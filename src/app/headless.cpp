@@ -9,12 +9,14 @@
 #include "platform/core/files.hpp"
 #include "platform/core/progress.hpp"
 #include "platform/core/stop_request.hpp"
+#include "platform/cups/job_watch.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
 #include "printing/print_job.hpp"
+#include "printing/print_log.hpp"
 #include "product.hpp"
 #include "state/folder_tree.hpp"
 #include "state/report_kinds.hpp"
@@ -25,6 +27,8 @@
 #include <QGuiApplication>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -108,13 +112,81 @@ void Note(std::FILE* out, const std::string& text)
 // PRINT as a window just opened would run it: the PCL printer options'
 // "Legal" and "Duplex" boxes start unchecked at every start, and PRINT takes
 // its paper from them.
-void Print(RunState& state, const Catalogue& listing, int mode, PrinterList& printers, std::FILE* out)
+// The job goes into the day's print log, as a window's PRINT does: once it
+// went out or failed (to be sent again from the window), and where it ended
+// when the run waits for it. Returns the job's entry, its job to be followed.
+// A log that cannot be written is told; the job is what the run was for.
+void Record(const RunState& state, const PrintLogEntry& entry, std::FILE* err)
+{
+    Step(err, [&] { RecordPrintJob(state.Path(kPrintLogFile), entry); });
+}
+
+PrintLogEntry Print(RunState& state, const Catalogue& listing, int mode, PrinterList& printers, std::FILE* out,
+                    std::FILE* err)
 {
     RequireChecked(listing.items);
+    const LocalTime now = Now();
+    PrintLogEntry entry;
+    entry.date = LogDate(now);
+    entry.time = LogTime(now);
+    entry.mode = mode;
+    entry.reports = CheckedNames(listing.items);
     CurrentPrinterOutput printer(printers);
-    PrintCheckedReports(state.BaseFolder, listing.items, MakePrintStamp(Now()), mode,
-                        [] { return PaperOptions{}; }, printer);
+    try {
+        PrintCheckedReports(state.BaseFolder, listing.items, MakePrintStamp(now), mode,
+                            [] { return PaperOptions{}; }, printer);
+    } catch (const std::exception& e) {
+        entry.Take(printer.Job(), NotSentStatus(e.what()));
+        Record(state, entry, err);
+        throw;
+    }
     Note(out, printer.Outcome().toStdString());
+    entry.Take(printer.Job(), SentStatus(printer.Job()));
+    if (entry.job != 0)
+        Record(state, entry, err);
+    return entry;
+}
+
+std::string LimitText(std::chrono::seconds limit)
+{
+    const auto count = limit.count();
+    if (count % 60 == 0)
+        return std::to_string(count / 60) + (count == 60 ? " minute" : " minutes");
+    return std::to_string(count) + (count == 1 ? " second" : " seconds");
+}
+
+// --wait: follows the job on the scheduler until it ends or the limit has
+// passed, with a line on out for each new step of its way, and a line on err
+// when it did not print; returns where it is then. A job still under way at the limit
+// (or at a stop signal) is left to the scheduler, which prints it when it can.
+JobStatus WaitUntilEnded(const FollowedJob& job, std::chrono::seconds limit, std::FILE* out, std::FILE* err)
+{
+    JobStatus last = SentStatus(job);
+    JobWatch watch(job.job);
+    watch.Follow(
+        [&](const JobLook& look) {
+            JobStatus status = StatusOf(job, look);
+            // The sheet count of a job being printed is not a step of its own.
+            if (!status.Ended() && (status.step != last.step ||
+                                    (status.step != JobStep::Printing && status.text != last.text)))
+                Note(out, "PRINT: " + status.text + ".");
+            last = std::move(status);
+            return !last.Ended();
+        },
+        std::chrono::steady_clock::now() + limit);
+    if (last.step == JobStep::Printed) {
+        Note(out, "PRINT: " + last.text + ".");
+        return last;
+    }
+    if (last.Ended())
+        Tell(err, "PRINT: " + last.text + ".");
+    else if (StopRequested())
+        Tell(err, "Stopped by a signal while waiting for " + job.job.device + " (" + last.text +
+                      "): the job stays with the print scheduler.");
+    else
+        Tell(err, "PRINT: the job on " + job.job.device + " did not end within " + LimitText(limit) + " (" +
+                      last.text + "): it stays with the print scheduler.");
+    return last;
 }
 
 // Save as PDF as a window just opened would run it, into the file named.
@@ -149,6 +221,16 @@ void ChoosePrinterForRun(PrinterList& printers, const std::string& name)
     printers.SetCurrent(index);
 }
 
+// A printer that holds its jobs is told before anything is composed; nobody
+// is there to choose, so the job goes and waits there (--wait tells how it
+// ended). One that takes no jobs ends the run here.
+void CheckPrinterForRun(const PrinterList& printers, std::FILE* err)
+{
+    const std::string hold = CheckPrinterBeforeSending(printers);
+    if (!hold.empty())
+        Tell(err, hold + ". The job waits there until the printer can print it.");
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, std::FILE* err)
@@ -166,14 +248,17 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     // The printer is found before the day is taken in, so that a run without
     // one changes nothing; a stop asked for by now ends the run here.
     if (!Step(err, [&] {
-            if (line.action == CommandLine::Action::Print)
+            if (line.action == CommandLine::Action::Print) {
                 ChoosePrinterForRun(printers, line.printer);
+                CheckPrinterForRun(printers, err);
+            }
             StopIfAsked();
         }))
         return 1;
 
     RunState state;
     state.FirstStart = lock.firstStart;
+    std::optional<PrintLogEntry> sent;
     const bool done = Step(err, [&] {
         Catalogue listing = DirtyUp(state);
         if (!line.dayFile.empty()) {
@@ -191,7 +276,7 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
         const int mode = line.mode.value_or(state.Print.mode);
         switch (line.action) {
         case CommandLine::Action::Print:
-            Print(state, listing, mode, printers, out);
+            sent = Print(state, listing, mode, printers, out, err);
             break;
         case CommandLine::Action::SavePdf:
             SaveAsPdf(state, listing, mode, printers, line.pdfFile, out);
@@ -210,7 +295,14 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     const bool merged = Step(err, [&] { MergeDayBack(state); });
     if (!done || !merged)
         return 1;
-    return Step(err, [&] { WriteOptions(state.Path(kOptionsFileName), state.settings); }) ? 0 : 1;
+    if (!Step(err, [&] { WriteOptions(state.Path(kOptionsFileName), state.settings); }))
+        return 1;
+    // The day is closed before the wait: a stop while waiting loses nothing.
+    if (!line.waitLimit || !sent || sent->job == 0)
+        return 0;
+    sent->status = WaitUntilEnded(sent->Followed(), *line.waitLimit, out, err);
+    Record(state, *sent, err);
+    return sent->status.step == JobStep::Printed ? 0 : 1;
 }
 
 namespace {

@@ -20,7 +20,8 @@ inline constexpr const char* kRunningMessage = "Furlview is running: close it fi
 // printer of `printers`. What was done goes to `out` (the list; where the
 // sheets or the PDF file went), a failure to `err`. Returns the exit status:
 // 0 when done (the job handed to the print scheduler, the PDF file written,
-// the list written), 1 otherwise. A step that fails loses nothing: the
+// the list written; with a wait limit, the scheduler reporting the job
+// completed within it), 1 otherwise. A step that fails loses nothing: the
 // report files go back into the day's text, and the options file stays as
 // the last close left it.
 int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, std::FILE* err);

@@ -30,6 +30,8 @@ inline constexpr const char* kInstalledProgram = "Exec/Furlview.EXE";
 inline constexpr const char* kOptionsFileName = "Exec/Furlview.OPT";
 // The user's four-character ID: the first line of this file.
 inline constexpr const char* kUserIdFile = "Exec/Furlview.UID";
+// The day's print log: the day's print jobs and where each ended.
+inline constexpr const char* kPrintLogFile = "Exec/Furlview.LOG";
 
 // The help pages the "?" menu shows.
 inline constexpr const char* kHelpPageAt = "Help/@-Report.HLP";

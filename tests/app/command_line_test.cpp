@@ -32,6 +32,7 @@ const std::string kVersion = std::string("Furlview ") + kProgramVersion + " (bui
 const std::string kUsage =
     "Usage: furlview [FILE]\n"
     "       furlview --print [--mode N] [--printer QUEUE] [--day FILE]\n"
+    "                [--wait | --wait-for SECONDS]\n"
     "       furlview --pdf OUT.pdf [--mode N] [--day FILE]\n"
     "       furlview --list\n"
     "       furlview -h | --help | --version\n";
@@ -62,6 +63,12 @@ const CommandLineCase kCases[] = {
     {"a day file with list", {"--list", "--day", "day.DAT"}, 2, "", "--day goes with --print or --pdf only"},
     {"a FILE with print", {"--print", "day.DAT"}, 2, "", "'day.DAT': --print opens no window (name a race-data file with --day)"},
     {"a value given to print", {"--print=yes"}, 2, "", "unknown option '--print=yes'"},
+    {"wait without print", {"--pdf", "x.pdf", "--wait"}, 2, "", "--wait goes with --print only"},
+    {"wait twice", {"--print", "--wait", "--wait"}, 2, "", "--wait is given twice"},
+    {"a wait of no seconds", {"--print", "--wait-for", "0"}, 2, "",
+     "--wait-for needs a number of seconds from 1 to 86400, not '0'"},
+    {"a wait longer than a day", {"--print", "--wait-for=86401"}, 2, "", "from 1 to 86400, not '86401'"},
+    {"a wait for a list", {"--list", "--wait-for", "5"}, 2, "", "--wait-for goes with --print only"},
     {"a wrong combination wins over help", {"--help", "--list", "--pdf", "x.pdf"}, 2, "", "cannot be given together"},
 };
 
@@ -123,6 +130,25 @@ TEST(CommandLine, ReadsTheFileAndTheValuesOfEachRun)
         EXPECT_EQ(line.mode, c.mode) << what;
         EXPECT_EQ(line.Headless(), c.action == Action::Print || c.action == Action::SavePdf || c.action == Action::List);
     }
+}
+
+// --wait waits the usual limit, --wait-for (with or without --wait) its own;
+// without either the run does not wait.
+TEST(CommandLine, ReadsHowLongAPrintWaits)
+{
+    using std::chrono::seconds;
+    const std::pair<std::vector<std::string>, std::optional<seconds>> cases[] = {
+        {{"--print"}, std::nullopt},
+        {{"--print", "--wait"}, kPrintWaitLimit},
+        {{"--print", "--wait-for", "90"}, seconds(90)},
+        {{"--wait", "--print", "--wait-for=86400"}, seconds(86400)},
+    };
+    for (const auto& [args, limit] : cases) {
+        const CommandLine line = ParseCommandLine(args);
+        EXPECT_EQ(line.action, CommandLine::Action::Print) << args.back();
+        EXPECT_EQ(line.waitLimit, limit) << args.back();
+    }
+    EXPECT_EQ(kPrintWaitLimit, seconds(600));
 }
 
 }  // namespace

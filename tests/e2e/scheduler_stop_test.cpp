@@ -9,6 +9,7 @@
 #include "platform/cups/printers.hpp"
 #include "printing/pcl_composer.hpp"
 #include "printing/print_job.hpp"
+#include "printing/print_log.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 
@@ -121,7 +122,14 @@ protected:
         EXPECT_TRUE(program->form->findChild<QPushButton*>("PrintButton")->isEnabled());
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPrintFile)));
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
-        EXPECT_TRUE(Snapshot(profile.base()) == before) << "the day's files changed";
+        // The failed job is in the day's print log, to be sent again; the
+        // day's files are as they were.
+        std::map<std::string, std::string> after = Snapshot(profile.base());
+        const std::vector<PrintLogEntry> log = ReadPrintLog(CaselessPath(profile.base(), kPrintLogFile));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().status.step, JobStep::NotSent) << log.back().status.text;
+        after.erase(CaselessPath(profile.base(), kPrintLogFile));
+        EXPECT_TRUE(after == before) << "the day's files changed";
     }
 
     TempFolder apart;

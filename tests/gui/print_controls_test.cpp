@@ -306,5 +306,17 @@ TEST_F(PrintControls, AReportFileGoneFromUnderTheWindowIsAnErrorNamingIt)
     }
 }
 
+// Every word the status cell shows on a job's way to paper fits in it whole,
+// centred under PRINT where "----" and "-OK-" have always stood.
+TEST_F(PrintControls, TheStatusCellShowsEveryStepOfAJobWhole)
+{
+    Start();
+    QLabel& cell = printStatus();
+    EXPECT_EQ(cell.geometry().center().x(), printButton().geometry().center().x());
+    for (const char* word : {"----", "-OK-", "waiting", "held", "printing", "182/182", "printed", "stopped",
+                             "cancelled", "aborted", "unknown"})
+        EXPECT_LE(cell.fontMetrics().horizontalAdvance(QString::fromLatin1(word)), cell.width()) << word;
+}
+
 }  // namespace
 }  // namespace fv

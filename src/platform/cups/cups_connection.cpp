@@ -12,12 +12,19 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*)
 }
 }  // namespace
 
-CupsConnection::CupsConnection()
+SchedulerAddress SchedulerAddress::OfThisThread()
+{
+    return {cupsServer(), ippPort(), cupsEncryption()};
+}
+
+CupsConnection::CupsConnection() : CupsConnection(SchedulerAddress::OfThisThread()) {}
+
+CupsConnection::CupsConnection(const SchedulerAddress& address, const std::atomic<bool>* stop) : stop_(stop)
 {
     cupsSetPasswordCB2(NoPassword, nullptr);
-    int cancel = StopRequested() ? 1 : 0;
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kSchedulerConnectMs,
-                         &cancel);
+    int cancel = StopAsked() ? 1 : 0;
+    http_ = httpConnect2(address.server.c_str(), address.port, nullptr, AF_UNSPEC, address.encryption, 1,
+                         kSchedulerConnectMs, &cancel);
     if (http_) {
         Arm();
         // Asked again every quarter second of waiting, so a stop request is
@@ -61,10 +68,15 @@ bool CupsConnection::SchedulerNamed()
     return !ReadEnvironment("CUPS_SERVER").empty();
 }
 
+bool CupsConnection::StopAsked() const
+{
+    return StopRequested() || (stop_ && stop_->load());
+}
+
 int CupsConnection::KeepWaiting(http_t*, void* self)
 {
     auto* connection = static_cast<CupsConnection*>(self);
-    if (StopRequested() || std::chrono::steady_clock::now() >= connection->deadline_) {
+    if (connection->StopAsked() || std::chrono::steady_clock::now() >= connection->deadline_) {
         connection->gaveUp_ = true;
         return 0;
     }

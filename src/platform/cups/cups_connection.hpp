@@ -11,6 +11,7 @@
 // the window.
 #include <cups/cups.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -19,9 +20,25 @@ namespace fv {
 inline constexpr int kSchedulerConnectMs = 3000;
 inline constexpr std::chrono::seconds kSchedulerAnswerLimit{5};
 
+// Where the print scheduler is. The printing library keeps it for each thread
+// apart: a thread of the program's own that talks to the scheduler takes the
+// address of the thread that started it.
+struct SchedulerAddress {
+    std::string server;
+    int port = 0;
+    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+
+    // The scheduler that CUPS_SERVER, or the calling thread's set-up, names.
+    static SchedulerAddress OfThisThread();
+};
+
 class CupsConnection {
 public:
+    // A connection to the scheduler of the calling thread.
     CupsConnection();
+    // A connection to the scheduler at `address`; while `stop` (if given) is
+    // set, every wait gives up as it does on a stop request.
+    explicit CupsConnection(const SchedulerAddress& address, const std::atomic<bool>* stop = nullptr);
     ~CupsConnection();
     CupsConnection(const CupsConnection&) = delete;
     CupsConnection& operator=(const CupsConnection&) = delete;
@@ -48,6 +65,8 @@ public:
 
 private:
     static int KeepWaiting(http_t* http, void* self);
+    bool StopAsked() const;
+    const std::atomic<bool>* stop_;
     http_t* http_;
     std::chrono::steady_clock::time_point deadline_;
     bool gaveUp_ = false;

@@ -98,7 +98,7 @@ struct JobRequest {
 };
 
 // Sends the file as one job with one document; see SpoolRawFile.
-void SendFile(const std::string& path, const JobRequest& request, Progress& progress)
+SpooledJob SendFile(const std::string& path, const JobRequest& request, Progress& progress)
 {
     PipeSignalHeld pipeSignalHeld;
     const std::string& device = request.device;
@@ -177,7 +177,9 @@ void SendFile(const std::string& path, const JobRequest& request, Progress& prog
         CancelJob(queue, job);
         if (sent > 0)
             CannotPrint(device, reason);
+        return {device, 0};
     }
+    return {device, job};
 }
 
 // The current printer, as "queue" or "queue/instance".
@@ -204,25 +206,26 @@ std::vector<JobOption> RawJobOptions(const PrinterSettings& settings)
     return options;
 }
 
-void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress)
+SpooledJob SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress)
 {
     // The raw document goes to the destination with its saved options (an
     // instance's above all), then those of the printer's settings.
     const std::string device = CurrentDevice(printers);
     const std::size_t slash = device.find('/');
     const std::string instance = slash == std::string::npos ? "" : device.substr(slash + 1);
-    SendFile(path,
-             {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, RawJobOptions(printers.Settings()), true},
-             progress);
+    return SendFile(
+        path, {device, device.substr(0, slash), instance, CUPS_FORMAT_RAW, RawJobOptions(printers.Settings()), true},
+        progress);
 }
 
-void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
-                         Progress& progress)
+SpooledJob SpoolDriverDocument(const std::string& path, const PrinterList& printers,
+                               const std::vector<JobOption>& options, Progress& progress)
 {
     // The driver's document goes to the queue itself with the options it
     // names, as the driver path has always sent it.
     const std::string device = CurrentDevice(printers);
-    SendFile(path, {device, device.substr(0, device.find('/')), "", CUPS_FORMAT_AUTO, options, false}, progress);
+    return SendFile(path, {device, device.substr(0, device.find('/')), "", CUPS_FORMAT_AUTO, options, false},
+                    progress);
 }
 
 }  // namespace fv

@@ -2,6 +2,7 @@
 // Raw printing: a file that already holds the printer's own language (the PCL
 // stream) goes to the current printer byte for byte, as one job named
 // "Furlview" whose document format is raw, so that no filter touches it.
+#include "platform/core/print_job_state.hpp"
 #include "platform/core/printer_settings.hpp"
 #include "platform/core/progress.hpp"
 
@@ -24,8 +25,9 @@ class PrinterList;
 // nothing half sent is printed. Progress learns the bytes sent, piece by
 // piece ("Sending to <printer>"); a cancel there takes the job back on the
 // scheduler before its document is complete, so nothing of it is printed,
-// and goes on as WorkCancelled.
-void SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
+// and goes on as WorkCancelled. Returns the job the scheduler took, to be
+// followed there (no job, id 0, for the empty file).
+SpooledJob SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
 
 // The options a raw job goes with from the printer's settings: the copies
 // (the scheduler sends the stream once for each), and the queue's options that
@@ -37,9 +39,9 @@ std::vector<JobOption> RawJobOptions(const PrinterSettings& settings);
 // Sends the document that the printer driver's print path made (a PDF file
 // for the queue) to the current printer's queue the same way: one job named
 // "Furlview", its type found by the scheduler, with exactly the options given
-// (an instance's saved options are not added). Failures and progress as
-// SpoolRawFile.
-void SpoolDriverDocument(const std::string& path, const PrinterList& printers, const std::vector<JobOption>& options,
-                         Progress& progress = NoProgress());
+// (an instance's saved options are not added). Failures, progress and the
+// job returned as SpoolRawFile.
+SpooledJob SpoolDriverDocument(const std::string& path, const PrinterList& printers,
+                               const std::vector<JobOption>& options, Progress& progress = NoProgress());
 
 }  // namespace fv

@@ -99,8 +99,8 @@ std::vector<JobOption> QueueJobOptions(const QPrinter& printer)
     return options;
 }
 
-QueueCanvas::QueueCanvas(const PrinterList& printers, Progress& progress)
-    : printers_(printers), progress_(progress), printer_(OpenCurrentPrinter(printers))
+QueueCanvas::QueueCanvas(const PrinterList& printers, Progress& progress, std::function<void()> sending)
+    : printers_(printers), progress_(progress), sending_(std::move(sending)), printer_(OpenCurrentPrinter(printers))
 {
 }
 
@@ -161,8 +161,11 @@ void QueueCanvas::EndDocument()
         return;
     std::unique_ptr<PdfCanvas> canvas = std::move(canvas_);
     canvas->EndDocument();
-    if (document_)
-        SpoolDriverDocument(document_->path(), printers_, QueueJobOptions(*printer_), progress_);
+    if (!document_)
+        return;
+    if (sending_)
+        sending_();
+    spooled_ = SpoolDriverDocument(document_->path(), printers_, QueueJobOptions(*printer_), progress_);
 }
 
 void QueueCanvas::AbortDocument() noexcept

@@ -8,6 +8,7 @@
 #include "printing/forms/pdf_canvas.hpp"
 #include "printing/forms/printer_canvas.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,8 +64,13 @@ std::vector<JobOption> QueueJobOptions(const QPrinter& printer);
 // OpenCurrentPrinter, and throws as it does.
 class QueueCanvas : public Canvas {
 public:
-    QueueCanvas(const PrinterList& printers, Progress& progress);
+    // `sending`, when given, is told as the document starts to go to the
+    // queue.
+    QueueCanvas(const PrinterList& printers, Progress& progress, std::function<void()> sending = {});
     ~QueueCanvas() override;
+
+    // The job the queue took for the last document; none (id 0) before.
+    const SpooledJob& Spooled() const { return spooled_; }
 
     // The orientation is the printer's too: the job's options tell it.
     void SetOrientation(PageOrientation orientation) override;
@@ -83,6 +89,8 @@ private:
 
     const PrinterList& printers_;
     Progress& progress_;
+    std::function<void()> sending_;
+    SpooledJob spooled_;
     std::unique_ptr<QPrinter> printer_;
     std::optional<ScratchFile> document_;  // from the document's beginning
     std::unique_ptr<PdfCanvas> canvas_;    // while a document is open

@@ -8,6 +8,8 @@
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
+#include "printing/forms/job_follower.hpp"
+#include "printing/forms/print_log_form.hpp"
 #include "printing/forms/preview_form.hpp"
 #include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
@@ -15,6 +17,7 @@
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
+#include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
 #include <QLabel>
@@ -46,27 +49,10 @@ private:
     QPushButton* button_;
 };
 
-void ShowPrintStatus(QLabel* cell, const char* text)
+void ShowPrintStatus(QLabel* cell, const std::string& text)
 {
-    cell->setText(QString::fromLatin1(text));
+    cell->setText(QString::fromStdString(text));
     cell->repaint();
-}
-
-// PRINT's sending to the current printer: "-OK-" in the status cell once the
-// sheets went and a note that says where; a job that did not go out (it
-// failed or was cancelled) leaves no sign that it ran.
-void SendAndTell(QLabel* statusCell, QWidget* window, PrinterList& printers,
-                 const std::function<void(SheetOutput&)>& send)
-{
-    CurrentPrinterOutput printer(printers);
-    try {
-        send(printer);
-    } catch (...) {
-        ShowPrintStatus(statusCell, "");
-        throw;
-    }
-    ShowPrintStatus(statusCell, "-OK-");
-    ShowStatusNote(window, printer.Outcome());
 }
 
 // Writes the PDF file and says where it went.
@@ -106,6 +92,15 @@ void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector
                     pcl ? pcl->Paper() : PaperOptions{}, progress, show);
 }
 
+// A printer that holds its jobs (stopped, offline, out of paper) is told
+// before anything is composed, and the user may print anyway: the job then
+// waits there. False when the user chose not to print.
+bool PrinterReady(QWidget* window, const PrinterList& printers)
+{
+    const std::string hold = CheckPrinterBeforeSending(printers);
+    return hold.empty() || AskYesNo(window, {hold + ". Print anyway?", {}, false, false});
+}
+
 }  // namespace
 
 PrintController::PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions,
@@ -124,9 +119,12 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
     printView_ = Command("test1", "PRINT Current View  Only", DuringJobs::Wait, [this] { Quickie(); });
     preview_ = Command("PreviewMenu", "Pre&view", DuringJobs::Wait, [this] { PreviewClick(); });
     savePdf_ = Command("SavePdfMenu", "Save as P&DF...", DuringJobs::Wait, [this] { SaveAsPdfClick(); });
+    printLog_ = Command("PrintLogMenu", "Today's Print &Jobs...", DuringJobs::Wait, [this] { PrintLogClick(); });
     printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
                         QKeySequence(Qt::CTRL | Qt::Key_P));
 }
+
+PrintController::~PrintController() = default;
 
 void PrintController::PrintButtonClick()
 {
@@ -157,16 +155,88 @@ void PrintController::PrintKeyPress()
 void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
-    if (!AnyChecked(rows))
+    if (!AnyChecked(rows) || !PrinterReady(&window(), printers_))
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+    PrintLogEntry entry = LogEntry(PrintLogEntry::What::Checked, CheckedNames(rows));
+    SendAndFollow(Cell::Shows, entry, [&](SheetOutput& printer) {
         PrintCheckedReports(
             state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
                 ShowPrintStatus(controls_.statusCell, "----");
-                return state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                return entry.paper = state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+            },
+            printer, progress);
+    });
+}
+
+PrintLogEntry PrintController::LogEntry(PrintLogEntry::What what, std::vector<std::string> reports) const
+{
+    const LocalTime now = Now();
+    PrintLogEntry entry;
+    entry.date = LogDate(now);
+    entry.time = LogTime(now);
+    entry.what = what;
+    entry.mode = state_.Print.mode;
+    entry.paper = state_.Print.paper;
+    entry.reports = std::move(reports);
+    return entry;
+}
+
+void PrintController::Record(const PrintLogEntry& entry)
+{
+    // The log is the user's record, not the job: a log that cannot be
+    // written is told, and the job goes on.
+    Guarded(&window(), [&] { RecordPrintJob(state_.Path(kPrintLogFile), entry); });
+}
+
+void PrintController::PrintLogClick()
+{
+    const std::string date = LogDate(Now());
+    std::vector<PrintLogEntry> today;
+    for (PrintLogEntry& entry : ReadPrintLog(state_.Path(kPrintLogFile)))
+        if (entry.date == date)
+            today.push_back(std::move(entry));
+    TPrintLogForm form(std::move(today), &window());
+    if (form.exec() != QDialog::Accepted || !form.SendAgain())
+        return;
+    const PrintLogEntry again = *form.SendAgain();
+    RunJob([this, again](Progress& progress) { SendAgain(again, progress); });
+}
+
+void PrintController::SendAgain(const PrintLogEntry& old, Progress& progress)
+{
+    JobUnderWay job(controls_.printButton);
+    if (!PrinterReady(&window(), printers_))
+        return;
+    // The same reports in the same mode and paper, on the current printer.
+    PrintLogEntry entry = LogEntry(old.what, old.reports);
+    entry.mode = old.mode;
+    entry.paper = old.paper;
+    if (old.what == PrintLogEntry::What::View) {
+        // The file that was on view, as long as it is one of the folder tree.
+        const std::string path = old.reports.empty() ? std::string() : old.reports.front();
+        if (path.rfind(state_.BaseFolder, 0) != 0 || path.find("/../") != std::string::npos)
+            throw std::runtime_error("Cannot send the job again: " + path + " is not a file of the folder tree.");
+        SendAndFollow(Cell::Left, entry, [&](SheetOutput& printer) {
+            RunPrintJob(state_.BaseFolder, [&] {
+                WriteViewPrintFile(state_.BaseFolder, path, progress);
+                ModeJob(state_.BaseFolder, old.mode, old.paper, progress).SendTo(printer, progress);
+            });
+        });
+        return;
+    }
+    std::vector<ReportRow> rows;
+    for (const std::string& name : old.reports)
+        rows.push_back({name, true});
+    const PrintStamp stamp = MakePrintStamp(Now());
+    SendAndFollow(Cell::Shows, entry, [&](SheetOutput& printer) {
+        PrintCheckedReports(
+            state_.BaseFolder, rows, stamp, old.mode,
+            [&] {
+                ShowPrintStatus(controls_.statusCell, "----");
+                return old.paper;
             },
             printer, progress);
     });
@@ -175,18 +245,78 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
 void PrintController::PrintCurrentView(Progress& progress)
 {
     JobUnderWay job(controls_.printButton);
-    CurrentPrinterOutput printer(printers_);
-    RunPrintJob(state_.BaseFolder, [&] {
-        WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
-        ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
+    if (!PrinterReady(&window(), printers_))
+        return;
+    SendAndFollow(Cell::Left, LogEntry(PrintLogEntry::What::View, {state_.CurrentViewFile}), [&](SheetOutput& printer) {
+        RunPrintJob(state_.BaseFolder, [&] {
+            WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
+            ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
+        });
     });
+}
+
+void PrintController::SendAndFollow(Cell cell, const PrintLogEntry& logged,
+                                    const std::function<void(SheetOutput&)>& send)
+{
+    CurrentPrinterOutput printer(printers_,
+                                 [this, cell](const FollowedJob& job) { ShowJob(SendingStatus(job), cell); });
+    // `logged` may learn the job's paper while it is composed.
+    auto entryOf = [&printer, &logged](const JobStatus& status) {
+        PrintLogEntry entry = logged;
+        entry.Take(printer.Job(), status);
+        return entry;
+    };
+    try {
+        send(printer);
+    } catch (const WorkCancelled&) {
+        if (cell == Cell::Shows)
+            ShowPrintStatus(controls_.statusCell, "");
+        throw;
+    } catch (const std::exception& e) {
+        if (cell == Cell::Shows)
+            ShowPrintStatus(controls_.statusCell, "");
+        // A job that did not go out is kept in the day's log, to be sent again.
+        Record(entryOf(NotSentStatus(e.what())));
+        throw;
+    }
+    if (cell == Cell::Shows)
+        ShowPrintStatus(controls_.statusCell, "-OK-");
     ShowStatusNote(&window(), printer.Outcome());
+
+    const FollowedJob sent = printer.Job();
+    if (sent.job.id == 0)
+        return;
+    PrintLogEntry entry = entryOf(SentStatus(sent));
+    Record(entry);
+    // Jobs that have ended are forgotten; the newest job has the cell.
+    std::erase_if(followed_, [](const std::unique_ptr<JobFollower>& f) { return f->status().Ended(); });
+    // An older job still tells how it ended, in the note.
+    const int number = ++jobsFollowed_;
+    followed_.push_back(std::make_unique<JobFollower>(sent, [this, cell, number, entry](const JobStatus& status) mutable {
+        if (number == jobsFollowed_)
+            ShowJob(status, cell);
+        else if (status.Ended())
+            ShowJob(status, Cell::Left);
+        // The log keeps each step of the job's way, not every sheet.
+        if (status.step != entry.status.step || status.Ended()) {
+            entry.status = status;
+            Record(entry);
+        }
+    }));
+}
+
+void PrintController::ShowJob(const JobStatus& status, Cell cell)
+{
+    // The one place where the window shows a print job's way to paper.
+    if (cell == Cell::Shows)
+        ShowPrintStatus(controls_.statusCell, status.cell);
+    ShowStatusNote(&window(), QString::fromStdString("PRINT: " + status.text + "."));
 }
 
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
+    WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress, &rows](const ModeSheets& sheets) {
         // Laid out on the PDF file's page; only the sheets looked at are drawn.
         PreviewSheets shown(sheets, PdfPageLayout(printers_), progress);
         // Print and Save as PDF of the sheets shown, as PRINT and Save as
@@ -198,11 +328,14 @@ void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& prog
             };
         };
         TPreviewForm::Commands commands{
-            command([this, &sheets, &progress](QWidget*) {
+            command([this, &sheets, &progress, rows](QWidget* preview) {
                 JobUnderWay job(controls_.printButton);
-                SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+                if (!PrinterReady(preview, printers_))
+                    return;
+                state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                SendAndFollow(Cell::Shows, LogEntry(PrintLogEntry::What::Checked, CheckedNames(rows)),
+                              [&](SheetOutput& printer) {
                     ShowPrintStatus(controls_.statusCell, "----");
-                    state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
                     sheets.job().SendTo(printer, progress);
                 });
             }),
@@ -223,6 +356,21 @@ void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& pr
         return;
     WithModeSheets(state_, pclOptions_, rows, progress,
                    [&](const ModeSheets& sheets) { SavePdfAndTell(&window(), sheets, path, printers_, progress); });
+}
+
+std::string PrintController::StillWaitingNote() const
+{
+    std::vector<const JobFollower*> waiting;
+    for (const auto& follower : followed_)
+        if (!follower->status().Ended())
+            waiting.push_back(follower.get());
+    if (waiting.empty())
+        return {};
+    if (waiting.size() == 1)
+        return "The print job on " + waiting[0]->job().job.device + " is not done yet (" +
+               waiting[0]->status().text + "): the print scheduler keeps it and prints it when it can.";
+    return std::to_string(waiting.size()) +
+           " print jobs are not done yet: the print scheduler keeps them and prints them when it can.";
 }
 
 void PrintController::ShowPrintMode()

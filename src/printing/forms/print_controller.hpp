@@ -6,10 +6,13 @@
 // controls and the rows of its report list; the controller does the rest.
 #include "platform/core/progress.hpp"
 #include "platform/widgets/window_controller.hpp"
+#include "printing/print_log.hpp"
 #include "state/report_row.hpp"
 
 #include <QList>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,9 @@ namespace fv {
 
 struct RunState;
 class ClickLabel;
+class JobFollower;
+class SheetOutput;
+struct JobStatus;
 class PrinterList;
 class TPrinterXForm;
 class UpDown;
@@ -42,16 +48,24 @@ public:
     // Prompts open over `window`.
     PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions, Controls controls,
                     ListedRows rows, QWidget& window, WindowJobs& jobs);
+    ~PrintController() override;
 
     // "&Print Options..." (Ctrl+Shift+P), what a click on the mode label opens.
     QAction* PrintOptionsCommand() const { return printOptions_; }
     // "PRINT Current View  Only", "Preview" and "Save as PDF...", in that order.
     QList<QAction*> ViewCommands() const { return {printView_, preview_, savePdf_}; }
+    // "Today's Print Jobs...": the day's print log, for the Archive menu.
+    QAction* PrintLogCommand() const { return printLog_; }
     // Ctrl+P: PRINT, as its button (which is greyed while a job runs).
     QAction* PrintKey() const { return printKey_; }
 
     // Shows the current print mode in the label and the up-down.
     void ShowPrintMode();
+
+    // For the close: one line on the jobs sent from this window that the
+    // scheduler has not finished yet (they stay there, not cancelled); empty
+    // when there is none.
+    std::string StillWaitingNote() const;
 
 private:
     // The events of the print controls and commands; the print jobs run as
@@ -67,6 +81,9 @@ private:
     // PCL printer options (PCL modes).
     void SpinFontDblClick();
     void PrintKeyPress();
+    // The day's print log; a job chosen there with "Send Again" is sent
+    // again as one of the window's jobs.
+    void PrintLogClick();
 
     // Each job tells progress how far it has come and stops when it says so
     // (WorkCancelled goes on): the work files are gone, no job of it is left
@@ -78,11 +95,33 @@ private:
     void PrintChecked(const std::vector<ReportRow>& rows, Progress& progress);
     // "PRINT Current View  Only": the file on view as it is, with the same note.
     void PrintCurrentView(Progress& progress);
+    // A job of the day's log that did not print, again: the same reports
+    // (or the file that was on view) in the same mode and paper, on the
+    // current printer, followed and logged as a new job.
+    void SendAgain(const PrintLogEntry& old, Progress& progress);
     // The print preview of what PRINT would print now; with no report
     // checked it throws "No report is checked." (shown by the event guard).
     void Preview(const std::vector<ReportRow>& rows, Progress& progress);
     // The same sheets into a PDF file the user names; a note says where.
     void SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress);
+
+    // Whether a job's way to paper shows in the status cell (PRINT and the
+    // preview's Print) or is left to the note (the report on view).
+    enum class Cell { Shows, Left };
+    // Sends a job to the current printer: "----" in the status cell while it
+    // is composed and sent, "-OK-" and a note of where the sheets went once
+    // the scheduler has it, then the job followed there until it ends. A job
+    // that did not go out (it failed or was cancelled) leaves no sign that it
+    // ran.
+    // The job goes into the day's print log (`logged` gives its reports,
+    // mode and paper) once it went out or failed, and again at each step of
+    // its way.
+    void SendAndFollow(Cell cell, const PrintLogEntry& logged, const std::function<void(SheetOutput&)>& send);
+    // A log entry made now for a job of the current mode and paper.
+    PrintLogEntry LogEntry(PrintLogEntry::What what, std::vector<std::string> reports) const;
+    void Record(const PrintLogEntry& entry);
+    // Shows where a job is: the status cell's letters and the note.
+    void ShowJob(const JobStatus& status, Cell cell);
 
     RunState& state_;
     PrinterList& printers_;
@@ -94,6 +133,9 @@ private:
     QAction* preview_;
     QAction* savePdf_;
     QAction* printKey_;
+    QAction* printLog_;
+    std::vector<std::unique_ptr<JobFollower>> followed_;
+    int jobsFollowed_ = 0;
 };
 
 }  // namespace fv

@@ -10,6 +10,7 @@
 #include "browser/options/forms/options_controller.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/click_targets.hpp"
+#include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
@@ -111,7 +112,9 @@ void TMainForm::BuildControls()
     PrintButton->setToolTip("Prints the checked reports (Ctrl+P)");
     PrintButton->setAccessibleDescription("Prints the checked reports in the print mode below.");
 
-    PrintStatus = Place(new QLabel(client), "PrintStatus", 69, 410, 42, 9);
+    // Wide enough for every step of a followed job, centred where "----" and
+    // "-OK-" stand.
+    PrintStatus = Place(new QLabel(client), "PrintStatus", 60, 410, 60, 9);
     QFont small("Small Fonts");
     small.setPixelSize(9);
     small.setBold(true);
@@ -205,6 +208,7 @@ void TMainForm::BuildMenu()
     fileMenu->addAction(dayFiles_->OpenDayFileCommand());
     fileMenu->addSeparator();
     fileMenu->addActions(archive_->Commands());
+    fileMenu->addAction(print_->PrintLogCommand());
     fileMenu->addSeparator();
     // What a click on the print-mode label opens.
     fileMenu->addAction(print_->PrintOptionsCommand());
@@ -345,6 +349,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     if (!cleanedUp_) {
         cleanedUp_ = true;
+        // Print jobs the scheduler has not finished stay there; the user is
+        // told so once.
+        if (const std::string waiting = print_ ? print_->StillWaitingNote() : std::string(); !waiting.empty())
+            ShowMessage(this, waiting);
         // The window is gone before the shut-down starts: the user does not
         // wait on the merge of the day's text.
         hide();
