@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -232,7 +234,7 @@ double DrawnContrast(QWidget* widget, const QRect& stretch)
     return best;
 }
 
-enum class Theme { Light, DarkAtStart, DarkWhileRunning };
+enum class Theme { Light, DarkAtStart, DarkWhileRunning, HighContrast };
 struct ThemeCase {
     const char* name;
     Theme theme;
@@ -248,6 +250,8 @@ protected:
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         if (GetParam().theme == Theme::DarkAtStart)
             QApplication::setPalette(DarkFusionPalette());
+        if (GetParam().theme == Theme::HighContrast)
+            QApplication::setPalette(HighContrastPalette());
         StartShown();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         if (GetParam().theme == Theme::DarkWhileRunning)
@@ -285,9 +289,50 @@ TEST_P(Colours, TheViewerAndTheListReadAtLeastFourAndAHalfToOne)
     }
 }
 
+// The colours the window sets itself, from the palette roles it draws them
+// on: the print status cell's text on the PRINT button, the marks of found
+// text in the viewer (the current hit apart from the others, each text
+// readable on its mark), and the outlines of the list's check boxes, the
+// empty boxes of the spacer rows among them, as drawn.
+TEST_P(Colours, TheStatusCellTheFindMarksAndTheCheckBoxesStandOut)
+{
+    auto* cell = form().findChild<QLabel*>("PrintStatus");
+    const QPalette& cellColours = cell->palette();
+    EXPECT_GE(ContrastRatio(cellColours.color(QPalette::WindowText), cellColours.color(QPalette::Button)),
+              kReadableContrast);
+
+    auto* viewer = form().findChild<QPlainTextEdit*>("MainMemo");
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(form().findChild<QLineEdit*>("FindText"), "bramwell");
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return viewer->extraSelections().size() > 1; }));
+    const QPalette& shown = viewer->palette();
+    const QColor current = shown.color(QPalette::Inactive, QPalette::Highlight);
+    EXPECT_EQ(current, shown.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_GE(ContrastRatio(shown.color(QPalette::Inactive, QPalette::HighlightedText), current), kReadableContrast);
+    const QList<QTextEdit::ExtraSelection> marks = viewer->extraSelections();
+    const QTextCharFormat& first = marks[0].format;  // the current hit
+    const QTextCharFormat& other = marks[1].format;
+    EXPECT_EQ(first.background().color(), current);
+    EXPECT_GE(ContrastRatio(other.background().color(), current), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(other.foreground().color(), other.background().color()), kReadableContrast);
+    EXPECT_GE(ContrastRatio(first.foreground().color(), current), kReadableContrast);
+    QTest::keyClick(&form(), Qt::Key_Escape);
+
+    const int spacer = FirstSpacer();
+    ASSERT_GE(spacer, 0);
+    list().scrollToItem(list().item(spacer));
+    QStyleOptionViewItem option;
+    option.initFrom(&list());
+    option.rect = list().visualItemRect(list().item(spacer));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list());
+    EXPECT_GE(DrawnContrast(list().viewport(), box), kDistinctContrast);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, Colours,
                          ::testing::Values(ThemeCase{"Light", Theme::Light}, ThemeCase{"DarkAtStart", Theme::DarkAtStart},
-                                           ThemeCase{"DarkWhileRunning", Theme::DarkWhileRunning}),
+                                           ThemeCase{"DarkWhileRunning", Theme::DarkWhileRunning},
+                                           ThemeCase{"HighContrast", Theme::HighContrast}),
                          [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 // and "PRINT Current View  Only" when they cannot go ahead.
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "sampleday/sample_day.hpp"

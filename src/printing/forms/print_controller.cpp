@@ -5,7 +5,7 @@
 #include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/preview_form.hpp"

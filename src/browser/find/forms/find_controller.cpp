@@ -4,6 +4,7 @@
 #include "browser/list/forms/report_list.hpp"
 #include "browser/find/report_search.hpp"
 #include "platform/core/cp437.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/screen_place.hpp"
 #include "platform/widgets/text_view.hpp"
@@ -25,8 +26,6 @@ namespace {
 // the steps cover every hit.
 constexpr int kMostHighlighted = 2000;
 
-const QColor kHitColour(255, 236, 110);
-const QColor kCurrentHitColour(255, 150, 40);
 
 // The viewer's text as code page 437 bytes, its lines separated by LF. Each
 // character of the viewer is one byte, so a byte's offset is the character's
@@ -254,6 +253,8 @@ void FindController::HighlightViewHits()
     int count = static_cast<int>(viewHits_.size());
     int first = std::max(0, std::min(viewHit_ - kMostHighlighted / 2, count - kMostHighlighted));
     int last = std::min(count, first + kMostHighlighted);
+    // The current hit is also the viewer's selection, drawn in the same colours.
+    const HitMarks marks = HitMarksOf(viewer_.palette());  // its own selection's colours
     QList<QTextEdit::ExtraSelection> selections;
     selections.reserve(last - first);
     for (int i = first; i < last; ++i) {
@@ -261,8 +262,8 @@ void FindController::HighlightViewHits()
         selection.cursor = QTextCursor(viewer_.document());
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)]);
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)] + viewHitLength_, QTextCursor::KeepAnchor);
-        selection.format.setBackground(i == viewHit_ ? kCurrentHitColour : kHitColour);
-        selection.format.setForeground(Qt::black);  // readable on the marks in any theme
+        selection.format.setBackground(i == viewHit_ ? marks.current : marks.other);
+        selection.format.setForeground(i == viewHit_ ? marks.currentText : marks.otherText);
         selections.append(selection);
     }
     viewer_.setExtraSelections(selections);

@@ -10,10 +10,12 @@
 #include "browser/options/forms/options_controller.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/click_targets.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/screen_place.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "platform/widgets/work_progress.hpp"
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace fv {
@@ -117,8 +120,14 @@ void TMainForm::BuildControls()
     small.setBold(true);
     PrintStatus->setFont(small);
     PrintStatus->setAlignment(Qt::AlignCenter);
-    PrintStatus->setStyleSheet("color: grey; background: transparent;");
-    PrintStatus->setAccessibleDescription("Print status");
+    // Grey on the button, as grey as still reads in the theme.
+    FollowPalette(PrintStatus, [this] {
+        QPalette palette = PrintStatus->palette();
+        palette.setColor(QPalette::WindowText, MutedTextOn(palette.color(QPalette::Button)));
+        PrintStatus->setPalette(palette);
+    });
+    PrintStatus->setAccessibleName("Print status");
+    PrintStatus->setAccessibleDescription("\"----\" while a PRINT runs, \"-OK-\" once it is done.");
     PrintStatus->raise();
 
     SpinFont = Place(new ClickLabel(client), "SpinFont", 0, 429, 169, 18);
@@ -147,6 +156,7 @@ void TMainForm::BuildControls()
     options->setAccessibleDescription("The lines per page and the 2-up choice of the schedule print.");
 
     FindPanel = new FindBar(client);
+    MakeStatusBar(this);
 
     // The Tab chain: down the left strip, then the viewer, then the find bar
     // (made last) while it is open.
@@ -180,7 +190,9 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
         },
         *this, jobs);
     BuildMenu();
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The client area of the window's design, the menu bar above it and the
+    // status bar below.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     CentreOnScreen(this);
 }
 
