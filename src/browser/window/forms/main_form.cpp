@@ -181,7 +181,7 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
                                        ScheduleController::Controls{PrintSimo, options}, rows, *this, jobs);
     editor_ = new EditorController(state_, dialogs.edit, *ReportListBox, *MainMemo, *this, jobs);
     options_ = new OptionsController(state_, dialogs.options, *ReportListBox, show, *this, jobs);
-    help_ = new HelpController(state_, HelpController::Controls{menuBar(), ListBox1}, show, *this, jobs);
+    help_ = new HelpController(state_, HelpController::Controls{menuBar(), ListBox1, MainMemo}, show, *this, jobs);
     find_ = new FindController(
         state_, *FindPanel, *MainMemo, *ReportListBox,
         [this](int row) {
@@ -238,7 +238,7 @@ void TMainForm::BuildMenu()
     addAction(print_->PrintKey());
     // F10 opens the menu bar, its first menu open; the arrow keys go on from there.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
+    connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { OpenMenuBarByKeyboard(bar, fileMenu->menuAction()); });
 }
 
 void TMainForm::SetShutDown(std::function<void()> shutDown)
