@@ -65,6 +65,41 @@ bool Interactive(const QWidget* widget)
            qobject_cast<const UpDown*>(widget) || widget->objectName() == "SpinFont";
 }
 
+// What a screen reader presents as a control or a text of its own: any
+// shown widget but the containers and rules that only hold or part others.
+bool ReaderPresents(const QWidget* widget)
+{
+    if (!widget->isVisible() || PartOfAView(widget))
+        return false;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    if (!iface)
+        return false;
+    switch (iface->role()) {
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Window:
+    case QAccessible::Dialog:
+    case QAccessible::Separator:
+    case QAccessible::Border:
+    case QAccessible::ToolBar:
+    case QAccessible::LayeredPane:
+        return false;
+    default:
+        return !iface->state().invisible;
+    }
+}
+
+// The shown controls of a window that a screen reader would read without a name.
+std::vector<std::string> UnnamedIn(QWidget* window)
+{
+    std::vector<std::string> unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->window() == window && ReaderPresents(widget) && Name(widget).empty())
+            unnamed.push_back(window->objectName().toStdString() + "/" + widget->objectName().toStdString() + " (" +
+                              widget->metaObject()->className() + ")");
+    return unnamed;
+}
+
 class ScreenReader : public ShownProgram {
 protected:
     void SetUp() override
@@ -105,6 +140,9 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowHasAName)
         }
     EXPECT_GT(walked, 40);
     EXPECT_EQ(unnamed, std::vector<std::string>{});
+    // Nor is any shown text or control without a name: the print status
+    // cell, the user ID, the status bar's places.
+    EXPECT_EQ(UnnamedIn(program->form), std::vector<std::string>{});
 
     // The menus: every item named, but for the bar's spacers, which are hidden
     // (also in the menu of the bar's overflow button).
@@ -147,6 +185,7 @@ TEST_F(ScreenReader, EveryControlOfThePreviewHasAName)
         }
         EXPECT_GE(walked, 16);
         EXPECT_EQ(unnamed, std::vector<std::string>{});
+        EXPECT_EQ(UnnamedIn(&preview), std::vector<std::string>{});
         QAccessibleInterface* page = QAccessible::queryAccessibleInterface(preview.findChild<QWidget*>("PreviewPage"));
         EXPECT_EQ(page->text(QAccessible::Name).toStdString(), "Page");
         EXPECT_EQ(page->text(QAccessible::Value).toStdString().rfind("Page 1 of ", 0), 0u)
@@ -201,12 +240,25 @@ TEST_F(ScreenReader, ThePrintModeUpDownIsASpinBoxReadingTheMode)
     EXPECT_EQ(reader->role(), QAccessible::SpinBox);
     EXPECT_EQ(reader->text(QAccessible::Name).toStdString(), "Print mode");
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN Portrait 7pt");
+    // Its value is the mode, its text the mode's name.
     ASSERT_NE(reader->valueInterface(), nullptr);
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(reader->valueInterface()->minimumValue().toInt(), 0);
+    EXPECT_EQ(reader->valueInterface()->maximumValue().toInt(), 7);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    EXPECT_EQ(reader->textInterface()->text(0, -1).toStdString(), "WIN Portrait 7pt");
+    EXPECT_EQ(reader->textInterface()->characterCount(), 16);
     reader->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_EQ(state().Print.mode, 1);  // as a click on the upper arrow
+    EXPECT_EQ(state().Print.mode, 3);  // as a click on the lower arrow
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 3);
+    EXPECT_EQ(reader->textInterface()->text(0, -1).toStdString(), "WIN Landscape 7pt");
+    reader->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    reader->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(state().Print.mode, 1);
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN *reserved*");
-    reader->valueInterface()->setCurrentValue(0);
+    reader->valueInterface()->setCurrentValue(7);
     EXPECT_EQ(state().Print.mode, 7);
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 7);
     EXPECT_EQ(form().findChild<QLabel*>("SpinFont")->text().toStdString(), "     PCL Landscape 6pt       ");
 
     // "Darkness" says that the printer's panel sets it.

@@ -26,11 +26,11 @@ QLabel* Place(const QWidget* window, const char* name)
     return bar ? bar->findChild<QLabel*>(name) : nullptr;
 }
 
-QLabel* MakePlace(QStatusBar* bar, const char* name, const char* readerName, bool permanent)
+QLabel* MakePlace(QStatusBar* bar, const char* name, const char* what, bool permanent)
 {
     auto* label = new QLabel(bar);
     label->setObjectName(name);
-    label->setAccessibleName(readerName);
+    label->setAccessibleDescription(what);  // its text is what it reads
     label->setTextFormat(Qt::PlainText);
     label->hide();
     if (permanent)

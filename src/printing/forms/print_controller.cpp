@@ -49,6 +49,8 @@ private:
 void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
+    // Read as its name and what it shows: "Print status -OK-".
+    cell->setAccessibleName(QString("Print status %1").arg(QLatin1String(text)).trimmed());
     cell->repaint();
 }
 

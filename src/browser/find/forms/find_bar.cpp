@@ -100,6 +100,14 @@ QString Plural(std::size_t n, const char* one, const char* many)
     return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
 }
 
+// A note of the bar shows only while it has a text, so that a screen reader
+// meets no empty text.
+void ShowOrHide(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
 QFont ReportFont()
 {
     QFont font("DejaVu Sans Mono");
@@ -143,8 +151,10 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     QFont bold = FindNote->font();
     bold.setBold(true);
     FindNote->setFont(bold);
+    FindNote->hide();
     FindSummary = new QLabel(this);
     FindSummary->setObjectName("FindSummary");
+    FindSummary->hide();
     FindAll = new QPushButton("Find &in all reports", this);
     FindAll->setObjectName("FindAll");
     FindAll->setToolTip("Ctrl+Shift+F");
@@ -283,7 +293,7 @@ void FindBar::ShowCount(int current, int count)
 
 void FindBar::ShowNote(const QString& note)
 {
-    FindNote->setText(note);
+    ShowOrHide(FindNote, note);
 }
 
 void FindBar::ShowReportHits(DayHits hits)
@@ -316,15 +326,15 @@ void FindBar::ShowReportHits(DayHits hits)
     FindResults->setUpdatesEnabled(true);
 
     if (FindText->text().isEmpty()) {
-        FindSummary->clear();
+        ShowOrHide(FindSummary, QString());
     } else if (reportHits_.hitCount == 0) {
-        FindSummary->setText("No hits in the listed reports");
+        ShowOrHide(FindSummary, "No hits in the listed reports");
     } else {
         QString summary =
             Plural(reportHits_.hitCount, "hit", "hits") + " in " + Plural(reportHits_.reports.size(), "report", "reports");
         if (reportHits_.cut)
             summary += QString(", the first %1 lines listed").arg(kListedLines);
-        FindSummary->setText(summary);
+        ShowOrHide(FindSummary, summary);
     }
     FindResults->show();
 }
@@ -372,7 +382,7 @@ void FindBar::HideReportHits()
 {
     FindResults->hide();
     FindResults->clear();
-    FindSummary->clear();
+    ShowOrHide(FindSummary, QString());
     reportHits_ = DayHits{};
 }
 

@@ -139,6 +139,9 @@ void TMainForm::BuildControls()
     FontSelect->setWrap(true);
     FontSelect->setAccessibleName("Print mode");
     FontSelect->setAccessibleDescription("Up and Down choose the print mode.");
+    // The mode is the up-down's value to a screen reader (the position
+    // counts down from the last mode), and its name the text it reads.
+    FontSelect->setValueCountsDown(true);
     FontSelect->setValueText([](int position) {
         const std::string_view label = PrintModeAt(PrintModeAtUpDown(position)).label;
         return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())).simplified();
@@ -146,6 +149,8 @@ void TMainForm::BuildControls()
 
     IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
     IDlabel->setAlignment(Qt::AlignCenter);
+    IDlabel->setAccessibleName("User ID");
+    IDlabel->setAccessibleDescription("The user ID the day's text and the printed ID lines carry.");
 
     auto* bevel = Place(new QFrame(client), "PrintBevel", 0, 449, 272, 1);
     bevel->setFrameShape(QFrame::HLine);
@@ -252,6 +257,7 @@ void TMainForm::ShowStart(const Catalogue& listing)
 {
     setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
     IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
+    IDlabel->setAccessibleName("User ID " + Cp437ToQString(state_.UserID));
     PrintButton->setEnabled(true);
     print_->ShowPrintMode();
     ShowNewDay(listing);
