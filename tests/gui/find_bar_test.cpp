@@ -63,11 +63,12 @@ protected:
     std::map<std::string, QRect> Geometry()
     {
         std::map<std::string, QRect> shapes;
-        for (QWidget* w : form()->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QWidget* client = form()->findChild<QWidget*>("client");
+        for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!w->objectName().isEmpty() && w != bar)
                 shapes[w->objectName().toStdString()] = w->geometry();
         shapes["window"] = QRect(QPoint(), form()->size());
-        shapes["client"] = form()->centralWidget()->geometry();
+        shapes["client"] = QRect(client->mapTo(form(), QPoint()), client->size());
         return shapes;
     }
     void Type(const QString& what)

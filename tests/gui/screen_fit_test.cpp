@@ -39,6 +39,31 @@ void ExpectInside(const QWidget& window, const char* what)
         EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
 }
 
+// The main window fits the available area whole, at any scale: its client
+// area scrolls inside it when the screen is smaller than its design.
+void ExpectWhole(const QWidget& window, const char* what)
+{
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    SCOPED_TRACE(std::string(what) + " on " + std::to_string(area.width()) + "x" + std::to_string(area.height()));
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+}
+
+// Whether the widget is in sight in its window: inside the window and not
+// scrolled out of its client area.
+bool InSight(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect place(widget->mapTo(window, QPoint()), widget->size());
+    if (!window->rect().contains(place))
+        return false;
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (up->objectName() == "qt_scrollarea_viewport")
+            return QRect(up->mapTo(window, QPoint()), up->size()).contains(place);
+    return true;
+}
+
 class InsideTheScreen : public ShownProgram {
 protected:
     void SetUp() override
@@ -69,7 +94,7 @@ TEST_F(InsideTheScreen, TheScreenIsTheOneAskedFor)
 
 TEST_F(InsideTheScreen, EveryWindowAndDialogOpensInside)
 {
-    ExpectInside(form(), "the main window");
+    ExpectWhole(form(), "the main window");
     Opened<TOptionsForm>("the options", [this] { Trigger("OptionsMenu"); });
     Opened<TSimoOpts>("the schedule options", [this] { form().findChild<QPushButton*>("options")->click(); });
     list().selectFromCode(Report(0));
@@ -99,8 +124,10 @@ TEST_F(InsideTheScreen, TheHitsOfEveryReportTakeTheViewersRoomNotTheScreens)
     auto* hits = form().findChild<QTreeWidget*>("FindResults");
     ASSERT_TRUE(QTest::qWaitFor([hits] { return hits->isVisible() && hits->topLevelItemCount() > 0; }, 5000));
 
-    ExpectInside(form(), "the main window with the hits");
-    const QRect client = form().centralWidget()->rect();
+    ExpectWhole(form(), "the main window with the hits");
+    EXPECT_TRUE(InSight(text));
+    EXPECT_TRUE(InSight(form().findChild<QWidget*>("FindClose")));
+    const QRect client = form().findChild<QWidget*>("client")->rect();
     EXPECT_TRUE(client.contains(hits->geometry()));
     // Below the viewer, which gives up that room and keeps its width.
     EXPECT_EQ(viewer->geometry().bottom() + 1, hits->geometry().top());
@@ -109,7 +136,7 @@ TEST_F(InsideTheScreen, TheHitsOfEveryReportTakeTheViewersRoomNotTheScreens)
 
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_EQ(viewer->geometry(), viewerAlone);
-    ExpectInside(form(), "the main window again");
+    ExpectWhole(form(), "the main window again");
 }
 
 }  // namespace

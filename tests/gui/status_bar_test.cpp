@@ -35,7 +35,7 @@ TEST_F(StatusBar, HoldsTheNotesAndTheFindCountBelowTheClientArea)
 {
     QStatusBar* bar = form().statusBar();
     ASSERT_TRUE(bar->isVisible());
-    const QRect client = InWindow(form().centralWidget());
+    const QRect client = InWindow(form().findChild<QWidget*>("client"));
     EXPECT_EQ(client.size(), QSize(984, 542));
     EXPECT_EQ(form().height(), form().menuBar()->height() + 542 + bar->height());
     EXPECT_EQ(InWindow(bar).top(), client.bottom() + 1);

@@ -99,6 +99,9 @@ bool FindController::eventFilter(QObject* watched, QEvent* event)
     // The client area also sends its events while the window is taken down.
     if (event->type() == QEvent::Resize && watched == client_ && barAlive_ && bar_.isHidden())
         bar_.PlaceReportHits(ReportHitsArea(client_->height()));
+    // A client area that scrolls sideways keeps the open bar in sight.
+    if (event->type() == QEvent::Move && watched == client_ && barAlive_ && !bar_.isHidden())
+        PlaceFindBar();
     return QObject::eventFilter(watched, event);
 }
 
@@ -112,17 +115,22 @@ void FindController::OpenFindBar()
 {
     if (!bar_.isHidden())
         return;
-    findClosedSize_ = window().size();
+    findClosedSize_ = ClientAreaSize(&window());
     findBarTop_ = bar_.parentWidget()->height();
     bar_.show();
     bar_.raise();
     FitFindBar();
 }
 
+void FindController::PlaceFindBar()
+{
+    const QRect seen = ClientAreaInSight(client_);
+    bar_.setGeometry(seen.x(), findBarTop_, seen.width(), bar_.BarHeight());
+}
+
 void FindController::FitFindBar()
 {
-    int height = bar_.BarHeight();
-    bar_.setGeometry(0, findBarTop_, bar_.parentWidget()->width(), height);
+    const int height = bar_.BarHeight();
     if (bar_.ReportHitsShown()) {
         const QRect hits = ReportHitsArea(findBarTop_);
         bar_.PlaceReportHits(hits);
@@ -130,8 +138,9 @@ void FindController::FitFindBar()
     } else {
         viewer_.setGeometry(viewerRoom_);
     }
-    window().setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
-    KeepOnScreen(&window());
+    FitClientArea(&window(), QSize(findClosedSize_.width(), findClosedSize_.height() + height));
+    PlaceFindBar();
+    ScrollIntoSight(&bar_);
 }
 
 void FindController::FindClick()
@@ -160,7 +169,7 @@ void FindController::FindCloseClick()
     bar_.HideReportHits();
     bar_.hide();
     viewer_.setGeometry(viewerRoom_);
-    window().setFixedSize(findClosedSize_);
+    FitClientArea(&window(), findClosedSize_);
     viewHits_.clear();
     viewHit_ = -1;
     viewer_.setExtraSelections({});

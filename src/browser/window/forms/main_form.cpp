@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolButton>
@@ -71,9 +72,19 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls()
 {
-    auto* client = new QWidget(this);
+    // The client area of the window's design, in a scroll area that only
+    // scrolls when the screen has less room for the window than it needs.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ClientScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAccessibleName("Window contents");
+    auto* client = new QWidget;
     client->setObjectName("client");
-    setCentralWidget(client);
+    client->resize(kClientWidth, kClientHeight);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
 
     MainMemo = Place(new ReportView(client), "MainMemo", 270, 0, 666, 545);
     MainMemo->setFocusPolicy(Qt::StrongFocus);
@@ -196,8 +207,8 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
         *this, jobs);
     BuildMenu();
     // The client area of the window's design, the menu bar above it and the
-    // status bar below.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // status bar below, as far as the screen has room.
+    FitClientArea(this, QSize(kClientWidth, kClientHeight));
     CentreOnScreen(this);
 }
 
