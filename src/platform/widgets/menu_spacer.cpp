@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QToolButton>
+
+#include <vector>
 
 namespace fv {
 
@@ -191,6 +194,83 @@ void OpenMenuBarByKeyboard(QMenuBar* bar, QAction* first)
     if (!walk)
         walk = new MenuBarWalk(bar);
     walk->Start(first);
+}
+
+namespace {
+
+// Gives up spacers while the bar's items would not all fit: the spacers of
+// the longest run go first, from its end, so that the runs stay alike.
+class SpacerFitter : public QObject {
+public:
+    explicit SpacerFitter(QMenuBar* bar) : QObject(bar), bar_(bar)
+    {
+        setObjectName("SpacerFitter");
+        bar->installEventFilter(this);
+    }
+
+    void Fit()
+    {
+        if (fitting_)
+            return;
+        fitting_ = true;
+        std::vector<std::vector<QAction*>> runs(1);
+        for (QAction* item : bar_->actions()) {
+            if (IsMenuBarSpacer(item)) {
+                item->setVisible(true);
+                runs.back().push_back(item);
+            } else if (!runs.back().empty()) {
+                runs.emplace_back();
+            }
+        }
+        while (Folds()) {
+            std::vector<QAction*>* longest = nullptr;
+            for (auto& run : runs)
+                if (!run.empty() && (!longest || run.size() > longest->size()))
+                    longest = &run;
+            if (!longest)
+                break;
+            longest->back()->setVisible(false);
+            longest->pop_back();
+        }
+        fitting_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == bar_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange ||
+                                event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::StyleChange))
+            Fit();
+        return false;
+    }
+
+private:
+    // Whether an item that is not a spacer is folded into the bar's
+    // overflow menu (its place on the bar is then empty).
+    bool Folds() const
+    {
+        bool folds = false;
+        for (QAction* item : bar_->actions()) {
+            const QRect place = bar_->actionGeometry(item);  // lays the bar out first
+            if (item->isVisible() && !IsMenuBarSpacer(item) && (place.isEmpty() || place.right() >= bar_->width()))
+                folds = true;
+        }
+        const auto* overflow = bar_->findChild<QToolButton*>("qt_menubar_ext_button");
+        return folds || (overflow && !overflow->isHidden());
+    }
+
+    QMenuBar* bar_;
+    bool fitting_ = false;
+};
+
+}  // namespace
+
+void KeepMenuBarItemsInSight(QMenuBar* bar)
+{
+    auto* fitter = bar->findChild<SpacerFitter*>("SpacerFitter", Qt::FindDirectChildrenOnly);
+    if (!fitter)
+        fitter = new SpacerFitter(bar);
+    fitter->Fit();
 }
 
 }  // namespace fv

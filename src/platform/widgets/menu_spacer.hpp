@@ -13,6 +13,11 @@ QAction* AddMenuBarSpacer(QMenuBar* bar);
 // Whether the action is such a spacer.
 bool IsMenuBarSpacer(const QAction* action);
 
+// From now on the bar's spacers give way, as many as needed, whenever the
+// bar is too narrow for its items (a larger font, a narrower window), so that
+// no item folds into the bar's overflow menu; they come back when there is room.
+void KeepMenuBarItemsInSight(QMenuBar* bar);
+
 // Opens the menu bar from the keyboard (F10), its item `first` active (and
 // its menu open), with the bar in the keyboard mode that a press of Alt
 // gives it: Left and Right then go along every item of the bar, those without

@@ -12,6 +12,7 @@
 #include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/fit_text.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/screen_place.hpp"
@@ -171,6 +172,11 @@ void TMainForm::BuildControls()
     PrintSimo->setAccessibleDescription("Prints the simulcast schedule of the checked reports' tracks.");
     options->setAccessibleDescription("The lines per page and the 2-up choice of the schedule print.");
 
+    // A larger system font draws the texts of the strip smaller rather than cut.
+    for (QWidget* control : std::initializer_list<QWidget*>{RaceDate, checkALL, clearALL, PrintButton, SpinFont,
+                                                            IDlabel, PrintSimo, options})
+        KeepTextInside(control);
+
     FindPanel = new FindBar(client);
     MakeStatusBar(this);
 
@@ -250,6 +256,8 @@ void TMainForm::BuildMenu()
     spacers(12);
     bar->addActions(print_->ViewCommands());
     spacers(4);
+
+    KeepMenuBarItemsInSight(bar);
 
     addAction(print_->PrintKey());
     // F10 opens the menu bar, its first menu open; the arrow keys go on from there.
