@@ -204,6 +204,12 @@ TEST_F(ScreenReader, ListRowsReadTheirReportAndMarkAndSpacersAreSkipped)
     EXPECT_EQ(reader->text(QAccessible::Name).toStdString(), "Reports");
     ASSERT_EQ(reader->childCount(), list().itemCount());
     const int report = Report(0);
+    // The print mode's drawing: its sheet's outline on the window, its rows
+    // on the sheet.
+    const QPalette& sketch = form().findChild<QWidget*>("PrintModeSketch")->palette();
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Window)), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Base)), kDistinctContrast);
+
     const int spacer = FirstSpacer();
     ASSERT_GE(spacer, 0);
 
@@ -369,6 +375,12 @@ TEST_P(Colours, TheStatusCellTheFindMarksAndTheCheckBoxesStandOut)
     EXPECT_GE(ContrastRatio(other.foreground().color(), other.background().color()), kReadableContrast);
     EXPECT_GE(ContrastRatio(first.foreground().color(), current), kReadableContrast);
     QTest::keyClick(&form(), Qt::Key_Escape);
+
+    // The print mode's drawing: its sheet's outline on the window, its rows
+    // on the sheet.
+    const QPalette& sketch = form().findChild<QWidget*>("PrintModeSketch")->palette();
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Window)), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Base)), kDistinctContrast);
 
     const int spacer = FirstSpacer();
     ASSERT_GE(spacer, 0);

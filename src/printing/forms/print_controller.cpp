@@ -12,6 +12,7 @@
 #include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
+#include "printing/forms/print_mode_sketch.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
@@ -19,6 +20,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -28,6 +30,10 @@
 namespace fv {
 
 namespace {
+
+// The pause after the last change of the checks before the sheets are
+// counted: a run of clicks counts once.
+constexpr int kSheetCountPauseMs = 250;
 
 // A job under way: the PRINT button disabled, undone when the job ends,
 // however it ends.
@@ -128,6 +134,53 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
     savePdf_ = Command("SavePdfMenu", "Save as P&DF...", DuringJobs::Wait, [this] { SaveAsPdfClick(); });
     printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    countPause_ = new QTimer(this);
+    countPause_->setObjectName("SheetCountPause");
+    countPause_->setSingleShot(true);
+    countPause_->setInterval(kSheetCountPauseMs);
+    connect(countPause_, &QTimer::timeout, this, [this] { TellSheets(); });
+}
+
+void PrintController::ChecksChanged(bool byUser)
+{
+    tellNote_ = byUser;
+    countPause_->start();
+}
+
+void PrintController::TellSheets()
+{
+    if (!controls_.printButton->isEnabled()) {
+        // A job under way: counted again at its end, with its own note left
+        // in sight.
+        tellNote_ = false;
+        countPause_->start();
+        return;
+    }
+    QString tip = "Prints the checked reports (Ctrl+P)";
+    QString note;
+    const std::vector<ReportRow> rows = rows_();
+    if (!AnyChecked(rows)) {
+        note = "PRINT: no report is checked.";
+    } else {
+        try {
+            const std::uint64_t sheets =
+                CountCheckedSheets(state_.BaseFolder, rows, state_.Print.mode,
+                                   pclOptions_ ? pclOptions_->Paper() : PaperOptions{});
+            const QString printer = QString::fromStdString(printers_.CurrentDeviceName());
+            const QString count = SheetsText(sheets, printers_.Settings().copies);
+            const std::string_view mode = PrintModeAt(state_.Print.mode).label;
+            tip += QString(": %1 in %2 to %3")
+                       .arg(count, QString::fromLatin1(mode.data(), static_cast<qsizetype>(mode.size())).simplified(),
+                            printer);
+            note = QString("PRINT would send %1 to %2.").arg(count, printer);
+        } catch (const std::exception&) {
+            // A report gone, a file that cannot be read: PRINT itself tells it.
+        }
+    }
+    controls_.printButton->setToolTip(tip);
+    if (tellNote_ && !note.isEmpty())
+        ShowStatusNote(&window(), note);
+    tellNote_ = false;
 }
 
 void PrintController::PrintButtonClick()
@@ -232,6 +285,8 @@ void PrintController::ShowPrintMode()
     const std::string_view text = PrintModeAt(state_.Print.mode).label;
     controls_.modeLabel->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     controls_.modeUpDown->setPosition(UpDownPositionOf(state_.Print.mode));
+    if (controls_.modeSketch)
+        controls_.modeSketch->ShowMode(state_.Print.mode);
 }
 
 void PrintController::FontSelectClick()
@@ -242,6 +297,7 @@ void PrintController::FontSelectClick()
     // A new mode is stored with the paper of the PCL printer options.
     state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
     state_.settings.Print = state_.Print;
+    ChecksChanged(true);
 }
 
 void PrintController::SpinFontDblClick()
@@ -249,6 +305,7 @@ void PrintController::SpinFontDblClick()
     if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
             pclOptions_->exec();
+        ChecksChanged(true);  // legal paper holds more lines a panel
         return;
     }
 
@@ -262,6 +319,7 @@ void PrintController::SpinFontDblClick()
     if (index < 0)
         throw std::out_of_range("Printer selected is not valid");
     printers_.ChoosePrinter(index, std::move(chosen->settings));
+    ChecksChanged(true);
 }
 
 }  // namespace fv

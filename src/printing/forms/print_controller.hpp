@@ -16,6 +16,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace fv {
@@ -23,6 +24,7 @@ namespace fv {
 struct RunState;
 class ClickLabel;
 class PrinterList;
+class PrintModeSketch;
 class TPrinterXForm;
 class UpDown;
 
@@ -35,6 +37,7 @@ public:
         QLabel* statusCell = nullptr;        // "----" while a PRINT runs, "-OK-" once it is done
         ClickLabel* modeLabel = nullptr;     // the mode's display text; a click opens the printer options
         UpDown* modeUpDown = nullptr;        // position = last mode - mode
+        PrintModeSketch* modeSketch = nullptr;  // the mode's sheet and panels, drawn
     };
 
     // Prints on the current printer of `printers` the rows that `rows`
@@ -53,6 +56,14 @@ public:
     // Shows the current print mode in the label and the up-down.
     void ShowPrintMode();
 
+    // The checks of the list changed (by the user, or a new day listed):
+    // after a short pause the sheets a PRINT would send are counted and
+    // shown in PRINT's tooltip ("Prints the checked reports (Ctrl+P): 12
+    // sheets in WIN Portrait 7pt to Laser") and, for a change the user
+    // made, in the status bar's note ("PRINT would send 12 sheets to
+    // Laser."). A new mode or printer counts again the same way.
+    void ChecksChanged(bool byUser);
+
 private:
     // The events of the print controls and commands; the print jobs run as
     // the window's jobs.
@@ -67,6 +78,9 @@ private:
     // PCL printer options (PCL modes).
     void SpinFontDblClick();
     void PrintKeyPress();
+    // Counts the sheets of a PRINT now and tells them (see ChecksChanged);
+    // while a job runs, it waits for the job's end.
+    void TellSheets();
 
     // Each job tells progress how far it has come and stops when it says so
     // (WorkCancelled goes on): the work files are gone, no job of it is left
@@ -94,6 +108,8 @@ private:
     QAction* preview_;
     QAction* savePdf_;
     QAction* printKey_;
+    QTimer* countPause_;
+    bool tellNote_ = false;
 };
 
 }  // namespace fv

@@ -22,17 +22,21 @@ void CurrentPrinterOutput::TakePclStream(const std::string& path, Progress& prog
     pclSheets_ = CountPclSheets(path);
 }
 
+QString SheetsText(std::size_t sheets, int copies)
+{
+    return QString("%1%2 %3")
+        .arg(copies > 1 ? QString("%1 copies of ").arg(copies) : QString())
+        .arg(sheets)
+        .arg(sheets == 1 ? "sheet" : "sheets");
+}
+
 QString CurrentPrinterOutput::Outcome() const
 {
     const std::size_t sheets = counted_ ? counted_->Sheets() : pclSheets_;
     if (sheets == 0)
         return "PRINT: nothing to print.";
-    const int copies = printers_.Settings().copies;
-    return QString("PRINT: %1%2 %3 sent to %4.")
-        .arg(copies > 1 ? QString("%1 copies of ").arg(copies) : QString())
-        .arg(sheets)
-        .arg(sheets == 1 ? "sheet" : "sheets")
-        .arg(QString::fromStdString(printers_.CurrentDeviceName()));
+    return QString("PRINT: %1 sent to %2.")
+        .arg(SheetsText(sheets, printers_.Settings().copies), QString::fromStdString(printers_.CurrentDeviceName()));
 }
 
 }  // namespace fv

@@ -18,6 +18,10 @@ namespace fv {
 
 class PrinterList;
 
+// How many sheets of how many copies: "1 sheet", "12 sheets", "2 copies of
+// 12 sheets".
+QString SheetsText(std::size_t sheets, int copies);
+
 class CurrentPrinterOutput : public SheetOutput {
 public:
     explicit CurrentPrinterOutput(const PrinterList& printers);

@@ -21,6 +21,7 @@
 #include "platform/widgets/up_down.hpp"
 #include "platform/widgets/work_progress.hpp"
 #include "printing/forms/print_controller.hpp"
+#include "printing/forms/print_mode_sketch.hpp"
 #include "printing/print_modes.hpp"
 #include "schedule/forms/schedule_controller.hpp"
 #include "state/folder_tree.hpp"
@@ -146,6 +147,7 @@ void TMainForm::BuildControls()
     SpinFont->setFont(BoldFont(SpinFont->font()));
     SpinFont->setToolTip("CLICK for  More Options");
     SpinFont->setAccessibleDescription("The print mode. A click, or Ctrl+Shift+P, opens more print options.");
+    ModeSketch = new PrintModeSketch(SpinFont);
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
     FontSelect->setRange(0, kPrintModeCount - 1);
     FontSelect->setWrap(true);
@@ -197,8 +199,9 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
     archive_ = new ArchiveController(
         state_, rows, [this](const Catalogue& listing) { ShowDay(listing); }, *this, jobs);
     print_ = new PrintController(state_, printers_, dialogs.printerX,
-                                 PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect}, rows,
+                                 PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect, ModeSketch}, rows,
                                  *this, jobs);
+    connect(ReportListBox, &QListWidget::itemChanged, print_, [this] { print_->ChecksChanged(true); });
     schedule_ = new ScheduleController(state_, printers_, dialogs.simoOpts, *MainMemo,
                                        ScheduleController::Controls{PrintSimo, options}, rows, *this, jobs);
     editor_ = new EditorController(state_, dialogs.edit, *ReportListBox, *MainMemo, *this, jobs);
@@ -309,6 +312,8 @@ void TMainForm::FillReportList(const Catalogue& catalogue)
 void TMainForm::ShowDay(const Catalogue& listing)
 {
     FillReportList(listing);
+    if (print_)
+        print_->ChecksChanged(false);
     if (ReportListBox->itemCount() > 0) {
         ShowInViewer(ReportListBox->itemText(0));
     } else {
