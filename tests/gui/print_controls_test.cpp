@@ -249,6 +249,9 @@ TEST_F(PrintControls, TheSheetsAPrintWouldSendShowAsTheChecksAndTheModeChange)
             << StatusNoteText(&form()).toStdString();
         return StatusNoteText(&form()).toStdString();
     };
+    // Shown and laid out, the window has made no change a note should tell.
+    QTest::qWait(3 * 250);
+    EXPECT_EQ(StatusNoteText(&form()).toStdString(), "");
     QTest::mouseClick(form().findChild<QPushButton*>("clearALL"), Qt::LeftButton);
     EXPECT_EQ(noteAfterPause("PRINT: no"), "PRINT: no report is checked.");
     EXPECT_EQ(printButton().toolTip().toStdString(), "Prints the checked reports (Ctrl+P)");

@@ -143,7 +143,18 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
 
 void PrintController::ChecksChanged(bool byUser)
 {
-    tellNote_ = byUser;
+    // The list also tells changes of its rows' looks; only another set of
+    // checked reports counts again.
+    std::vector<std::string> checked = CheckedNames(rows_());
+    if (byUser && checked == checkedCounted_)
+        return;
+    checkedCounted_ = std::move(checked);
+    CountAgain(byUser);
+}
+
+void PrintController::CountAgain(bool tell)
+{
+    tellNote_ = tell;
     countPause_->start();
 }
 
@@ -169,10 +180,12 @@ void PrintController::TellSheets()
             const QString printer = QString::fromStdString(printers_.CurrentDeviceName());
             const QString count = SheetsText(sheets, printers_.Settings().copies);
             const std::string_view mode = PrintModeAt(state_.Print.mode).label;
-            tip += QString(": %1 in %2 to %3")
+            // No printer at all: PRINT then tells that itself.
+            const QString to = printer.isEmpty() ? QString() : " to " + printer;
+            tip += QString(": %1 in %2%3")
                        .arg(count, QString::fromLatin1(mode.data(), static_cast<qsizetype>(mode.size())).simplified(),
-                            printer);
-            note = QString("PRINT would send %1 to %2.").arg(count, printer);
+                            to);
+            note = QString("PRINT would send %1%2.").arg(count, to);
         } catch (const std::exception&) {
             // A report gone, a file that cannot be read: PRINT itself tells it.
         }
@@ -297,7 +310,7 @@ void PrintController::FontSelectClick()
     // A new mode is stored with the paper of the PCL printer options.
     state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
     state_.settings.Print = state_.Print;
-    ChecksChanged(true);
+    CountAgain(true);
 }
 
 void PrintController::SpinFontDblClick()
@@ -305,7 +318,7 @@ void PrintController::SpinFontDblClick()
     if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
             pclOptions_->exec();
-        ChecksChanged(true);  // legal paper holds more lines a panel
+        CountAgain(true);  // legal paper holds more lines a panel
         return;
     }
 
@@ -319,7 +332,7 @@ void PrintController::SpinFontDblClick()
     if (index < 0)
         throw std::out_of_range("Printer selected is not valid");
     printers_.ChoosePrinter(index, std::move(chosen->settings));
-    ChecksChanged(true);
+    CountAgain(true);
 }
 
 }  // namespace fv

@@ -78,6 +78,8 @@ private:
     // PCL printer options (PCL modes).
     void SpinFontDblClick();
     void PrintKeyPress();
+    // Counts the sheets again after the pause; tell: with a note.
+    void CountAgain(bool tell);
     // Counts the sheets of a PRINT now and tells them (see ChecksChanged);
     // while a job runs, it waits for the job's end.
     void TellSheets();
@@ -110,6 +112,7 @@ private:
     QAction* printKey_;
     QTimer* countPause_;
     bool tellNote_ = false;
+    std::vector<std::string> checkedCounted_;  // the checked reports last counted
 };
 
 }  // namespace fv
