@@ -160,4 +160,27 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, const 
     out.PclClose();
 }
 
+std::uint64_t CountPclComposedSheets(const std::string& baseFolder, std::string_view fileName, const PclLayout& layout,
+                                     bool legal)
+{
+    const int capacity = legal && !layout.landscape ? layout.legalCapacity : layout.capacity;
+    ReportStream input(PrintFilePath(baseFolder, fileName));
+    ReportPage page;
+    PageGroups groups;
+    PanelSplit split;
+    std::vector<std::int64_t> prefix;
+    std::uint64_t sheets = 0;
+    while (!input.AtEnd()) {
+        ReadReportPage(input, PageVariant::Pcl, page);
+        if (page.LineCount() == 0)
+            continue;
+        GroupLines(page, groups);
+        SplitPanels(groups.size, PanelCount(page.LineCount(), capacity), split, prefix);
+        // A form feed after each panel in portrait, after each pair in landscape.
+        const std::size_t panels = split.PanelTotal();
+        sheets += layout.landscape ? (panels + 1) / 2 : panels;
+    }
+    return sheets;
+}
+
 }  // namespace fv

@@ -7,6 +7,7 @@
 #include "platform/core/progress.hpp"
 #include "printing/print_modes.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,10 @@ void ComposePCL(const std::string& baseFolder, std::string_view fileName, char l
 // The same in the layout a print mode carries.
 void ComposePCL(const std::string& baseFolder, std::string_view fileName, const PclLayout& layout, bool legal,
                 bool duplex, Progress& progress = NoProgress());
+
+// The sheets ComposePCL puts out for baseFolder + fileName in a layout, on
+// legal paper or not, counted without writing anything. Errors as ComposePCL.
+std::uint64_t CountPclComposedSheets(const std::string& baseFolder, std::string_view fileName, const PclLayout& layout,
+                                     bool legal);
 
 }  // namespace fv

@@ -9,7 +9,11 @@
 #include "printing/win_composer.hpp"
 #include "state/folder_tree.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <stdexcept>
 #include <utility>
 
@@ -53,6 +57,17 @@ void RequireReportFiles(const std::vector<std::string>& paths)
     throw FileError::WithMessage(message, missing[0]);
 }
 
+// The files of the checked rows, in list order; refused as above when one
+// is no longer there.
+std::vector<std::string> CheckedReportFiles(const std::string& baseFolder, const std::vector<ReportRow>& rows)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : CheckedNames(rows))
+        paths.push_back(CaselessPath(baseFolder, name));
+    RequireReportFiles(paths);
+    return paths;
+}
+
 }  // namespace
 
 PrintStamp MakePrintStamp(const LocalTime& now)
@@ -77,24 +92,56 @@ std::string StampIdLine(std::string_view line, const PrintStamp& stamp)
     return stamped;
 }
 
-void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
-                    Progress& progress)
+namespace {
+
+// The print file of the checked rows, stamped, written at path.
+void WriteCheckedLines(const std::string& path, const std::string& baseFolder, const std::vector<ReportRow>& items,
+                       const PrintStamp& stamp, Progress& progress)
 {
-    std::vector<std::string> paths;
-    for (const std::string& name : CheckedNames(items))
-        paths.push_back(CaselessPath(baseFolder, name));
-    RequireReportFiles(paths);
-    LineWriter out(CaselessPath(baseFolder, kPrintFile));
+    const std::vector<std::string> paths = CheckedReportFiles(baseFolder, items);
+    LineWriter out(path);
     progress.Begin({"Gathering report {done} of {total}", paths.size()});
     std::uint64_t gathered = 0;
-    for (const std::string& path : paths) {
+    for (const std::string& report : paths) {
         progress.Advance(++gathered);
-        LineReader in(path);
+        LineReader in(report);
         std::string line;
         while (in.ReadLine(line))
             out.WriteLine(StampIdLine(line, stamp));
     }
     out.Commit();
+}
+
+// A folder of the system's temporary files, private to the process and
+// deleted with all it holds when it goes.
+class PrivateTempFolder {
+public:
+    PrivateTempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furlview-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw FileError("create", pattern, errno);
+        path_ = pattern + "/";
+    }
+    ~PrivateTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
+                    Progress& progress)
+{
+    WriteCheckedLines(CaselessPath(baseFolder, kPrintFile), baseFolder, items, stamp, progress);
 }
 
 void WriteViewPrintFile(const std::string& baseFolder, const std::string& viewPath, Progress& progress)
@@ -148,6 +195,20 @@ void PrintCheckedReports(const std::string& baseFolder, const std::vector<Report
         const PaperOptions paper = printFileDone();
         ModeJob(baseFolder, mode, paper, progress).SendTo(output, progress);
     });
+}
+
+std::uint64_t CountCheckedSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, int mode,
+                                 PaperOptions paper)
+{
+    if (!AnyChecked(rows))
+        return 0;  // PRINT does nothing
+    // The print file as PRINT writes it, in a folder of its own: a job under
+    // way keeps its work files, and nothing is left in the folder tree.
+    const PrivateTempFolder apart;
+    WriteCheckedLines(apart.path() + kPrintFile, baseFolder, rows, MakePrintStamp(Now()), NoProgress());
+    const PrintModeRow& row = PrintModeAt(mode);
+    return row.family == PrintFamily::Pcl ? CountPclComposedSheets(apart.path(), kPrintFile, *row.pcl, paper.LegalFlag)
+                                          : CountDriverSheets(apart.path(), kPrintFile, *row.driver);
 }
 
 void DeleteLeftWorkFiles(const std::string& baseFolder)

@@ -95,6 +95,14 @@ void PrintCheckedReports(const std::string& baseFolder, const std::vector<Report
                          int mode, const std::function<PaperOptions()>& printFileDone, SheetOutput& output,
                          Progress& progress = NoProgress());
 
+// The sheets PRINT would put out now for the checked rows in a mode and on
+// paper: its print file is written apart (in a private folder of the
+// system's temporary files, deleted afterwards) and counted as the mode's
+// composer lays it out; the work files of the folder tree stay untouched.
+// Throws as PRINT does for a report file that is no longer there.
+std::uint64_t CountCheckedSheets(const std::string& baseFolder, const std::vector<ReportRow>& rows, int mode,
+                                 PaperOptions paper);
+
 // Deletes the print file and the PCL output that a job ended by force (the
 // program killed while composing) left behind; they never hold the user's data.
 void DeleteLeftWorkFiles(const std::string& baseFolder);

@@ -9,7 +9,7 @@
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "printing/forms/print_log_form.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
@@ -261,7 +261,7 @@ TEST_P(JobFollowing, TheWindowTellsWhereThePrintJobIs)
         ClickPrint();
         ASSERT_TRUE(PlayOut(c.happens, before));
         EXPECT_TRUE(WaitFor([&] { return cell->text() == "stopped"; })) << cell->text().toStdString();
-        EXPECT_EQ(StatusNoteText(program->form).toStdString(),
+        EXPECT_EQ(JobStateText(program->form).toStdString(),
                   "PRINT: " + kQueue + " is stopped: Out of paper in tray 2.");
         return;
     }
@@ -271,8 +271,8 @@ TEST_P(JobFollowing, TheWindowTellsWhereThePrintJobIs)
     const std::string sent = StatusNoteText(program->form).toStdString();
     EXPECT_TRUE(sent.rfind("PRINT: ", 0) == 0 && Contains(sent, " sent to " + kQueue + ".")) << sent;
     ASSERT_TRUE(PlayOut(c.happens, before));
-    EXPECT_TRUE(WaitFor([&] { return Contains(StatusNoteText(program->form).toStdString(), c.note); }))
-        << StatusNoteText(program->form).toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Contains(JobStateText(program->form).toStdString(), c.note); }))
+        << JobStateText(program->form).toStdString();
     EXPECT_EQ(cell->text().toStdString(), c.cell);
     EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
     if (c.happens == Case::Printed) {

@@ -8,7 +8,7 @@
 #include "platform/core/files.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/preview_form.hpp"
 #include "printing/pcl_composer.hpp"

@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
+#include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,41 @@ bool Interactive(const QWidget* widget)
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget) ||
            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const UpDown*>(widget) || widget->objectName() == "SpinFont";
+}
+
+// What a screen reader presents as a control or a text of its own: any
+// shown widget but the containers and rules that only hold or part others.
+bool ReaderPresents(const QWidget* widget)
+{
+    if (!widget->isVisible() || PartOfAView(widget))
+        return false;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    if (!iface)
+        return false;
+    switch (iface->role()) {
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Window:
+    case QAccessible::Dialog:
+    case QAccessible::Separator:
+    case QAccessible::Border:
+    case QAccessible::ToolBar:
+    case QAccessible::LayeredPane:
+        return false;
+    default:
+        return !iface->state().invisible;
+    }
+}
+
+// The shown controls of a window that a screen reader would read without a name.
+std::vector<std::string> UnnamedIn(QWidget* window)
+{
+    std::vector<std::string> unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget->window() == window && ReaderPresents(widget) && Name(widget).empty())
+            unnamed.push_back(window->objectName().toStdString() + "/" + widget->objectName().toStdString() + " (" +
+                              widget->metaObject()->className() + ")");
+    return unnamed;
 }
 
 class ScreenReader : public ShownProgram {
@@ -103,6 +140,9 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowHasAName)
         }
     EXPECT_GT(walked, 40);
     EXPECT_EQ(unnamed, std::vector<std::string>{});
+    // Nor is any shown text or control without a name: the print status
+    // cell, the user ID, the status bar's places.
+    EXPECT_EQ(UnnamedIn(program->form), std::vector<std::string>{});
 
     // The menus: every item named, but for the bar's spacers, which are hidden
     // (also in the menu of the bar's overflow button).
@@ -145,6 +185,7 @@ TEST_F(ScreenReader, EveryControlOfThePreviewHasAName)
         }
         EXPECT_GE(walked, 16);
         EXPECT_EQ(unnamed, std::vector<std::string>{});
+        EXPECT_EQ(UnnamedIn(&preview), std::vector<std::string>{});
         QAccessibleInterface* page = QAccessible::queryAccessibleInterface(preview.findChild<QWidget*>("PreviewPage"));
         EXPECT_EQ(page->text(QAccessible::Name).toStdString(), "Page");
         EXPECT_EQ(page->text(QAccessible::Value).toStdString().rfind("Page 1 of ", 0), 0u)
@@ -163,6 +204,12 @@ TEST_F(ScreenReader, ListRowsReadTheirReportAndMarkAndSpacersAreSkipped)
     EXPECT_EQ(reader->text(QAccessible::Name).toStdString(), "Reports");
     ASSERT_EQ(reader->childCount(), list().itemCount());
     const int report = Report(0);
+    // The print mode's drawing: its sheet's outline on the window, its rows
+    // on the sheet.
+    const QPalette& sketch = form().findChild<QWidget*>("PrintModeSketch")->palette();
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Window)), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Base)), kDistinctContrast);
+
     const int spacer = FirstSpacer();
     ASSERT_GE(spacer, 0);
 
@@ -199,12 +246,25 @@ TEST_F(ScreenReader, ThePrintModeUpDownIsASpinBoxReadingTheMode)
     EXPECT_EQ(reader->role(), QAccessible::SpinBox);
     EXPECT_EQ(reader->text(QAccessible::Name).toStdString(), "Print mode");
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN Portrait 7pt");
+    // Its value is the mode, its text the mode's name.
     ASSERT_NE(reader->valueInterface(), nullptr);
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 2);
+    EXPECT_EQ(reader->valueInterface()->minimumValue().toInt(), 0);
+    EXPECT_EQ(reader->valueInterface()->maximumValue().toInt(), 7);
+    ASSERT_NE(reader->textInterface(), nullptr);
+    EXPECT_EQ(reader->textInterface()->text(0, -1).toStdString(), "WIN Portrait 7pt");
+    EXPECT_EQ(reader->textInterface()->characterCount(), 16);
     reader->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
-    EXPECT_EQ(state().Print.mode, 1);  // as a click on the upper arrow
+    EXPECT_EQ(state().Print.mode, 3);  // as a click on the lower arrow
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 3);
+    EXPECT_EQ(reader->textInterface()->text(0, -1).toStdString(), "WIN Landscape 7pt");
+    reader->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    reader->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(state().Print.mode, 1);
     EXPECT_EQ(reader->text(QAccessible::Value).toStdString(), "WIN *reserved*");
-    reader->valueInterface()->setCurrentValue(0);
+    reader->valueInterface()->setCurrentValue(7);
     EXPECT_EQ(state().Print.mode, 7);
+    EXPECT_EQ(reader->valueInterface()->currentValue().toInt(), 7);
     EXPECT_EQ(form().findChild<QLabel*>("SpinFont")->text().toStdString(), "     PCL Landscape 6pt       ");
 
     // "Darkness" says that the printer's panel sets it.
@@ -232,7 +292,7 @@ double DrawnContrast(QWidget* widget, const QRect& stretch)
     return best;
 }
 
-enum class Theme { Light, DarkAtStart, DarkWhileRunning };
+enum class Theme { Light, DarkAtStart, DarkWhileRunning, HighContrast };
 struct ThemeCase {
     const char* name;
     Theme theme;
@@ -248,6 +308,8 @@ protected:
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         if (GetParam().theme == Theme::DarkAtStart)
             QApplication::setPalette(DarkFusionPalette());
+        if (GetParam().theme == Theme::HighContrast)
+            QApplication::setPalette(HighContrastPalette());
         StartShown();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         if (GetParam().theme == Theme::DarkWhileRunning)
@@ -285,9 +347,56 @@ TEST_P(Colours, TheViewerAndTheListReadAtLeastFourAndAHalfToOne)
     }
 }
 
+// The colours the window sets itself, from the palette roles it draws them
+// on: the print status cell's text on the PRINT button, the marks of found
+// text in the viewer (the current hit apart from the others, each text
+// readable on its mark), and the outlines of the list's check boxes, the
+// empty boxes of the spacer rows among them, as drawn.
+TEST_P(Colours, TheStatusCellTheFindMarksAndTheCheckBoxesStandOut)
+{
+    auto* cell = form().findChild<QLabel*>("PrintStatus");
+    const QPalette& cellColours = cell->palette();
+    EXPECT_GE(ContrastRatio(cellColours.color(QPalette::WindowText), cellColours.color(QPalette::Button)),
+              kReadableContrast);
+
+    auto* viewer = form().findChild<QPlainTextEdit*>("MainMemo");
+    QTest::keyClick(&form(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(form().findChild<QLineEdit*>("FindText"), "bramwell");
+    ASSERT_TRUE(QTest::qWaitFor([viewer] { return viewer->extraSelections().size() > 1; }));
+    const QPalette& shown = viewer->palette();
+    const QColor current = shown.color(QPalette::Inactive, QPalette::Highlight);
+    EXPECT_EQ(current, shown.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_GE(ContrastRatio(shown.color(QPalette::Inactive, QPalette::HighlightedText), current), kReadableContrast);
+    const QList<QTextEdit::ExtraSelection> marks = viewer->extraSelections();
+    const QTextCharFormat& first = marks[0].format;  // the current hit
+    const QTextCharFormat& other = marks[1].format;
+    EXPECT_EQ(first.background().color(), current);
+    EXPECT_GE(ContrastRatio(other.background().color(), current), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(other.foreground().color(), other.background().color()), kReadableContrast);
+    EXPECT_GE(ContrastRatio(first.foreground().color(), current), kReadableContrast);
+    QTest::keyClick(&form(), Qt::Key_Escape);
+
+    // The print mode's drawing: its sheet's outline on the window, its rows
+    // on the sheet.
+    const QPalette& sketch = form().findChild<QWidget*>("PrintModeSketch")->palette();
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Window)), kDistinctContrast);
+    EXPECT_GE(ContrastRatio(sketch.color(QPalette::Text), sketch.color(QPalette::Base)), kDistinctContrast);
+
+    const int spacer = FirstSpacer();
+    ASSERT_GE(spacer, 0);
+    list().scrollToItem(list().item(spacer));
+    QStyleOptionViewItem option;
+    option.initFrom(&list());
+    option.rect = list().visualItemRect(list().item(spacer));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = list().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list());
+    EXPECT_GE(DrawnContrast(list().viewport(), box), kDistinctContrast);
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, Colours,
                          ::testing::Values(ThemeCase{"Light", Theme::Light}, ThemeCase{"DarkAtStart", Theme::DarkAtStart},
-                                           ThemeCase{"DarkWhileRunning", Theme::DarkWhileRunning}),
+                                           ThemeCase{"DarkWhileRunning", Theme::DarkWhileRunning},
+                                           ThemeCase{"HighContrast", Theme::HighContrast}),
                          [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

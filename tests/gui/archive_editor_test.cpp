@@ -3,7 +3,7 @@
 #include "browser/editor/odds_rescaler.hpp"
 #include "intake/report_names.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 

@@ -4,7 +4,7 @@
 // into the Data folder, offered in the bar above the viewer once complete.
 #include "browser/day/forms/day_file_controller.hpp"
 #include "browser/editor/forms/edit_form.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/work_progress.hpp"
 #include "state/folder_tree.hpp"

@@ -3,6 +3,7 @@
 #include "browser/find/forms/find_bar.hpp"
 #include "support/program_fixture.hpp"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -62,11 +63,12 @@ protected:
     std::map<std::string, QRect> Geometry()
     {
         std::map<std::string, QRect> shapes;
-        for (QWidget* w : form()->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QWidget* client = form()->findChild<QWidget*>("client");
+        for (QWidget* w : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (!w->objectName().isEmpty() && w != bar)
                 shapes[w->objectName().toStdString()] = w->geometry();
         shapes["window"] = QRect(QPoint(), form()->size());
-        shapes["client"] = form()->centralWidget()->geometry();
+        shapes["client"] = QRect(client->mapTo(form(), QPoint()), client->size());
         return shapes;
     }
     void Type(const QString& what)
@@ -254,6 +256,38 @@ TEST_F(FindInReports, AHitPastALoneCrAndA1AIsListedAndMarkedOnTheViewersLine)
     EXPECT_EQ(cursor.block().blockNumber(), line - 1);
     EXPECT_EQ(cursor.block().text(), "then Quillfeather at last");
     EXPECT_EQ(cursor.selectedText().toLower(), QString("quillfeather"));
+}
+
+// A hit far along its line: the Text column shows the line around the hit,
+// cut with a mark where it goes on, the hit inside the column and marked.
+TEST_F(FindInReports, AHitFarAlongItsLineShowsInTheTextColumnMarked)
+{
+    const int row = Report(0);
+    const std::string name = list().itemText(row);
+    std::string line = "  3 Silver Comet        L  121  5  4  3  2  1   4.20 Bramwell T  Trainer: Quillfeather";
+    profile.Write("QuillmarshData/Furlview/" + name, "\x0C@" + name + "\r\n" + line + "\r\n");
+    QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    Type("quillfeather");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results->topLevelItemCount() > 0; }));
+    ASSERT_EQ(results->topLevelItemCount(), 1);
+    QTreeWidgetItem* hit = results->topLevelItem(0)->child(0);
+    ASSERT_NE(hit, nullptr);
+
+    const QString shown = hit->text(2);
+    const QFontMetrics metrics(results->font());
+    EXPECT_LE(metrics.horizontalAdvance(shown), results->columnWidth(2)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();  // the line goes on to the left
+    const int at = shown.indexOf("Quillfeather");
+    ASSERT_GE(at, 0) << shown.toStdString();
+    EXPECT_EQ(hit->data(2, Qt::UserRole + 2).toList(), (QVariantList{at, 12}));
+
+    // A narrower column shows less, the hit still in it.
+    results->setColumnWidth(0, results->columnWidth(0) + 200);
+    results->header()->setStretchLastSection(false);
+    results->setColumnWidth(2, 260);
+    const QString narrow = hit->text(2);
+    EXPECT_LE(metrics.horizontalAdvance(narrow), 260) << narrow.toStdString();
+    EXPECT_TRUE(narrow.contains("Quillfeather")) << narrow.toStdString();
 }
 
 // A profile folder reached by a long path (a deep home folder): the file on

@@ -15,7 +15,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -252,21 +254,58 @@ TEST_F(Keyboard, ShortcutsPrintOpenThePrintOptionsAndTheMenus)
     BackToTheWindow();
 
     // F10 opens the first menu; the arrow keys go along the bar, over its
-    // blank spacers, to the help menu and to the commands of the bar itself.
-    Key(Qt::Key_F10);
-    ASSERT_NE(OpenMenu(), nullptr);
-    EXPECT_EQ(OpenMenu()->objectName(), "FileMenu");
+    // blank spacers, to the help menu and to the commands of the bar itself,
+    // and around its ends, both ways. Each key goes where a user's key goes:
+    // to the open menu, else to the widget with the focus.
     QMenuBar* bar = form().menuBar();
-    std::vector<std::string> along;
-    for (int step = 0; step < 6; ++step) {
-        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Right);
-        along.push_back(bar->activeAction() ? bar->activeAction()->text().toStdString() : "(none)");
+    auto press = [](Qt::Key key) {
+        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                            : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+    auto along = [&](Qt::Key key, int steps) {
+        Names went;
+        for (int step = 0; step < steps; ++step) {
+            press(key);
+            went.push_back(bar->activeAction() ? bar->activeAction()->text().toStdString() : "(none)");
+        }
+        return went;
+    };
+    const Names items{"&ScratchX", "&Options", "?", "PRINT Current View  Only", "Pre&view", "Save as P&DF...",
+                      "&Archive"};
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+        Key(Qt::Key_F10);
+        ASSERT_NE(OpenMenu(), nullptr);
+        EXPECT_EQ(OpenMenu()->objectName(), "FileMenu");
+        Names expected = items;
+        if (key == Qt::Key_Left) {
+            expected.assign(items.rbegin() + 1, items.rend());
+            expected.push_back("&Archive");
+        }
+        EXPECT_EQ(along(key, 7), expected);
+        press(Qt::Key_Escape);
+        if (OpenMenu())
+            press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &list(); }, 2000));
     }
-    EXPECT_EQ(along, (Names{"&ScratchX", "&Options", "?", "PRINT Current View  Only", "Pre&view", "Save as P&DF..."}));
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : bar, Qt::Key_Escape);
-    if (OpenMenu())
-        OpenMenu()->hide();
+    // Down on an item with a menu opens it ("?"); Enter on a command of the
+    // bar runs it (Options).
+    Key(Qt::Key_F10);
+    along(Qt::Key_Right, 3);
+    press(Qt::Key_Down);
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(OpenMenu()->objectName(), "N1");
+    press(Qt::Key_Escape);
+    press(Qt::Key_Escape);
     BackToTheWindow();
+    InDialog<TOptionsForm>(
+        [&] {
+            Key(Qt::Key_F10);
+            along(Qt::Key_Right, 2);
+            press(Qt::Key_Return);
+        },
+        [](TOptionsForm&) {});
     Key(Qt::Key_F, Qt::ControlModifier);
     Key(Qt::Key_A, Qt::AltModifier);
     ASSERT_NE(OpenMenu(), nullptr);
@@ -294,6 +333,39 @@ TEST_F(Keyboard, F1ShowsTheHelpPageOfTheKindOnViewOrOpensTheHelpMenu)
     ASSERT_NE(OpenMenu(), nullptr);
     EXPECT_EQ(OpenMenu()->objectName(), "N1");
     OpenMenu()->hide();
+}
+
+// From a help page back to the report it took the place of, where it was
+// scrolled to: Alt+Left anywhere in the window, Backspace in the viewer.
+TEST_F(Keyboard, AltLeftAndBackspaceInTheViewerGoBackFromAHelpPageToTheReport)
+{
+    Start();
+    const int row = RowOfKind('E');
+    ClickRow(row);
+    const std::string report = profile.Base(list().itemText(row));
+    auto* viewer = form().findChild<QPlainTextEdit*>("MainMemo");
+    viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum() / 2);
+    const int scrolled = viewer->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    Key(Qt::Key_F1);
+    ASSERT_EQ(state().CurrentViewFile, profile.Base("Help/E-Report.HLP"));
+    Trigger("AReport");  // another page of the menu: back still goes to the report
+    ASSERT_EQ(state().CurrentViewFile, profile.Base("Help/A-Report.HLP"));
+    Key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(state().CurrentViewFile, report);
+    EXPECT_EQ(Viewer(), FileView(row));
+    EXPECT_EQ(viewer->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(list().selectedRow(), row);
+    // Once back, there is nothing more to go back to.
+    Key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(state().CurrentViewFile, report);
+
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(Focus(viewer));
+    QTest::keyClick(viewer, Qt::Key_Backspace);
+    EXPECT_EQ(state().CurrentViewFile, report);
+    EXPECT_EQ(Viewer(), FileView(row));
 }
 
 TEST_F(Keyboard, CtrlQClosesTheWindowThroughTheShutDown)

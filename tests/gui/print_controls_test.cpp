@@ -3,9 +3,12 @@
 // and "PRINT Current View  Only" when they cannot go ahead.
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/up_down.hpp"
+#include "printing/forms/print_mode_sketch.hpp"
 #include "printing/forms/printer_x_form.hpp"
+#include "printing/print_modes.hpp"
+#include "printing/print_job.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -231,6 +236,82 @@ TEST_F(PrintControlsSilentScheduler, SaveAsPdfAsksTheSchedulerNothing)
         EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
         EXPECT_EQ(silent.Connections(), 0);
         EXPECT_FALSE(printers->IsRead());
+    }
+}
+
+// Before a PRINT: the sheets it would send, in the status bar as the checks
+// or the mode change, and in PRINT's tooltip, counted as the job counts them.
+TEST_F(PrintControls, TheSheetsAPrintWouldSendShowAsTheChecksAndTheModeChange)
+{
+    Start('2');
+    auto noteAfterPause = [this](const char* start) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StatusNoteText(&form()).startsWith(start); }))
+            << StatusNoteText(&form()).toStdString();
+        return StatusNoteText(&form()).toStdString();
+    };
+    // Shown and laid out, the window has made no change a note should tell.
+    QTest::qWait(3 * 250);
+    EXPECT_EQ(StatusNoteText(&form()).toStdString(), "");
+    QTest::mouseClick(form().findChild<QPushButton*>("clearALL"), Qt::LeftButton);
+    EXPECT_EQ(noteAfterPause("PRINT: no"), "PRINT: no report is checked.");
+    EXPECT_EQ(printButton().toolTip().toStdString(), "Prints the checked reports (Ctrl+P)");
+
+    const std::vector<ReportRow> checked = {{list().itemText(Report(0)), true}, {list().itemText(Report(3)), true}};
+    for (int k : {0, 3}) {
+        list().selectFromCode(Report(k));
+        QTest::keyClick(&list(), Qt::Key_Space);
+    }
+    const std::uint64_t portrait = CountCheckedSheets(state().BaseFolder, checked, 2, {});
+    ASSERT_GT(portrait, 0u);
+    const std::string sheets = std::to_string(portrait) + (portrait == 1 ? " sheet" : " sheets");
+    EXPECT_EQ(noteAfterPause("PRINT would"), "PRINT would send " + sheets + " to FurlA.");
+    EXPECT_EQ(printButton().toolTip().toStdString(),
+              "Prints the checked reports (Ctrl+P): " + sheets + " in WIN Portrait 7pt to FurlA");
+
+    ShowStatusNote(&form(), QString());
+    fontSelect().stepDown();  // mode 3, two panels a sheet
+    const std::uint64_t landscape = CountCheckedSheets(state().BaseFolder, checked, 3, {});
+    EXPECT_LE(landscape, portrait);
+    noteAfterPause("PRINT would");
+    EXPECT_TRUE(printButton().toolTip().endsWith(QString(": %1 %2 in WIN Landscape 7pt to FurlA")
+                                                     .arg(landscape)
+                                                     .arg(landscape == 1 ? "sheet" : "sheets")))
+        << printButton().toolTip().toStdString();
+    EXPECT_FALSE(WorkFileLeft());
+}
+
+// The drawing beside the mode's label: the sheet in the mode's orientation
+// with its panels, drawn in the blanks the label's text begins with.
+TEST_F(PrintControls, TheModeDrawingShowsTheSheetAndItsPanelsBesideTheLabel)
+{
+    Start('0');
+    auto* sketch = form().findChild<PrintModeSketch*>("PrintModeSketch");
+    ASSERT_NE(sketch, nullptr);
+    ASSERT_TRUE(sketch->isVisible());
+    for (int mode = 0; mode < kPrintModeCount; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        if (mode > 0)
+            fontSelect().stepDown();
+        ASSERT_EQ(state().Print.mode, mode);
+        const bool landscape = mode == 3 || mode == 7;
+        EXPECT_EQ(sketch->Landscape(), landscape);
+        EXPECT_EQ(sketch->PanelsASheet(), landscape ? 2 : 1);
+        EXPECT_EQ(sketch->accessibleDescription(), sketch->Description());
+        const QRectF sheet = sketch->SheetRect();
+        EXPECT_EQ(sheet.width() > sheet.height(), landscape);
+
+        // Drawn: its outline in the text colour, inside the label's blanks.
+        const QImage drawn = sketch->grab().toImage();
+        const QColor text = sketch->palette().color(QPalette::Text);
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += drawn.pixelColor(x, y) == text;
+        EXPECT_GT(inked, 20);
+        const QString label = spinFont().text();
+        const qsizetype blanks = label.indexOf(label.trimmed());
+        const double textStart = QFontMetricsF(spinFont().font()).horizontalAdvance(label.left(blanks));
+        EXPECT_LT(sketch->geometry().right(), textStart);
     }
 }
 

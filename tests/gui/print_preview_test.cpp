@@ -3,7 +3,7 @@
 #include "platform/core/clock.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "printing/page_reader.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"

@@ -10,6 +10,10 @@
 #include "support/program_fixture.hpp"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +22,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -37,6 +42,31 @@ void ExpectInside(const QWidget& window, const char* what)
                                           << frame.height();
     else
         EXPECT_TRUE(area.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+}
+
+// The main window fits the available area whole, at any scale: its client
+// area scrolls inside it when the screen is smaller than its design.
+void ExpectWhole(const QWidget& window, const char* what)
+{
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    SCOPED_TRACE(std::string(what) + " on " + std::to_string(area.width()) + "x" + std::to_string(area.height()));
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+}
+
+// Whether the widget is in sight in its window: inside the window and not
+// scrolled out of its client area.
+bool InSight(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect place(widget->mapTo(window, QPoint()), widget->size());
+    if (!window->rect().contains(place))
+        return false;
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (up->objectName() == "qt_scrollarea_viewport")
+            return QRect(up->mapTo(window, QPoint()), up->size()).contains(place);
+    return true;
 }
 
 class InsideTheScreen : public ShownProgram {
@@ -69,7 +99,7 @@ TEST_F(InsideTheScreen, TheScreenIsTheOneAskedFor)
 
 TEST_F(InsideTheScreen, EveryWindowAndDialogOpensInside)
 {
-    ExpectInside(form(), "the main window");
+    ExpectWhole(form(), "the main window");
     Opened<TOptionsForm>("the options", [this] { Trigger("OptionsMenu"); });
     Opened<TSimoOpts>("the schedule options", [this] { form().findChild<QPushButton*>("options")->click(); });
     list().selectFromCode(Report(0));
@@ -99,8 +129,10 @@ TEST_F(InsideTheScreen, TheHitsOfEveryReportTakeTheViewersRoomNotTheScreens)
     auto* hits = form().findChild<QTreeWidget*>("FindResults");
     ASSERT_TRUE(QTest::qWaitFor([hits] { return hits->isVisible() && hits->topLevelItemCount() > 0; }, 5000));
 
-    ExpectInside(form(), "the main window with the hits");
-    const QRect client = form().centralWidget()->rect();
+    ExpectWhole(form(), "the main window with the hits");
+    EXPECT_TRUE(InSight(text));
+    EXPECT_TRUE(InSight(form().findChild<QWidget*>("FindClose")));
+    const QRect client = form().findChild<QWidget*>("client")->rect();
     EXPECT_TRUE(client.contains(hits->geometry()));
     // Below the viewer, which gives up that room and keeps its width.
     EXPECT_EQ(viewer->geometry().bottom() + 1, hits->geometry().top());
@@ -109,8 +141,79 @@ TEST_F(InsideTheScreen, TheHitsOfEveryReportTakeTheViewersRoomNotTheScreens)
 
     QTest::keyClick(text, Qt::Key_Escape);
     EXPECT_EQ(viewer->geometry(), viewerAlone);
-    ExpectInside(form(), "the main window again");
+    ExpectWhole(form(), "the main window again");
 }
+
+// A larger system font, at the start and while the program runs: the texts
+// of the window's strip stay whole in their places (drawn smaller where
+// needed), and every item of the menu bar stays on the bar.
+class LargerFont : public ShownProgram, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        font_ = QApplication::font();
+        large_ = font_;
+        large_.setPointSizeF(std::max(13.0, font_.pointSizeF() * 1.5));
+        if (!GetParam())
+            QApplication::setFont(large_);
+        StartShown();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
+        if (GetParam())
+            QApplication::setFont(large_);
+        QTest::qWait(20);
+        form().repaint();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        QApplication::setFont(font_);
+    }
+    QFont font_, large_;
+};
+
+TEST_P(LargerFont, NoTextOfTheStripIsCutAndNoMenuItemFolds)
+{
+    int checked = 0;
+    for (QWidget* control : form().findChild<QWidget*>("client")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QString text;
+        QRect room;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            text = label->text();
+            room = label->contentsRect();
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            text = button->text().remove('&');
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            room = button->rect().adjusted(margin, 0, -margin, 0);
+        }
+        if (text.trimmed().isEmpty() || control->font().pixelSize() > 0)
+            continue;
+        ++checked;
+        const QFontMetricsF metrics(control->font());
+        EXPECT_LE(metrics.horizontalAdvance(text), room.width()) << control->objectName().toStdString();
+        EXPECT_LE(metrics.height(), room.height() + 1) << control->objectName().toStdString();
+    }
+    EXPECT_GE(checked, 7);
+    EXPECT_EQ(form().findChild<QLabel*>("SpinFont")->font().bold(), true);
+
+    QMenuBar* bar = form().menuBar();
+    for (QAction* item : bar->actions())
+        if (item->isVisible() && !item->text().isEmpty()) {
+            const QRect place = bar->actionGeometry(item);
+            EXPECT_TRUE(bar->rect().contains(place)) << item->text().toStdString();
+        }
+    auto* overflow = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+    EXPECT_TRUE(!overflow || overflow->isHidden());
+
+    // The theme's size again: the texts follow it as before.
+    QApplication::setFont(font_);
+    form().repaint();
+    EXPECT_EQ(form().findChild<QLabel*>("SpinFont")->font().pointSizeF(), font_.pointSizeF());
+}
+
+INSTANTIATE_TEST_SUITE_P(When, LargerFont, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WhileRunning" : "AtTheStart");
+                         });
 
 }  // namespace
 }  // namespace fv

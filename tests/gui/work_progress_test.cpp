@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -131,8 +132,12 @@ TEST_F(LongCommands, CancelledPdfLeavesTheOldFileAndTheTreeAsTheyWere)
 TEST_F(LongCommands, EscapeInTheWindowCancelsTheJob)
 {
     bool pressed = false;
+    std::string barName;
     ProgressWatch watch;
     watch.eachTurn = [&] {
+        if (QWidget* window = ProgressWatch::Window())
+            if (auto* bar = window->findChild<QWidget*>("ProgressBar"))
+                barName = QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Name).toStdString();
         if (pressed || !ProgressWatch::Window() || watch.Texts().empty() || !HalfTheSheets(watch.Texts().back()))
             return;
         pressed = true;
@@ -140,6 +145,7 @@ TEST_F(LongCommands, EscapeInTheWindowCancelsTheJob)
     };
     SaveAsPdf(2);
     EXPECT_TRUE(pressed);
+    EXPECT_EQ(barName, "Progress");  // named for screen readers
     EXPECT_FALSE(FileExists(Pdf())) << "the job went on after Escape";
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_TRUE(PrintButton().isEnabled());

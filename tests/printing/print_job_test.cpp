@@ -229,6 +229,35 @@ TEST_F(Jobs, LegalAndDuplexReachOnlyThePclOutput)
     EXPECT_EQ(driverLegal.page.calls, driverPlain.page.calls);
 }
 
+// The count PRINT's tooltip and note give before a job: the sheets the job
+// then puts out, in every mode and on both papers, for reports of several
+// panels and a report that does not begin a page of its own (its lines join
+// the last page of the report before it in the print file).
+TEST_F(Jobs, TheSheetsCountedBeforeAreTheSheetsTheJobPutsOut)
+{
+    std::vector<std::string> long_ = {"\x0C" "A long report"};
+    for (int i = 0; i < 300; ++i)
+        long_.push_back(i % 10 == 9 ? std::string() : "row " + std::to_string(i) + " of the long report");
+    folder.Write("AXLONG1", Lines(long_));
+    const std::vector<ReportRow> items = {{"AXBEL01", true}, {"AXLONG1", true}, {"BXSAR01", true}, {"EXAQU01", false}};
+    for (int mode = 0; mode < kPrintModeCount; ++mode)
+        for (bool legal : {false, true}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + (legal ? " legal" : ""));
+            const std::uint64_t counted = CountCheckedSheets(folder.path(), items, mode, {legal, false});
+            ExpectNoWorkFiles();
+            const Sent sent = Run({"job", items, "", mode, legal, false, ""});
+            const std::uint64_t put = PrintModeAt(mode).family == PrintFamily::Pcl
+                                          ? std::count(sent.pcl.begin(), sent.pcl.end(), '\x0C')
+                                          : sent.page.Sheets().size();
+            EXPECT_EQ(counted, put);
+            EXPECT_GE(counted, 3u);
+        }
+    EXPECT_EQ(CountCheckedSheets(folder.path(), {{"AXBEL01", false}}, 0, {}), 0u);
+    // A report gone from under the list is told as PRINT tells it.
+    std::filesystem::remove(folder.path() + "BXSAR01");
+    EXPECT_THROW(CountCheckedSheets(folder.path(), items, 2, {}), FileError);
+}
+
 // ---- Jobs stopped half way.
 
 // A report file that has gone from under the window (deleted or moved) stops

@@ -1,6 +1,7 @@
 #pragma once
 // A dark colour scheme of the Fusion style, as desktop themes give one: light
-// text on dark greys. The colour tests and the dark-theme picture use it.
+// text on dark greys. The colour tests and the dark-theme picture use it;
+// the colour tests also use the high-contrast scheme below.
 #include <QColor>
 #include <QPalette>
 
@@ -34,6 +35,25 @@ inline QPalette DarkFusionPalette()
     p.setColor(QPalette::HighlightedText, Qt::white);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+}  // namespace fv
+
+namespace fv {
+
+// A high-contrast colour scheme as desktops give one: white text on black,
+// the selection in yellow with black text.
+inline QPalette HighContrastPalette()
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    QPalette p(white, black, white, black, QColor(128, 128, 128), white, white, black, black);
+    p.setColor(QPalette::Highlight, QColor(255, 255, 0));
+    p.setColor(QPalette::HighlightedText, black);
+    p.setColor(QPalette::ToolTipBase, black);
+    p.setColor(QPalette::ToolTipText, white);
+    p.setColor(QPalette::Link, QColor(0, 255, 255));
     return p;
 }
 

@@ -232,10 +232,28 @@ constexpr std::uint64_t kHeldReportBytes = 4u << 20;
 
 }  // namespace
 
+LineExcerpt ExcerptAround(std::size_t textLength, std::size_t hitColumn, std::size_t hitLength, std::size_t width)
+{
+    if (textLength <= width)
+        return {0, textLength, false, false};
+    if (width < 3)
+        return {std::min(hitColumn, textLength - width), width, false, false};
+    // A third of the room left by the hit goes before it.
+    const std::size_t room = width - 2;
+    const std::size_t before = room > hitLength ? (room - hitLength) / 3 : 0;
+    const std::size_t from = hitColumn > before ? hitColumn - before : 0;
+    if (from == 0)
+        return {0, width - 1, false, true};
+    if (from + width - 1 >= textLength)
+        return {textLength - (width - 1), width - 1, true, false};
+    return {from, room, true, true};
+}
+
 DayHits FindInReports(const std::string& baseFolder, const std::vector<std::string>& names, std::string_view needle,
                       std::size_t listedLines)
 {
     DayHits day;
+    day.needle = std::string(needle);
     TextFinder finder(needle);
     if (finder.empty())
         return day;

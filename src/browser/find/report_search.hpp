@@ -78,6 +78,7 @@ struct ReportHits {
 };
 
 struct DayHits {
+    std::string needle;  // the text looked for
     // The reports with hits, in list order; past the listed lines a report
     // keeps its count and no lines.
     std::vector<ReportHits> reports;
@@ -89,6 +90,19 @@ struct DayHits {
 // The longest part of a line a found line keeps, and the most lines listed.
 inline constexpr std::size_t kFoundLineLength = 160;
 inline constexpr std::size_t kListedLines = 2000;
+
+// The piece of a found line's text that a column `width` characters wide
+// shows: the whole text when it fits; otherwise a piece that holds the hit at
+// `hitColumn` (of `hitLength` characters) with some context before it, and
+// one character at each end where the text is cut, for the mark that says so.
+struct LineExcerpt {
+    std::size_t from = 0;    // the first character shown
+    std::size_t length = 0;  // the characters shown
+    bool cutBefore = false;
+    bool cutAfter = false;
+    bool operator==(const LineExcerpt&) const = default;
+};
+LineExcerpt ExcerptAround(std::size_t textLength, std::size_t hitColumn, std::size_t hitLength, std::size_t width);
 
 // Looks for `needle` in the report files `names` (list items; empty spacer
 // items and names whose file is missing are passed over) under `baseFolder`,

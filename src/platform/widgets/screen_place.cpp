@@ -4,10 +4,15 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMargins>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -125,6 +130,100 @@ void KeepDialogsOnScreen()
         return;
     placer = new DialogPlacer(qApp);
     qApp->installEventFilter(placer);
+}
+
+namespace {
+
+QWidget* ClientOf(const QMainWindow* window)
+{
+    QWidget* central = window->centralWidget();
+    auto* scroll = qobject_cast<QScrollArea*>(central);
+    return scroll && scroll->widget() ? scroll->widget() : central;
+}
+
+void FitWindowToClient(QMainWindow* main, QWidget* client);
+
+// Fits the window again once it is shown, when the window system has framed
+// it and its frame is known rather than estimated.
+class RefitWhenShown : public QObject {
+public:
+    explicit RefitWhenShown(QMainWindow* window) : QObject(window), window_(window)
+    {
+        setObjectName("RefitWhenShown");
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] {
+                if (QWidget* client = ClientOf(window_))
+                    FitWindowToClient(window_, client);
+            });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMainWindow* window_;
+};
+
+void FitWindowToClient(QMainWindow* main, QWidget* client)
+{
+    const QSize clientSize = client->size();
+    int chrome = 0;
+    if (QWidget* bar = main->menuWidget())
+        chrome += bar->sizeHint().height();
+    if (QStatusBar* bar = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        chrome += bar->sizeHint().height();
+    QSize size(clientSize.width(), clientSize.height() + chrome);
+    const QRect area = AvailableArea(main, nullptr);
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size().shrunkBy(Margins(main)));
+    if (size != main->size() || main->minimumSize() != main->maximumSize())
+        main->setFixedSize(size);
+    KeepOnScreen(main);
+}
+
+}  // namespace
+
+void FitClientArea(QWidget* window, const QSize& clientSize)
+{
+    auto* main = qobject_cast<QMainWindow*>(window);
+    QWidget* client = main ? ClientOf(main) : nullptr;
+    if (!client) {
+        window->setFixedSize(clientSize);
+        KeepOnScreen(window);
+        return;
+    }
+    client->setFixedSize(clientSize);
+    if (!main->findChild<RefitWhenShown*>("RefitWhenShown", Qt::FindDirectChildrenOnly))
+        new RefitWhenShown(main);
+    FitWindowToClient(main, client);
+}
+
+QSize ClientAreaSize(const QWidget* window)
+{
+    auto* main = qobject_cast<const QMainWindow*>(window);
+    const QWidget* client = main ? ClientOf(main) : nullptr;
+    return client ? client->size() : window->size();
+}
+
+QRect ClientAreaInSight(const QWidget* client)
+{
+    const QWidget* viewport = client->parentWidget();
+    if (!viewport || !qobject_cast<const QScrollArea*>(viewport->parentWidget()))
+        return client->rect();
+    return QRect(-client->pos(), viewport->size()).intersected(client->rect());
+}
+
+void ScrollIntoSight(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, 0);
+            return;
+        }
 }
 
 void KeepOnScreen(QWidget* window)

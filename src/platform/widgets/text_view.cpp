@@ -4,6 +4,8 @@
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/qt_text.hpp"
 
+#include <QApplication>
+
 namespace fv {
 
 namespace {
@@ -22,6 +24,15 @@ void SetColours(QPlainTextEdit* view, const QColor& text, const QColor& backgrou
     QPalette palette = view->palette();
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, text);
+    // The selection (a found hit is one) in the theme's selection colours,
+    // readable, and the same whether the view has the focus or the find bar
+    // has it.
+    const QPalette theme = view->parentWidget() ? view->parentWidget()->palette() : QApplication::palette(view);
+    const HitMarks marks = HitMarksOf(theme);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, marks.current);
+        palette.setColor(group, QPalette::HighlightedText, marks.currentText);
+    }
     view->setPalette(palette);
 }
 

@@ -11,9 +11,9 @@ namespace fv {
 
 namespace {
 
-// A spin box to screen readers: its value, its range, and the actions that
-// step it.
-class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// A spin box to screen readers: its value, its range, the actions that step
+// it, and its text (the value's text, read as the spin box's text).
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public QAccessibleTextInterface {
 public:
     explicit UpDownAccessible(UpDown* upDown) : QAccessibleWidget(upDown, QAccessible::SpinBox) {}
 
@@ -21,6 +21,8 @@ public:
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -31,18 +33,20 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QVariant currentValue() const override { return upDown()->position(); }
+    QVariant currentValue() const override { return upDown()->value(); }
     void setCurrentValue(const QVariant& value) override
     {
         // As the user would: step towards the value, each step a click.
-        const int target = std::clamp(value.toInt(), upDown()->minimum(), upDown()->maximum());
-        for (int guard = upDown()->maximum() - upDown()->minimum() + 1; guard > 0; --guard) {
-            if (upDown()->position() == target)
-                break;
-            if (upDown()->position() < target)
-                upDown()->stepUp();
+        const int low = std::min(upDown()->positionOfValue(upDown()->minimum()),
+                                 upDown()->positionOfValue(upDown()->maximum()));
+        const int high = std::max(upDown()->positionOfValue(upDown()->minimum()),
+                                  upDown()->positionOfValue(upDown()->maximum()));
+        const int target = std::clamp(value.toInt(), low, high);
+        for (int guard = high - low + 1; guard > 0 && upDown()->value() != target; --guard) {
+            if (upDown()->value() < target)
+                upDown()->stepValueUp();
             else
-                upDown()->stepDown();
+                upDown()->stepValueDown();
         }
     }
     QVariant maximumValue() const override { return upDown()->maximum(); }
@@ -56,11 +60,33 @@ public:
     void doAction(const QString& name) override
     {
         if (name == increaseAction())
-            upDown()->stepUp();
+            upDown()->stepValueUp();
         else if (name == decreaseAction())
-            upDown()->stepDown();
+            upDown()->stepValueDown();
         else
             QAccessibleWidget::doAction(name);
+    }
+
+    // The text, read only, without a caret or selection of its own.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        return upDown()->valueText().mid(start, end < 0 ? -1 : end - start);
+    }
+    int characterCount() const override { return static_cast<int>(upDown()->valueText().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        return QString();
     }
 
 private:
@@ -106,9 +132,10 @@ void UpDown::setRange(int minimum, int maximum)
 void UpDown::setPosition(int position)
 {
     const int before = position_;
+    const QString textBefore = valueText();
     position_ = std::clamp(position, minimum_, maximum_);
     if (position_ != before)
-        TellValue();
+        TellValue(textBefore);
 }
 
 QString UpDown::valueText() const
@@ -133,17 +160,20 @@ void UpDown::move(int delta, bool up)
         next = wrap_ ? minimum_ : maximum_;
     else if (next < minimum_)
         next = wrap_ ? maximum_ : minimum_;
+    const QString textBefore = valueText();
     position_ = next;
     emit clicked(up);
-    TellValue();
+    TellValue(textBefore);
 }
 
-void UpDown::TellValue()
+void UpDown::TellValue(const QString& textBefore)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleValueChangeEvent event(this, position_);
+    QAccessibleValueChangeEvent event(this, value());
     QAccessible::updateAccessibility(&event);
+    QAccessibleTextUpdateEvent text(this, 0, textBefore, valueText());
+    QAccessible::updateAccessibility(&text);
 }
 
 void UpDown::keyPressEvent(QKeyEvent* event)

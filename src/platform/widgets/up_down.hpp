@@ -3,8 +3,9 @@
 // range by an increment, wrapping around or stopping at the ends. Each click
 // emits clicked() after the position has moved, as the windows' handlers expect.
 // It is a Tab stop: with the focus on it the Up and Down keys act as the
-// arrows. Screen readers see a spin box with the position (or the text the
-// owner gives for it) as its value.
+// arrows. Screen readers see a spin box whose value is the position (or the
+// position counted from the range's other end), and whose text is the number
+// or the text the owner gives for the position.
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +32,15 @@ public:
     // itself unless given).
     void setValueText(std::function<QString(int position)> text) { valueText_ = std::move(text); }
     QString valueText() const;
+    // The value a screen reader sees: the position, or with counting down
+    // set, minimum + maximum - position (a value one higher is a click on
+    // the lower arrow).
+    void setValueCountsDown(bool down) { countsDown_ = down; }
+    int value() const { return countsDown_ ? minimum_ + maximum_ - position_ : position_; }
+    int positionOfValue(int value) const { return countsDown_ ? minimum_ + maximum_ - value : value; }
+    // The click that makes the value one higher or one lower.
+    void stepValueUp() { countsDown_ ? stepDown() : stepUp(); }
+    void stepValueDown() { countsDown_ ? stepUp() : stepDown(); }
 
     // What a click on the upper or lower arrow does (tests call these too).
     void stepUp();
@@ -49,11 +59,12 @@ protected:
 private:
     void move(int delta, bool up);
     void PlaceArrows();
-    void TellValue();
+    void TellValue(const QString& textBefore);
     QToolButton* up_;
     QToolButton* down_;
     int minimum_ = 0, maximum_ = 100, increment_ = 1, position_ = 0;
     bool wrap_ = false;
+    bool countsDown_ = false;
     std::function<QString(int)> valueText_;
 };
 

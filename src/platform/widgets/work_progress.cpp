@@ -74,6 +74,8 @@ public:
         bar_ = new QProgressBar(this);
         bar_->setObjectName("ProgressBar");
         bar_->setTextVisible(false);
+        bar_->setAccessibleName("Progress");
+        text_->setAccessibleDescription("What is under way");
         cancel_ = new QPushButton("Cancel", this);
         cancel_->setToolTip("Cancel (Esc)");
         cancel_->setObjectName("ProgressCancel");

@@ -5,7 +5,7 @@
 #include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/job_follower.hpp"
@@ -14,6 +14,7 @@
 #include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
+#include "printing/forms/print_mode_sketch.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "printing/print_job.hpp"
 #include "printing/print_modes.hpp"
@@ -22,6 +23,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -31,6 +33,10 @@
 namespace fv {
 
 namespace {
+
+// The pause after the last change of the checks before the sheets are
+// counted: a run of clicks counts once.
+constexpr int kSheetCountPauseMs = 250;
 
 // A job under way: the PRINT button disabled, undone when the job ends,
 // however it ends.
@@ -52,6 +58,8 @@ private:
 void ShowPrintStatus(QLabel* cell, const std::string& text)
 {
     cell->setText(QString::fromStdString(text));
+    // Read as its name and what it shows: "Print status -OK-".
+    cell->setAccessibleName(QString("Print status %1").arg(QString::fromStdString(text)).trimmed());
     cell->repaint();
 }
 
@@ -122,6 +130,66 @@ PrintController::PrintController(RunState& state, PrinterList& printers, TPrinte
     printLog_ = Command("PrintLogMenu", "Today's Print &Jobs...", DuringJobs::Wait, [this] { PrintLogClick(); });
     printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
                         QKeySequence(Qt::CTRL | Qt::Key_P));
+    countPause_ = new QTimer(this);
+    countPause_->setObjectName("SheetCountPause");
+    countPause_->setSingleShot(true);
+    countPause_->setInterval(kSheetCountPauseMs);
+    connect(countPause_, &QTimer::timeout, this, [this] { TellSheets(); });
+}
+
+void PrintController::ChecksChanged(bool byUser)
+{
+    // The list also tells changes of its rows' looks; only another set of
+    // checked reports counts again.
+    std::vector<std::string> checked = CheckedNames(rows_());
+    if (byUser && checked == checkedCounted_)
+        return;
+    checkedCounted_ = std::move(checked);
+    CountAgain(byUser);
+}
+
+void PrintController::CountAgain(bool tell)
+{
+    tellNote_ = tell;
+    countPause_->start();
+}
+
+void PrintController::TellSheets()
+{
+    if (!controls_.printButton->isEnabled()) {
+        // A job under way: counted again at its end, with its own note left
+        // in sight.
+        tellNote_ = false;
+        countPause_->start();
+        return;
+    }
+    QString tip = "Prints the checked reports (Ctrl+P)";
+    QString note;
+    const std::vector<ReportRow> rows = rows_();
+    if (!AnyChecked(rows)) {
+        note = "PRINT: no report is checked.";
+    } else {
+        try {
+            const std::uint64_t sheets =
+                CountCheckedSheets(state_.BaseFolder, rows, state_.Print.mode,
+                                   pclOptions_ ? pclOptions_->Paper() : PaperOptions{});
+            const QString printer = QString::fromStdString(printers_.CurrentDeviceName());
+            const QString count = QString::fromStdString(SheetsText(sheets, printers_.Settings().copies));
+            const std::string_view mode = PrintModeAt(state_.Print.mode).label;
+            // No printer at all: PRINT then tells that itself.
+            const QString to = printer.isEmpty() ? QString() : " to " + printer;
+            tip += QString(": %1 in %2%3")
+                       .arg(count, QString::fromLatin1(mode.data(), static_cast<qsizetype>(mode.size())).simplified(),
+                            to);
+            note = QString("PRINT would send %1%2.").arg(count, to);
+        } catch (const std::exception&) {
+            // A report gone, a file that cannot be read: PRINT itself tells it.
+        }
+    }
+    controls_.printButton->setToolTip(tip);
+    if (tellNote_ && !note.isEmpty())
+        ShowStatusNote(&window(), note);
+    tellNote_ = false;
 }
 
 PrintController::~PrintController() = default;
@@ -296,7 +364,7 @@ void PrintController::SendAndFollow(Cell cell, const PrintLogEntry& logged,
         if (number == jobsFollowed_)
             ShowJob(status, cell);
         else if (status.Ended())
-            ShowJob(status, Cell::Left);
+            ShowStatusNote(&window(), QString::fromStdString("PRINT: " + status.text + "."));
         // The log keeps each step of the job's way, not every sheet.
         if (status.step != entry.status.step || status.Ended()) {
             entry.status = status;
@@ -308,9 +376,11 @@ void PrintController::SendAndFollow(Cell cell, const PrintLogEntry& logged,
 void PrintController::ShowJob(const JobStatus& status, Cell cell)
 {
     // The one place where the window shows a print job's way to paper.
+    // The newest job's way stays in the status bar's job place until the
+    // next job replaces it; the note beside it is left to the commands.
     if (cell == Cell::Shows)
         ShowPrintStatus(controls_.statusCell, status.cell);
-    ShowStatusNote(&window(), QString::fromStdString("PRINT: " + status.text + "."));
+    ShowJobState(&window(), QString::fromStdString("PRINT: " + status.text + "."));
 }
 
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
@@ -378,6 +448,8 @@ void PrintController::ShowPrintMode()
     const std::string_view text = PrintModeAt(state_.Print.mode).label;
     controls_.modeLabel->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     controls_.modeUpDown->setPosition(UpDownPositionOf(state_.Print.mode));
+    if (controls_.modeSketch)
+        controls_.modeSketch->ShowMode(state_.Print.mode);
 }
 
 void PrintController::FontSelectClick()
@@ -388,6 +460,7 @@ void PrintController::FontSelectClick()
     // A new mode is stored with the paper of the PCL printer options.
     state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
     state_.settings.Print = state_.Print;
+    CountAgain(true);
 }
 
 void PrintController::SpinFontDblClick()
@@ -395,6 +468,7 @@ void PrintController::SpinFontDblClick()
     if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
             pclOptions_->exec();
+        CountAgain(true);  // legal paper holds more lines a panel
         return;
     }
 
@@ -408,6 +482,7 @@ void PrintController::SpinFontDblClick()
     if (index < 0)
         throw std::out_of_range("Printer selected is not valid");
     printers_.ChoosePrinter(index, std::move(chosen->settings));
+    CountAgain(true);
 }
 
 }  // namespace fv

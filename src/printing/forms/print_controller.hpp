@@ -19,6 +19,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace fv {
@@ -29,6 +30,7 @@ class JobFollower;
 class SheetOutput;
 struct JobStatus;
 class PrinterList;
+class PrintModeSketch;
 class TPrinterXForm;
 class UpDown;
 
@@ -41,6 +43,7 @@ public:
         QLabel* statusCell = nullptr;        // "----" while a PRINT runs, "-OK-" once it is done
         ClickLabel* modeLabel = nullptr;     // the mode's display text; a click opens the printer options
         UpDown* modeUpDown = nullptr;        // position = last mode - mode
+        PrintModeSketch* modeSketch = nullptr;  // the mode's sheet and panels, drawn
     };
 
     // Prints on the current printer of `printers` the rows that `rows`
@@ -66,6 +69,13 @@ public:
     // scheduler has not finished yet (they stay there, not cancelled); empty
     // when there is none.
     std::string StillWaitingNote() const;
+    // The checks of the list changed (by the user, or a new day listed):
+    // after a short pause the sheets a PRINT would send are counted and
+    // shown in PRINT's tooltip ("Prints the checked reports (Ctrl+P): 12
+    // sheets in WIN Portrait 7pt to Laser") and, for a change the user
+    // made, in the status bar's note ("PRINT would send 12 sheets to
+    // Laser."). A new mode or printer counts again the same way.
+    void ChecksChanged(bool byUser);
 
 private:
     // The events of the print controls and commands; the print jobs run as
@@ -84,6 +94,11 @@ private:
     // The day's print log; a job chosen there with "Send Again" is sent
     // again as one of the window's jobs.
     void PrintLogClick();
+    // Counts the sheets again after the pause; tell: with a note.
+    void CountAgain(bool tell);
+    // Counts the sheets of a PRINT now and tells them (see ChecksChanged);
+    // while a job runs, it waits for the job's end.
+    void TellSheets();
 
     // Each job tells progress how far it has come and stops when it says so
     // (WorkCancelled goes on): the work files are gone, no job of it is left
@@ -136,6 +151,9 @@ private:
     QAction* printLog_;
     std::vector<std::unique_ptr<JobFollower>> followed_;
     int jobsFollowed_ = 0;
+    QTimer* countPause_;
+    bool tellNote_ = false;
+    std::vector<std::string> checkedCounted_;  // the checked reports last counted
 };
 
 }  // namespace fv

@@ -57,6 +57,39 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"TheLastLineWithoutALineEnd", "x\n\nlast HERO", "hero", {{2, 5}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ExcerptCase {
+    const char* name;
+    std::size_t textLength, hitColumn, hitLength, width;
+    LineExcerpt shown;
+};
+void PrintTo(const ExcerptCase& c, std::ostream* os) { *os << c.name; }
+
+class Excerpt : public ::testing::TestWithParam<ExcerptCase> {};
+
+TEST_P(Excerpt, ShowsTheHitWithContextAndMarksTheCuts)
+{
+    const ExcerptCase& c = GetParam();
+    const LineExcerpt shown = ExcerptAround(c.textLength, c.hitColumn, c.hitLength, c.width);
+    EXPECT_EQ(shown, c.shown);
+    // Always within the width, the marks counted, and the hit inside when it fits.
+    EXPECT_LE(shown.length + shown.cutBefore + shown.cutAfter, c.width);
+    if (c.hitLength + 2 <= c.width) {
+        EXPECT_LE(shown.from, c.hitColumn);
+        EXPECT_GE(shown.from + shown.length, c.hitColumn + c.hitLength);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Excerpt,
+    ::testing::Values(ExcerptCase{"AWholeLineThatFits", 80, 70, 8, 80, {0, 80, false, false}},
+                      ExcerptCase{"AHitNearTheStartCutsTheEndOnly", 80, 5, 8, 60, {0, 59, false, true}},
+                      // 58 of room, 16 of it before the hit.
+                      ExcerptCase{"AHitInTheMiddleCutsBothEnds", 160, 70, 8, 60, {54, 58, true, true}},
+                      ExcerptCase{"AHitNearTheEndCutsTheStartOnly", 80, 70, 8, 60, {21, 59, true, false}},
+                      ExcerptCase{"AHitAsLongAsTheRoom", 120, 30, 58, 60, {30, 58, true, true}},
+                      ExcerptCase{"AColumnOfTwoCharacters", 80, 70, 8, 2, {70, 2, false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CaseFolding, OnlyLettersWithBothCasesInThePageFold)
 {
     std::map<int, int> pairs = {{0x80, 0x87}, {0x8E, 0x84}, {0x8F, 0x86}, {0x90, 0x82}, {0x92, 0x91},

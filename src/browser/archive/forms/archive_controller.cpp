@@ -3,7 +3,7 @@
 #include "browser/archive/archive.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/qt_text.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "state/run_state.hpp"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "browser/day/forms/arrival_bar.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
-#include "platform/widgets/status_note.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "product.hpp"
 #include "state/folder_tree.hpp"

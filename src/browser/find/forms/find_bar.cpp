@@ -1,10 +1,16 @@
 #include "browser/find/forms/find_bar.hpp"
 
 #include "platform/core/cp437.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "platform/widgets/status_bar.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +32,80 @@ constexpr int kViewPauseMs = 30;
 
 constexpr int kReportRole = Qt::UserRole;
 constexpr int kLineRole = Qt::UserRole + 1;
+// On a hit's Text cell: where its hits stand in the text shown, as pairs of
+// (first character, length).
+constexpr int kMarksRole = Qt::UserRole + 2;
+constexpr int kTextColumn = 2;
+constexpr QChar kCutMark(0x2026);  // the line goes on past this end
+
+// The Text cell of a hit: the piece of its line shown with every hit in it
+// marked, bold on the theme's mark for found text.
+class MarkedTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariantList marks = index.data(kMarksRole).toList();
+        if (marks.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* view = opt.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view).adjusted(2, 0, -2, 0);
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QColor plain = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const HitMarks colours = HitMarksOf(opt.palette);
+        QFont bold = opt.font;
+        bold.setBold(true);
+        const QFontMetrics metrics(opt.font);
+
+        painter->save();
+        painter->setClipRect(area);
+        int at = 0;
+        int x = area.left();
+        auto draw = [&](int length, bool marked) {
+            if (length <= 0)
+                return;
+            const QString piece = text.mid(at, length);
+            const int width = metrics.horizontalAdvance(piece);
+            const QRect box(x, area.top(), width, area.height());
+            if (marked)
+                painter->fillRect(box, colours.other);
+            painter->setFont(marked ? bold : opt.font);
+            painter->setPen(marked ? colours.otherText : plain);
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
+            x += width;
+            at += length;
+        };
+        for (int m = 0; m + 1 < marks.size(); m += 2) {
+            const int from = marks[m].toInt();
+            draw(from - at, false);
+            draw(marks[m + 1].toInt(), true);
+        }
+        draw(static_cast<int>(text.size()) - at, false);
+        painter->restore();
+    }
+};
 
 QString Plural(std::size_t n, const char* one, const char* many)
 {
     return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
+}
+
+// A note of the bar shows only while it has a text, so that a screen reader
+// meets no empty text.
+void ShowOrHide(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 QFont ReportFont()
@@ -69,17 +145,16 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindNext->setToolTip("Next hit (F3)");
     FindNext->setAccessibleName("Next hit");
 
-    FindCount = new QLabel(this);
-    FindCount->setObjectName("FindCount");
-    FindCount->setMinimumWidth(90);
     FindNote = new QLabel(this);
     FindNote->setObjectName("FindNote");
     FindNote->setMinimumWidth(160);
     QFont bold = FindNote->font();
     bold.setBold(true);
     FindNote->setFont(bold);
+    FindNote->hide();
     FindSummary = new QLabel(this);
     FindSummary->setObjectName("FindSummary");
+    FindSummary->hide();
     FindAll = new QPushButton("Find &in all reports", this);
     FindAll->setObjectName("FindAll");
     FindAll->setToolTip("Ctrl+Shift+F");
@@ -99,7 +174,6 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     row->addWidget(FindPrevious);
     row->addWidget(FindNext);
     row->addSpacing(6);
-    row->addWidget(FindCount);
     row->addWidget(FindNote);
     row->addStretch(1);
     row->addWidget(FindSummary);
@@ -120,6 +194,12 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     FindResults->setColumnWidth(1, 60);
     FindResults->setFont(ReportFont());
     FindResults->setUniformRowHeights(true);
+    FindResults->setItemDelegateForColumn(kTextColumn, new MarkedTextDelegate(FindResults));
+    // The Text column shows each line around its hit at whatever width it has.
+    connect(FindResults->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == kTextColumn)
+            ShowHitTexts();
+    });
     FindResults->hide();
 
     auto* column = new QVBoxLayout(this);
@@ -204,16 +284,16 @@ void FindBar::FocusText()
 void FindBar::ShowCount(int current, int count)
 {
     if (FindText->text().isEmpty())
-        FindCount->clear();
+        ShowFindCount(this, QString());
     else if (count == 0)
-        FindCount->setText("No hits");
+        ShowFindCount(this, "No hits");
     else
-        FindCount->setText(QString("%1 of %2").arg(current).arg(count));
+        ShowFindCount(this, QString("%1 of %2").arg(current).arg(count));
 }
 
 void FindBar::ShowNote(const QString& note)
 {
-    FindNote->setText(note);
+    ShowOrHide(FindNote, note);
 }
 
 void FindBar::ShowReportHits(DayHits hits)
@@ -233,10 +313,7 @@ void FindBar::ShowReportHits(DayHits hits)
         group->setFont(0, bold);
         for (std::size_t l = 0; l < report.lines.size(); ++l) {
             const FoundLine& found = report.lines[l];
-            QString text = Cp437ToQString(found.text);
-            if (found.textFrom > 0)
-                text.prepend(QChar(0x2026));  // the line goes on to the left
-            auto* item = new QTreeWidgetItem(group, {QString(), QString::number(found.lineNumber), text});
+            auto* item = new QTreeWidgetItem(group, {QString(), QString::number(found.lineNumber)});
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             item->setData(0, kReportRole, static_cast<int>(r));
             item->setData(0, kLineRole, static_cast<int>(l));
@@ -245,27 +322,67 @@ void FindBar::ShowReportHits(DayHits hits)
     }
     FindResults->addTopLevelItems(groups);
     FindResults->expandAll();
+    ShowHitTexts();
     FindResults->setUpdatesEnabled(true);
 
     if (FindText->text().isEmpty()) {
-        FindSummary->clear();
+        ShowOrHide(FindSummary, QString());
     } else if (reportHits_.hitCount == 0) {
-        FindSummary->setText("No hits in the listed reports");
+        ShowOrHide(FindSummary, "No hits in the listed reports");
     } else {
         QString summary =
             Plural(reportHits_.hitCount, "hit", "hits") + " in " + Plural(reportHits_.reports.size(), "report", "reports");
         if (reportHits_.cut)
             summary += QString(", the first %1 lines listed").arg(kListedLines);
-        FindSummary->setText(summary);
+        ShowOrHide(FindSummary, summary);
     }
     FindResults->show();
+}
+
+int FindBar::HitTextWidth() const
+{
+    const QFontMetrics metrics(FindResults->font());
+    const int margins = 2 * (FindResults->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FindResults) + 1) + 4;
+    return std::max(8, (FindResults->columnWidth(kTextColumn) - margins) / std::max(1, metrics.horizontalAdvance('M')));
+}
+
+void FindBar::ShowHitTexts()
+{
+    const std::size_t width = static_cast<std::size_t>(HitTextWidth());
+    TextFinder finder(reportHits_.needle);
+    for (int g = 0; g < FindResults->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = FindResults->topLevelItem(g);
+        for (int c = 0; c < group->childCount(); ++c) {
+            QTreeWidgetItem* item = group->child(c);
+            const int r = item->data(0, kReportRole).toInt();
+            const int l = item->data(0, kLineRole).toInt();
+            const FoundLine& found =
+                reportHits_.reports[static_cast<std::size_t>(r)].lines[static_cast<std::size_t>(l)];
+            const std::size_t column = found.column - found.textFrom;
+            const LineExcerpt shown = ExcerptAround(found.text.size(), column, finder.length(), width);
+            QString text = Cp437ToQString(found.text.substr(shown.from, shown.length));
+            const bool cutBefore = shown.cutBefore || (shown.from == 0 && found.textFrom > 0);
+            const int offset = cutBefore ? 1 : 0;
+            if (cutBefore)
+                text.prepend(kCutMark);
+            if (shown.cutAfter)
+                text.append(kCutMark);
+            QVariantList marks;
+            for (std::size_t hit : finder.HitsIn(std::string_view(found.text).substr(shown.from, shown.length))) {
+                marks << static_cast<int>(hit) + offset
+                      << static_cast<int>(std::min(finder.length(), shown.length - hit));
+            }
+            item->setText(kTextColumn, text);
+            item->setData(kTextColumn, kMarksRole, marks);
+        }
+    }
 }
 
 void FindBar::HideReportHits()
 {
     FindResults->hide();
     FindResults->clear();
-    FindSummary->clear();
+    ShowOrHide(FindSummary, QString());
     reportHits_ = DayHits{};
 }
 
@@ -292,6 +409,13 @@ void FindBar::RestartViewPause()
 void FindBar::CancelViewPause()
 {
     viewPause_->stop();
+}
+
+void FindBar::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        ShowFindCount(this, QString());  // the count is the open bar's
+    QWidget::hideEvent(event);
 }
 
 void FindBar::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 // The find bar below the viewer: the text to find, the steps to the next and
-// the previous hit, the count of hits in the report on view, and the hits of
+// the previous hit, the count of hits in the report on view (in the window's
+// status bar), and the hits of
 // every listed report grouped by report. The bar shows and asks; the main
 // window does the finding. It tells the main window when typing has paused,
 // so that typing never waits for a search. The list of hits is a widget of
@@ -39,7 +40,8 @@ public:
     bool Needle(std::string& bytes) const;
     void FocusText();
 
-    // "3 of 17"; "No hits" when there is a text and no hit; blank without a text.
+    // "3 of 17"; "No hits" when there is a text and no hit; blank without a
+    // text. The count shows in the window's status bar while the bar is open.
     void ShowCount(int current, int count);
     void ShowNote(const QString& note);
 
@@ -72,12 +74,17 @@ protected:
     // an icon theme and loads the image readers, which a start need not wait
     // for while the bar is hidden.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // The characters the Text column of the hits shows, and each hit's line
+    // shown around its hit at that width, its hits marked.
+    int HitTextWidth() const;
+    void ShowHitTexts();
+
     QLineEdit* FindText;
     QToolButton* FindPrevious;
     QToolButton* FindNext;
-    QLabel* FindCount;
     QLabel* FindNote;
     QLabel* FindSummary;
     QPushButton* FindAll;

@@ -4,6 +4,7 @@
 #include "browser/list/forms/report_list.hpp"
 #include "browser/find/report_search.hpp"
 #include "platform/core/cp437.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/screen_place.hpp"
 #include "platform/widgets/text_view.hpp"
@@ -25,8 +26,6 @@ namespace {
 // the steps cover every hit.
 constexpr int kMostHighlighted = 2000;
 
-const QColor kHitColour(255, 236, 110);
-const QColor kCurrentHitColour(255, 150, 40);
 
 // The viewer's text as code page 437 bytes, its lines separated by LF. Each
 // character of the viewer is one byte, so a byte's offset is the character's
@@ -100,6 +99,9 @@ bool FindController::eventFilter(QObject* watched, QEvent* event)
     // The client area also sends its events while the window is taken down.
     if (event->type() == QEvent::Resize && watched == client_ && barAlive_ && bar_.isHidden())
         bar_.PlaceReportHits(ReportHitsArea(client_->height()));
+    // A client area that scrolls sideways keeps the open bar in sight.
+    if (event->type() == QEvent::Move && watched == client_ && barAlive_ && !bar_.isHidden())
+        PlaceFindBar();
     return QObject::eventFilter(watched, event);
 }
 
@@ -113,17 +115,22 @@ void FindController::OpenFindBar()
 {
     if (!bar_.isHidden())
         return;
-    findClosedSize_ = window().size();
+    findClosedSize_ = ClientAreaSize(&window());
     findBarTop_ = bar_.parentWidget()->height();
     bar_.show();
     bar_.raise();
     FitFindBar();
 }
 
+void FindController::PlaceFindBar()
+{
+    const QRect seen = ClientAreaInSight(client_);
+    bar_.setGeometry(seen.x(), findBarTop_, seen.width(), bar_.BarHeight());
+}
+
 void FindController::FitFindBar()
 {
-    int height = bar_.BarHeight();
-    bar_.setGeometry(0, findBarTop_, bar_.parentWidget()->width(), height);
+    const int height = bar_.BarHeight();
     if (bar_.ReportHitsShown()) {
         const QRect hits = ReportHitsArea(findBarTop_);
         bar_.PlaceReportHits(hits);
@@ -131,8 +138,9 @@ void FindController::FitFindBar()
     } else {
         viewer_.setGeometry(viewerRoom_);
     }
-    window().setFixedSize(findClosedSize_.width(), findClosedSize_.height() + height);
-    KeepOnScreen(&window());
+    FitClientArea(&window(), QSize(findClosedSize_.width(), findClosedSize_.height() + height));
+    PlaceFindBar();
+    ScrollIntoSight(&bar_);
 }
 
 void FindController::FindClick()
@@ -161,7 +169,7 @@ void FindController::FindCloseClick()
     bar_.HideReportHits();
     bar_.hide();
     viewer_.setGeometry(viewerRoom_);
-    window().setFixedSize(findClosedSize_);
+    FitClientArea(&window(), findClosedSize_);
     viewHits_.clear();
     viewHit_ = -1;
     viewer_.setExtraSelections({});
@@ -254,6 +262,8 @@ void FindController::HighlightViewHits()
     int count = static_cast<int>(viewHits_.size());
     int first = std::max(0, std::min(viewHit_ - kMostHighlighted / 2, count - kMostHighlighted));
     int last = std::min(count, first + kMostHighlighted);
+    // The current hit is also the viewer's selection, drawn in the same colours.
+    const HitMarks marks = HitMarksOf(viewer_.palette());  // its own selection's colours
     QList<QTextEdit::ExtraSelection> selections;
     selections.reserve(last - first);
     for (int i = first; i < last; ++i) {
@@ -261,8 +271,8 @@ void FindController::HighlightViewHits()
         selection.cursor = QTextCursor(viewer_.document());
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)]);
         selection.cursor.setPosition(viewHits_[static_cast<std::size_t>(i)] + viewHitLength_, QTextCursor::KeepAnchor);
-        selection.format.setBackground(i == viewHit_ ? kCurrentHitColour : kHitColour);
-        selection.format.setForeground(Qt::black);  // readable on the marks in any theme
+        selection.format.setBackground(i == viewHit_ ? marks.current : marks.other);
+        selection.format.setForeground(i == viewHit_ ? marks.currentText : marks.otherText);
         selections.append(selection);
     }
     viewer_.setExtraSelections(selections);

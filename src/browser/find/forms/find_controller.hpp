@@ -54,6 +54,9 @@ private:
     // The next or previous hit in the report on view, or the first of the
     // text just typed.
     void StepViewHit(bool forward);
+    // The open bar at the foot of the client area, as wide as the part of
+    // the client area in sight.
+    void PlaceFindBar();
     void ShowViewHit(int index, bool wrapped);
     void HighlightViewHits();
     void ListReportHits();
@@ -66,7 +69,7 @@ private:
     QPointer<QWidget> client_;  // the bar's parent, the window's client area
     QPointer<FindBar> barAlive_;
 
-    QSize findClosedSize_;  // the window's size with the bar closed
+    QSize findClosedSize_;  // the client area's size with the bar closed
     QRect viewerRoom_;      // the viewer's own place
     int findBarTop_ = 0;
     std::vector<int> viewHits_;  // where each hit in the report on view starts

@@ -4,8 +4,10 @@
 // table puts in it, "Help for the Report on View" (F1: the page of the kind
 // on view, or the menu opened when no report is on view), "Make Desktop
 // Shortcut" (as a press on the empty box below the check buttons does) and
-// the About box. A help page becomes the file on view. All of it stays open
-// while a job runs.
+// the About box. A help page becomes the file on view; "Back to the Report"
+// (Alt+Left, or Backspace in the viewer, as help viewers go back) shows the
+// report that was on view before it again, where it was scrolled to. All of
+// it stays open while a job runs.
 #include "platform/widgets/window_controller.hpp"
 
 #include <functional>
@@ -13,6 +15,7 @@
 
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 
 namespace fv {
 
@@ -27,6 +30,7 @@ public:
     struct Controls {
         QMenuBar* menuBar = nullptr;     // where the window places the menu
         PressBox* shortcutBox = nullptr;  // a press makes the desktop shortcut again
+        QPlainTextEdit* viewer = nullptr;  // the view; Backspace in it goes back
     };
 
     // showInViewer shows a file under the base folder as the window's view.
@@ -41,6 +45,9 @@ private:
     // A help page of the "?" menu: the page of a report kind.
     void WTFClickKind(const ReportKind& kind);
     void HelpForViewClick();
+    void BackClick();
+    // Shows a help page, noting the report it takes the place of.
+    void ShowHelpPage(const std::string& page);
     void ListBox1MouseDown();
     void AboutMenuClick();
 
@@ -48,6 +55,9 @@ private:
     Controls controls_;
     std::function<void(const std::string& name)> showInViewer_;
     QMenu* menu_;
+    std::string helpOnView_;  // the path of the help page last shown
+    std::string backTo_;      // the report on view before it, and where it was scrolled
+    int backToLine_ = 0;
 };
 
 }  // namespace fv

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -151,6 +153,30 @@ private:
     mutable QHash<int, QAccessible::Id> rows_;
 };
 
+// A row's check box outlined so that it stands out from the list's
+// background in any theme (the styles draw it in a soft grey).
+class OutlinedCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (!(opt.features & QStyleOptionViewItem::HasCheckIndicator))
+            return;
+        const QWidget* view = opt.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+        painter->save();
+        painter->setPen(CheckBoxOutline(opt.palette));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 QAccessibleInterface* ReportListFactory(const QString& key, QObject* object)
 {
     if (key == QLatin1String("fv::ReportList"))
@@ -175,6 +201,7 @@ ReportList::ReportList(QWidget* parent) : QListWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setSpacing(0);
+    setItemDelegate(new OutlinedCheckDelegate(this));
 
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);

@@ -11,14 +11,18 @@
 #include "platform/core/files.hpp"
 #include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
+#include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
+#include "platform/widgets/fit_text.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/screen_place.hpp"
+#include "platform/widgets/status_bar.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "platform/widgets/work_progress.hpp"
 #include "printing/forms/print_controller.hpp"
+#include "printing/forms/print_mode_sketch.hpp"
 #include "printing/print_modes.hpp"
 #include "schedule/forms/schedule_controller.hpp"
 #include "state/folder_tree.hpp"
@@ -30,7 +34,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace fv {
@@ -69,9 +75,19 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildControls()
 {
-    auto* client = new QWidget(this);
+    // The client area of the window's design, in a scroll area that only
+    // scrolls when the screen has less room for the window than it needs.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ClientScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAccessibleName("Window contents");
+    auto* client = new QWidget;
     client->setObjectName("client");
-    setCentralWidget(client);
+    client->resize(kClientWidth, kClientHeight);
+    scroll->setWidget(client);
+    setCentralWidget(scroll);
 
     MainMemo = Place(new ReportView(client), "MainMemo", 270, 0, 666, 545);
     MainMemo->setFocusPolicy(Qt::StrongFocus);
@@ -120,19 +136,29 @@ void TMainForm::BuildControls()
     small.setBold(true);
     PrintStatus->setFont(small);
     PrintStatus->setAlignment(Qt::AlignCenter);
-    PrintStatus->setStyleSheet("color: grey; background: transparent;");
-    PrintStatus->setAccessibleDescription("Print status");
+    // Grey on the button, as grey as still reads in the theme.
+    FollowPalette(PrintStatus, [this] {
+        QPalette palette = PrintStatus->palette();
+        palette.setColor(QPalette::WindowText, MutedTextOn(palette.color(QPalette::Button)));
+        PrintStatus->setPalette(palette);
+    });
+    PrintStatus->setAccessibleName("Print status");
+    PrintStatus->setAccessibleDescription("\"----\" while a PRINT runs, \"-OK-\" once it is done.");
     PrintStatus->raise();
 
     SpinFont = Place(new ClickLabel(client), "SpinFont", 0, 429, 169, 18);
     SpinFont->setFont(BoldFont(SpinFont->font()));
     SpinFont->setToolTip("CLICK for  More Options");
     SpinFont->setAccessibleDescription("The print mode. A click, or Ctrl+Shift+P, opens more print options.");
+    ModeSketch = new PrintModeSketch(SpinFont);
     FontSelect = Place(new UpDown(client), "FontSelect", 164, 428, 16, 20);
     FontSelect->setRange(0, kPrintModeCount - 1);
     FontSelect->setWrap(true);
     FontSelect->setAccessibleName("Print mode");
     FontSelect->setAccessibleDescription("Up and Down choose the print mode.");
+    // The mode is the up-down's value to a screen reader (the position
+    // counts down from the last mode), and its name the text it reads.
+    FontSelect->setValueCountsDown(true);
     FontSelect->setValueText([](int position) {
         const std::string_view label = PrintModeAt(PrintModeAtUpDown(position)).label;
         return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size())).simplified();
@@ -140,6 +166,8 @@ void TMainForm::BuildControls()
 
     IDlabel = Place(new QLabel("0000", client), "IDlabel", 181, 429, 88, 16);
     IDlabel->setAlignment(Qt::AlignCenter);
+    IDlabel->setAccessibleName("User ID");
+    IDlabel->setAccessibleDescription("The user ID the day's text and the printed ID lines carry.");
 
     auto* bevel = Place(new QFrame(client), "PrintBevel", 0, 449, 272, 1);
     bevel->setFrameShape(QFrame::HLine);
@@ -149,7 +177,13 @@ void TMainForm::BuildControls()
     PrintSimo->setAccessibleDescription("Prints the simulcast schedule of the checked reports' tracks.");
     options->setAccessibleDescription("The lines per page and the 2-up choice of the schedule print.");
 
+    // A larger system font draws the texts of the strip smaller rather than cut.
+    for (QWidget* control : std::initializer_list<QWidget*>{RaceDate, checkALL, clearALL, PrintButton, SpinFont,
+                                                            IDlabel, PrintSimo, options})
+        KeepTextInside(control);
+
     FindPanel = new FindBar(client);
+    MakeStatusBar(this);
 
     // The Tab chain: down the left strip, then the viewer, then the find bar
     // (made last) while it is open.
@@ -168,13 +202,14 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
     archive_ = new ArchiveController(
         state_, rows, [this](const Catalogue& listing) { ShowDay(listing); }, *this, jobs);
     print_ = new PrintController(state_, printers_, dialogs.printerX,
-                                 PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect}, rows,
+                                 PrintController::Controls{PrintButton, PrintStatus, SpinFont, FontSelect, ModeSketch}, rows,
                                  *this, jobs);
+    connect(ReportListBox, &QListWidget::itemChanged, print_, [this] { print_->ChecksChanged(true); });
     schedule_ = new ScheduleController(state_, printers_, dialogs.simoOpts, *MainMemo,
                                        ScheduleController::Controls{PrintSimo, options}, rows, *this, jobs);
     editor_ = new EditorController(state_, dialogs.edit, *ReportListBox, *MainMemo, *this, jobs);
     options_ = new OptionsController(state_, dialogs.options, *ReportListBox, show, *this, jobs);
-    help_ = new HelpController(state_, HelpController::Controls{menuBar(), ListBox1}, show, *this, jobs);
+    help_ = new HelpController(state_, HelpController::Controls{menuBar(), ListBox1, MainMemo}, show, *this, jobs);
     find_ = new FindController(
         state_, *FindPanel, *MainMemo, *ReportListBox,
         [this](int row) {
@@ -183,7 +218,9 @@ void TMainForm::SetDialogs(const Dialogs& dialogs)
         },
         *this, jobs);
     BuildMenu();
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The client area of the window's design, the menu bar above it and the
+    // status bar below, as far as the screen has room.
+    FitClientArea(this, QSize(kClientWidth, kClientHeight));
     CentreOnScreen(this);
 }
 
@@ -227,10 +264,12 @@ void TMainForm::BuildMenu()
     bar->addActions(print_->ViewCommands());
     spacers(4);
 
+    KeepMenuBarItemsInSight(bar);
+
     addAction(print_->PrintKey());
     // F10 opens the menu bar, its first menu open; the arrow keys go on from there.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { bar->setActiveAction(fileMenu->menuAction()); });
+    connect(menuKey, &QShortcut::activated, this, [bar, fileMenu] { OpenMenuBarByKeyboard(bar, fileMenu->menuAction()); });
 }
 
 void TMainForm::SetShutDown(std::function<void()> shutDown)
@@ -244,6 +283,7 @@ void TMainForm::ShowStart(const Catalogue& listing)
 {
     setWindowTitle(QString::fromStdString(MainCaption(state_.ProgramPath)));
     IDlabel->setText(Cp437ToQString("  " + state_.UserID + "  "));
+    IDlabel->setAccessibleName("User ID " + Cp437ToQString(state_.UserID));
     PrintButton->setEnabled(true);
     print_->ShowPrintMode();
     ShowNewDay(listing);
@@ -276,6 +316,8 @@ void TMainForm::FillReportList(const Catalogue& catalogue)
 void TMainForm::ShowDay(const Catalogue& listing)
 {
     FillReportList(listing);
+    if (print_)
+        print_->ChecksChanged(false);
     if (ReportListBox->itemCount() > 0) {
         ShowInViewer(ReportListBox->itemText(0));
     } else {

@@ -23,6 +23,7 @@ namespace fv {
 struct RunState;
 class ArchiveController;
 class ClickLabel;
+class PrintModeSketch;
 class DayFileController;
 class EditorController;
 class FindBar;
@@ -129,6 +130,7 @@ private:
     PressBox* ListBox1;
     QPushButton* PrintButton;
     ClickLabel* SpinFont;
+    PrintModeSketch* ModeSketch;  // the mode's sheet, drawn in the label's leading blanks
     UpDown* FontSelect;
     QLabel* IDlabel;
     QLabel* PrintStatus;
