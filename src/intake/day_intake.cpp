@@ -8,6 +8,7 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
+#include <memory>
 #include <utility>
 
 namespace fv {
@@ -20,20 +21,30 @@ ListingLimit ListingLimitOf(const Settings& settings)
 }
 
 // Cuts the day's text into `day`: its names, its schedule, the split's notes;
-// day.Split once every report file is made.
-void SplitInto(const RunState& state, Day& day, Progress& progress)
+// day.Split once every report file is made. With `making` the files are
+// left to the split's helpers (day.Making) once the names are known.
+void SplitInto(const RunState& state, Day& day, Progress& progress, FilesMade made = FilesMade::Before)
 {
     day.Split = false;
+    day.Making.reset();
     day.TextCut.reset();
     day.LimitedBySplit.reset();
     // The listing after the split cuts every E report it shows: the split
     // writes those plain files cut already.
     const ListingLimit limit = ListingLimitOf(state.settings);
-    CatalogueChoice choice(limit.reportKinds, limit.trackLetters);
-    const PlainLimit plainLimit = [&](const std::string& name) {
-        const ReportKind* kind = choice.Keep(name);
-        return kind && kind->limited ? static_cast<int>(limit.eMax) : 0;
+    // The choice reads the settings it was made from: both live as long as
+    // the split's helpers, which may outlast this call.
+    auto kept = std::make_shared<const ListingLimit>(limit);
+    auto choice = std::make_shared<CatalogueChoice>(kept->reportKinds, kept->trackLetters);
+    const PlainLimit plainLimit = [kept, choice](const std::string& name) {
+        const ReportKind* kind = choice->Keep(name);
+        return kind && kind->limited ? static_cast<int>(kept->eMax) : 0;
     };
+    if (made == FilesMade::After) {
+        day.Making = StartSplitDayText(state.BaseFolder, day.ReportNames, day.ScheduleLines, plainLimit, progress);
+        day.LimitedBySplit = limit;
+        return;
+    }
     auto cut = std::make_shared<DayTextCut>();
     SplitDayText(state.BaseFolder, day.ReportNames, day.ScheduleLines, plainLimit, cut.get(), progress);
     day.TextCut = std::move(cut);
@@ -67,7 +78,7 @@ Catalogue ListOf(const RunState& state, Day& day, bool relimitPending, Progress&
 
 }  // namespace
 
-Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress)
+Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress, FilesMade made)
 {
     if (FileExists(state.Path(kRaceDataFile))) {
         // A cancelled decoding leaves the day's text as it was, and no race date.
@@ -81,16 +92,16 @@ Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress)
     }
     if (!FileExists(state.Path(kDayText)))
         return {};
-    SplitInto(state, day, progress);
+    SplitInto(state, day, progress, made);
     // A day just split has its E reports cut for the listing that follows.
     return ListOf(state, day, true, progress);
 }
 
-Catalogue TakeInDay(RunState& state, Progress& progress)
+Catalogue TakeInDay(RunState& state, Progress& progress, FilesMade made)
 {
     Day day;
     try {
-        Catalogue listing = TakeInDay(state, day, progress);
+        Catalogue listing = TakeInDay(state, day, progress, made);
         state.TakeDay(std::move(day));
         return listing;
     } catch (const WorkCancelled&) {
@@ -112,6 +123,64 @@ void SplitDay(RunState& state, Progress& progress)
         throw;
     }
     state.TakeDay(std::move(day));
+}
+
+namespace {
+
+// The day whose files were being made, once they all stand: split.
+void TakeSplitDone(Day& day)
+{
+    day.TextCut = std::make_shared<DayTextCut>(day.Making->Cut());
+    day.ReportNames = day.Making->ListedNames();
+    day.Making.reset();
+    day.Split = true;
+}
+
+}  // namespace
+
+void AwaitReportFiles(RunState& state, const std::vector<std::string>* names, Progress& progress)
+{
+    const std::shared_ptr<ReportFiles> making = state.day.Making;
+    if (!making)
+        return;
+    if (!making->Stand(names)) {
+        progress.Begin({"Splitting {done} of {total} reports", making->Markers()});
+        making->Wait(names, progress);
+        progress.Pause();
+    }
+    if (making->Done() && state.day.Making == making && making->Stand(nullptr))
+        TakeSplitDone(state.day);
+}
+
+bool ReportFilesStand(RunState& state, const std::vector<std::string>& names, Progress& progress)
+{
+    try {
+        AwaitReportFiles(state, &names, progress);
+        return true;
+    } catch (const WorkCancelled&) {
+        throw;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TakeSplitEnd(RunState& state)
+{
+    const std::shared_ptr<ReportFiles> making = state.day.Making;
+    if (!making || !making->Done())
+        return false;
+    try {
+        AwaitReportFiles(state, nullptr, NoProgress());
+    } catch (...) {
+        // A split that failed leaves a day of no report, not split: only its
+        // text, as it was.
+        Day failed;
+        failed.RaceDate = state.day.RaceDate;
+        failed.ScheduleLines = state.day.ScheduleLines;
+        state.TakeDay(std::move(failed));
+        throw;
+    }
+    return true;
 }
 
 void MergeDay(const RunState& state)
