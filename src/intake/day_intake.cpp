@@ -3,11 +3,13 @@
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_merge.hpp"
+#include "intake/report_names.hpp"
 #include "intake/report_split.hpp"
 #include "platform/core/files.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -18,6 +20,19 @@ namespace {
 ListingLimit ListingLimitOf(const Settings& settings)
 {
     return {settings.ReportKinds, settings.TrackLetters, settings.EMax};
+}
+
+// How the split cuts the plain files of the E reports the listing under
+// `limit` shows. The choice reads the settings it was made from: both live
+// as long as the split's helpers, which may outlast the caller.
+PlainLimit PlainLimitOf(const ListingLimit& limit)
+{
+    auto kept = std::make_shared<const ListingLimit>(limit);
+    auto choice = std::make_shared<CatalogueChoice>(kept->reportKinds, kept->trackLetters);
+    return [kept, choice](const std::string& name) {
+        const ReportKind* kind = choice->Keep(name);
+        return kind && kind->limited ? static_cast<int>(kept->eMax) : 0;
+    };
 }
 
 // Cuts the day's text into `day`: its names, its schedule, the split's notes;
@@ -32,14 +47,7 @@ void SplitInto(const RunState& state, Day& day, Progress& progress, FilesMade ma
     // The listing after the split cuts every E report it shows: the split
     // writes those plain files cut already.
     const ListingLimit limit = ListingLimitOf(state.settings);
-    // The choice reads the settings it was made from: both live as long as
-    // the split's helpers, which may outlast this call.
-    auto kept = std::make_shared<const ListingLimit>(limit);
-    auto choice = std::make_shared<CatalogueChoice>(kept->reportKinds, kept->trackLetters);
-    const PlainLimit plainLimit = [kept, choice](const std::string& name) {
-        const ReportKind* kind = choice->Keep(name);
-        return kind && kind->limited ? static_cast<int>(kept->eMax) : 0;
-    };
+    const PlainLimit plainLimit = PlainLimitOf(limit);
     if (made == FilesMade::After) {
         day.Making = StartSplitDayText(state.BaseFolder, day.ReportNames, day.ScheduleLines, plainLimit, progress);
         day.LimitedBySplit = limit;
@@ -90,11 +98,40 @@ Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress, FilesMa
             throw;
         }
     }
+    return TakeInDayText(state, day, progress, made);
+}
+
+Catalogue TakeInDayText(const RunState& state, Day& day, Progress& progress, FilesMade made)
+{
     if (!FileExists(state.Path(kDayText)))
         return {};
     SplitInto(state, day, progress, made);
     // A day just split has its E reports cut for the listing that follows.
     return ListOf(state, day, true, progress);
+}
+
+void MakeReportFilesFrom(const RunState& state, const std::string& text)
+{
+    // The report files as the day was kept, edits and all.
+    SplitKeptText(state.BaseFolder, text, PlainLimitOf(ListingLimitOf(state.settings)));
+    // The twins are never edited: they hold the reports as the day's text
+    // had them, and are made again from it, beside, then moved into place.
+    const std::string beside = TemporaryNameFor(state.Path("twins")) + "/";
+    struct Beside {
+        std::string folder;
+        ~Beside()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{beside};
+    MakeFolderIfMissing(beside);
+    SplitKeptText(beside, state.Path(kDayText), {});
+    for (const std::string& name : state.day.ReportNames) {
+        const std::string twin = CaselessPath(beside, TwinName(name));
+        if (FileExists(twin))
+            RenameFile(twin, state.Path(TwinName(name)));
+    }
 }
 
 Catalogue TakeInDay(RunState& state, Progress& progress, FilesMade made)

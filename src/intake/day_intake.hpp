@@ -29,6 +29,15 @@ enum class FilesMade { Before, After };
 // returns (day.Making): the names are listed, the files follow.
 Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress = NoProgress(),
                     FilesMade made = FilesMade::Before);
+// The same for a day's text already in place (a day file's, decoded when it
+// was read): split and listed, without a decoding; day.RaceDate is left as
+// it is.
+Catalogue TakeInDayText(const RunState& state, Day& day, Progress& progress = NoProgress(),
+                        FilesMade made = FilesMade::Before);
+// Makes the report files of the day on view again from its whole text kept
+// elsewhere (its archive), cut as the listing under the run state's settings
+// shows them; the day's text and the run state are left as they are.
+void MakeReportFilesFrom(const RunState& state, const std::string& text);
 // The same, the day taken into the run state: also when a step fails, with
 // what the steps reached; a cancel leaves the day on view as it was.
 Catalogue TakeInDay(RunState& state, Progress& progress = NoProgress(), FilesMade made = FilesMade::Before);

@@ -325,14 +325,15 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 
 std::shared_ptr<ReportFiles> StartSplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                                                std::vector<std::string>& scheduleLines, PlainLimit plainLimit,
-                                               Progress& progress)
+                                               Progress& progress, const std::string& text)
 {
     reportNames.clear();
-    LoadScheduleList(baseFolder, scheduleLines);
+    if (text.empty())
+        LoadScheduleList(baseFolder, scheduleLines);
 
     std::shared_ptr<ReportFiles> files(new ReportFiles);
     files->baseFolder_ = baseFolder;
-    files->dayText_ = CaselessPath(baseFolder, kDayText);
+    files->dayText_ = text.empty() ? CaselessPath(baseFolder, kDayText) : text;
     files->plainLimit_ = std::move(plainLimit);
     // The text as it is read: a text that changes meanwhile is not the one
     // the notes of the cut are of.
@@ -475,11 +476,14 @@ std::vector<std::string> ReportFiles::ListedNames() const
     return listedAfter_;
 }
 
-void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
-                  Progress& progress)
+namespace {
+
+void SplitText(const std::string& baseFolder, const std::string& text, std::vector<std::string>& reportNames,
+               std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+               Progress& progress)
 {
-    std::shared_ptr<ReportFiles> files = StartSplitDayText(baseFolder, reportNames, scheduleLines, plainLimit, progress);
+    std::shared_ptr<ReportFiles> files =
+        StartSplitDayText(baseFolder, reportNames, scheduleLines, plainLimit, progress, text);
     progress.Begin({"Splitting {done} of {total} reports", files->Markers(), false});
     try {
         files->Wait(nullptr, progress);
@@ -491,6 +495,21 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     reportNames = files->ListedNames();
     if (cut)
         *cut = files->Cut();
+}
+
+}  // namespace
+
+void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+                  Progress& progress)
+{
+    SplitText(baseFolder, {}, reportNames, scheduleLines, plainLimit, cut, progress);
+}
+
+void SplitKeptText(const std::string& baseFolder, const std::string& text, const PlainLimit& plainLimit)
+{
+    std::vector<std::string> names, schedule;
+    SplitText(baseFolder, text, names, schedule, plainLimit, nullptr, NoProgress());
 }
 
 }  // namespace fv

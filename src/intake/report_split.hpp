@@ -65,7 +65,8 @@ public:
 
 private:
     friend std::shared_ptr<ReportFiles> StartSplitDayText(const std::string&, std::vector<std::string>&,
-                                                          std::vector<std::string>&, PlainLimit, Progress&);
+                                                          std::vector<std::string>&, PlainLimit, Progress&,
+                                                          const std::string&);
     ReportFiles() = default;
     void Run(ReportCut plan);
     void NoteMade(const std::string& name);
@@ -90,10 +91,12 @@ private:
 // Loads the schedule list (LoadScheduleList), reads the names of the day's
 // marker lines (progress: "Counting the reports") and plans the cut, so that
 // reportNames holds the names the split lists; then starts making the report
-// files (as SplitDayText does) on helper threads, and returns at once.
+// files (as SplitDayText does) on helper threads, and returns at once. The
+// text cut is the base folder's day's text unless `text` names another (the
+// schedule list is then not loaded).
 std::shared_ptr<ReportFiles> StartSplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                                                std::vector<std::string>& scheduleLines, PlainLimit plainLimit,
-                                               Progress& progress = NoProgress());
+                                               Progress& progress = NoProgress(), const std::string& text = {});
 
 // Loads the schedule list (LoadScheduleList), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
@@ -116,5 +119,11 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
                   Progress& progress = NoProgress());
+
+// Makes the report files of a day's whole text kept elsewhere (the day's
+// archive) in the base folder, as SplitDayText makes those of the base
+// folder's own day's text, which is not read. A failure throws and leaves
+// none of them.
+void SplitKeptText(const std::string& baseFolder, const std::string& text, const PlainLimit& plainLimit);
 
 }  // namespace fv
