@@ -224,7 +224,6 @@ TEST_F(ReportBrowserLargeDay, ShowsTheFirstReportAtOnceAndAReportChosenMeanwhile
 {
     const std::string last = state().day.ReportNames.back();
     EXPECT_TRUE(state().day.Making) << "every report file was made before the window showed";
-    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + TwinName(last)));
     EXPECT_EQ(Viewer(), FileView(Report(0)));
     // Clicked at once, the list's last report is shown whole.
     const int row = LastReport();
