@@ -16,7 +16,7 @@
 
 namespace fv {
 
-Catalogue DirtyUp(RunState& state, Progress& progress)
+Catalogue DirtyUp(RunState& state, Progress& progress, FilesMade made)
 {
     // 1. Caption.
     state.ProgramPath = QCoreApplication::applicationFilePath().toStdString();
@@ -62,13 +62,15 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     WriteSupportTexts(state.BaseFolder);
 
     // 9, 10. The day: decoded, split and listed.
-    return TakeInDay(state, progress);
+    return TakeInDay(state, progress, made);
 }
 
 void MergeDayBack(RunState& state)
 {
-    // A split that failed part way holds only some of the reports: rebuilding
-    // the day's text from them would lose the rest, so the text stays as it is.
+    // The report files still being made are waited for first. A split that
+    // failed part way holds only some of the reports: rebuilding the day's
+    // text from them would lose the rest, so the text stays as it is.
+    AwaitReportFiles(state, nullptr, NoProgress());
     if (state.day.Split)
         MergeDay(state);
 }

@@ -2,6 +2,7 @@
 // Start-up and shut-down of a run: what the program entry does once the
 // windows exist, and when the main window closes.
 #include "intake/catalogue.hpp"
+#include "intake/day_intake.hpp"
 #include "platform/core/progress.hpp"
 
 class QWidget;
@@ -14,10 +15,12 @@ struct RunState;
 // options, support files, and the day taken in. Returns the day's report
 // list. A failing step throws, the steps after it are skipped, and the run
 // state holds what was reached; the main window then shows that. Taking the
-// day in tells progress (the splash shows it).
-Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress());
+// day in tells progress (the splash shows it). With FilesMade::After the
+// report files are still being made when it returns (the window's start:
+// it shows the list and the first report meanwhile).
+Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress(), FilesMade made = FilesMade::Before);
 // The report files go back into the day's text, when the day was split
-// completely; a failure throws.
+// completely (those still being made are waited for); a failure throws.
 void MergeDayBack(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written

@@ -34,7 +34,9 @@ void StartRun(RunState& state, ProgramWindows& windows, Progress& progress)
 {
     TMainForm& form = *windows.main;
     Catalogue listing;
-    Guarded(&form, [&] { listing = DirtyUp(state, progress); });
+    // The window shows once the names and the first report are known; the
+    // other report files are made meanwhile.
+    Guarded(&form, [&] { listing = DirtyUp(state, progress, FilesMade::After); });
     progress.Pause();
     form.ShowStart(listing);
     form.SetShutDown([&state, &form] { CleanUp(state, &form); });

@@ -37,7 +37,8 @@ ProgramWindows MakeWindows(RunState& state, PrinterList& printers);
 
 // Runs start-up (a failing step is shown through the event guard), shows
 // what it reached in the main window, and gives the main window the shut-down
-// to run when it closes. Taking the day in tells progress.
+// to run when it closes. Taking the day in tells progress. The report files
+// are still being made when it returns (those of the first report stand).
 void StartRun(RunState& state, ProgramWindows& windows, Progress& progress = NoProgress());
 
 }  // namespace fv

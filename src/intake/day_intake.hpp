@@ -12,6 +12,10 @@ namespace fv {
 struct Day;
 struct RunState;
 
+// When a day's report files are made: before the day is listed, or after, on
+// the split's helpers, while the day is shown and read (the window's start).
+enum class FilesMade { Before, After };
+
 // The day the base folder holds, made into `day` without a word to the run
 // state: the race-data file, when there is one, is decoded into the day's text
 // (its race date into day.RaceDate), then the day's text, when there is one,
@@ -21,10 +25,39 @@ struct RunState;
 // cancel is taken while the race-data file is decoded (the day's text then
 // stays as it was, and day.RaceDate empty), not once the new day's text is
 // being cut into reports.
-Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress = NoProgress());
+// With FilesMade::After the report files are still being made when it
+// returns (day.Making): the names are listed, the files follow.
+Catalogue TakeInDay(const RunState& state, Day& day, Progress& progress = NoProgress(),
+                    FilesMade made = FilesMade::Before);
+// The same for a day's text already in place (a day file's, decoded when it
+// was read): split and listed, without a decoding; day.RaceDate is left as
+// it is.
+Catalogue TakeInDayText(const RunState& state, Day& day, Progress& progress = NoProgress(),
+                        FilesMade made = FilesMade::Before);
+// Makes the report files of the day on view again from its whole text kept
+// elsewhere (its archive), cut as the listing under the run state's settings
+// shows them; the day's text and the run state are left as they are.
+void MakeReportFilesFrom(const RunState& state, const std::string& text);
 // The same, the day taken into the run state: also when a step fails, with
 // what the steps reached; a cancel leaves the day on view as it was.
-Catalogue TakeInDay(RunState& state, Progress& progress = NoProgress());
+Catalogue TakeInDay(RunState& state, Progress& progress = NoProgress(), FilesMade made = FilesMade::Before);
+
+// What every reader of report files does first: waits until the files of
+// `names` stand (every report's when null), while the split's helpers make
+// them, telling progress ("Splitting {done} of {total} reports", which may
+// stop: the split goes on) every few milliseconds, so that a window's event
+// loop turns meanwhile. Once every file stands the day on view is split
+// completely. Returns at once when nothing is being made; throws the
+// split's failure.
+void AwaitReportFiles(RunState& state, const std::vector<std::string>* names, Progress& progress);
+// The same for a reader that shows what it can: false when the split failed
+// (which the end of the split tells, TakeSplitEnd).
+bool ReportFilesStand(RunState& state, const std::vector<std::string>& names, Progress& progress);
+// Once the split's helpers are done: the day on view is split completely
+// (true), or, when the split failed, becomes a day of no report, not split,
+// and the failure is thrown. False while they are still at work, or when
+// nothing was being made.
+bool TakeSplitEnd(RunState& state);
 
 // Cuts the day's text into report files (the schedule list is read first)
 // and makes them the day on view, its race date kept; the E reports are cut

@@ -251,6 +251,14 @@ std::vector<std::string> ReportCut::ListedNames() const
     return names;
 }
 
+std::vector<std::string> ReportCut::PlannedNames() const
+{
+    std::vector<std::string> names;
+    for (const Planned& report : reports_)
+        names.push_back(report.name);
+    return names;
+}
+
 std::vector<std::size_t> ReportCut::MergeOrder() const
 {
     const std::vector<std::size_t> listed = ListOrder();

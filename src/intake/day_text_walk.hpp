@@ -90,6 +90,9 @@ public:
     // The reports whose files were started, in list order (where each first
     // stood).
     std::vector<std::string> ListedNames() const;
+    // The names ListedNames() gives once the walk has passed every marker of
+    // the text the plan was made from: known before the walk.
+    std::vector<std::string> PlannedNames() const;
     // For each started report in text order, its place in ListedNames().
     std::vector<std::size_t> MergeOrder() const;
 

@@ -6,9 +6,12 @@
 #include "platform/core/file_jobs.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/folder_index.hpp"
+#include "platform/core/folder_listing.hpp"
 #include "platform/core/text_lines.hpp"
 #include "state/folder_tree.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -146,6 +149,7 @@ private:
 // A report whose files are still to be made: their paths, the plain file's
 // limit, and the report's lines as they are written.
 struct PendingReport {
+    std::string name;
     std::string plain, twin;
     int limit = 0;
     std::string lines;
@@ -166,25 +170,6 @@ constexpr std::size_t kHeldReportBytes = 4 * 1024 * 1024;
 // may hold.
 constexpr std::size_t kReportWriters = 3;
 constexpr std::size_t kHeldReportsBytes = 16 * 1024 * 1024;
-// Progress that can tell the last count again, for a wait in the middle of a
-// stage.
-class ProgressAgain : public Progress {
-public:
-    explicit ProgressAgain(Progress& inner) : inner_(inner) {}
-    void Begin(const ProgressStage& stage) override
-    {
-        done_ = 0;
-        inner_.Begin(stage);
-    }
-    void Advance(std::uint64_t done) override { inner_.Advance(done_ = done); }
-    void Pause() override { inner_.Pause(); }
-    void Again() { inner_.Advance(done_); }
-
-private:
-    Progress& inner_;
-    std::uint64_t done_ = 0;
-};
-
 // Where the split puts the lines of the day's text: report files. A report's
 // lines are gathered as they are read and its files made by a helper once it
 // ends (the next report starts, or its lines go nowhere), so that several
@@ -198,10 +183,12 @@ public:
     // While the split waits for the helpers, `whileWaiting` runs every few
     // milliseconds.
     // Every report file it starts is noted in `made`, so that a split that
-    // fails can take them away again.
+    // fails can take them away again; `stands` learns each report whose two
+    // files are complete (on the thread that completed them).
+    using Stands = std::function<void(const std::string& name)>;
     ReportFilesSink(const std::string& baseFolder, const std::string& dayText, std::vector<std::string>& made,
-                    const PlainLimit& plainLimit, std::function<void()> whileWaiting)
-        : spellings_(baseFolder), made_(made), plainLimit_(plainLimit),
+                    const PlainLimit& plainLimit, std::function<void()> whileWaiting, Stands stands = {})
+        : spellings_(baseFolder), made_(made), plainLimit_(plainLimit), stands_(std::move(stands)),
           longLine_(TemporaryNameFor(dayText + "-line"), dayText),
           writers_(kReportWriters, kHeldReportsBytes, std::move(whileWaiting))
     {
@@ -211,7 +198,7 @@ public:
     {
         Stop();
         const int limit = plainLimit_ ? plainLimit_(name) : 0;
-        pending_ = PendingReport{spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit, {}};
+        pending_ = PendingReport{name, spellings_.PathFor(name), spellings_.PathFor(TwinName(name)), limit, {}};
         made_.push_back(pending_->plain);
         made_.push_back(pending_->twin);
     }
@@ -220,11 +207,17 @@ public:
         if (pair_) {
             std::unique_ptr<ReportPair> closing = std::move(pair_);
             closing->Close();
+            Stand(pairName_);
         } else if (pending_) {
             PendingReport report = std::move(*pending_);
             pending_.reset();
             const std::size_t bytes = report.lines.size();
-            writers_.Add([report = std::move(report)] { WriteReport(report); }, bytes);
+            writers_.Add(
+                [this, report = std::move(report)] {
+                    WriteReport(report);
+                    Stand(report.name);
+                },
+                bytes);
         }
     }
     // Every report's files are made; the first failure throws.
@@ -286,16 +279,25 @@ private:
     // further lines go to them as they are read.
     void WriteAsRead()
     {
+        pairName_ = pending_->name;
         pair_ = std::make_unique<ReportPair>(pending_->plain, pending_->twin, pending_->limit);
         pair_->WriteLines(pending_->lines);
         pending_.reset();
     }
 
+    void Stand(const std::string& name)
+    {
+        if (stands_)
+            stands_(name);
+    }
+
     FolderSpellings spellings_;
     std::vector<std::string>& made_;
     const PlainLimit& plainLimit_;
+    Stands stands_;
     std::optional<PendingReport> pending_;
     std::unique_ptr<ReportPair> pair_;
+    std::string pairName_;  // the report pair_ is of
     LongLine longLine_;
     std::string held_, head_;
     FileJobs writers_;  // last: it waits for its helpers before the rest goes
@@ -321,46 +323,193 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
     SplitDayText(baseFolder, reportNames, scheduleLines, nullptr, nullptr, progress);
 }
 
-void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
-                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
-                  Progress& progress)
+std::shared_ptr<ReportFiles> StartSplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                                               std::vector<std::string>& scheduleLines, PlainLimit plainLimit,
+                                               Progress& progress, const std::string& text)
 {
     reportNames.clear();
-    LoadScheduleList(baseFolder, scheduleLines);
+    if (text.empty())
+        LoadScheduleList(baseFolder, scheduleLines);
 
-    const std::string dayText = CaselessPath(baseFolder, kDayText);
+    std::shared_ptr<ReportFiles> files(new ReportFiles);
+    files->baseFolder_ = baseFolder;
+    files->dayText_ = text.empty() ? CaselessPath(baseFolder, kDayText) : text;
+    files->plainLimit_ = std::move(plainLimit);
     // The text as it is read: a text that changes meanwhile is not the one
-    // the notes below are of.
-    const FileStamp read = StampOf(dayText);
+    // the notes of the cut are of.
+    files->read_ = StampOf(files->dayText_);
     progress.Begin({"Counting the reports", 0, false});
-    const std::vector<std::string> markers = ReadMarkerNames(dayText, progress);
-    progress.Begin({"Splitting {done} of {total} reports", markers.size(), false});
+    const std::vector<std::string> markers = ReadMarkerNames(files->dayText_, progress);
+    files->markers_ = markers.size();
     ReportCut plan(markers);
-    LineReader reader(dayText);
-    std::vector<UnstoredRun> unstored;
+    files->names_ = plan.PlannedNames();
+    for (const std::string& name : files->names_)
+        files->listed_.insert(CaseFolded(name));
+    files->walk_ = std::thread([raw = files.get(), plan = std::move(plan)]() mutable { raw->Run(std::move(plan)); });
+    reportNames = files->names_;
+    return files;
+}
+
+ReportFiles::~ReportFiles()
+{
+    if (walk_.joinable())
+        walk_.join();
+}
+
+void ReportFiles::NoteMade(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        made_.insert(CaseFolded(name));
+    }
+    changed_.notify_all();
+}
+
+// The walk of the day's text and the files made on the helpers: on the
+// split's own thread, which touches nothing but the report files.
+void ReportFiles::Run(ReportCut plan)
+{
+    std::exception_ptr failure;
+    DayTextCut cut;
+    std::vector<std::string> listed;
     std::vector<std::string> made;
     try {
-        // While the split waits for the files to be made, progress is told
-        // again where it stands, which lets a window answer meanwhile.
-        ProgressAgain told(progress);
-        ReportFilesSink files(baseFolder, dayText, made, plainLimit, [&told] { told.Again(); });
-        WalkDayText(reader, plan, files, unstored, told);
-        files.Finish();
+        LineReader reader(dayText_);
+        std::vector<UnstoredRun> unstored;
+        // The walk tells the marker lines it passes.
+        class Passed : public Progress {
+        public:
+            explicit Passed(std::atomic<std::size_t>& count) : count_(count) {}
+            void Begin(const ProgressStage&) override {}
+            void Advance(std::uint64_t done) override { count_.store(static_cast<std::size_t>(done)); }
+            void Pause() override {}
+
+        private:
+            std::atomic<std::size_t>& count_;
+        } passed(passed_);
+        {
+            ReportFilesSink files(baseFolder_, dayText_, made, plainLimit_, {},
+                                  [this](const std::string& name) { NoteMade(name); });
+            WalkDayText(reader, plan, files, unstored, passed);
+            files.Finish();
+        }
+        listed = plan.ListedNames();
+        cut.order = plan.MergeOrder();
+        for (UnstoredRun& run : unstored)
+            run.digest = DigestOf(dayText_, run.from, run.to);
+        cut.unstored = std::move(unstored);
+        cut.text = StampOf(dayText_) == read_ ? read_ : FileStamp{};
     } catch (...) {
         // A split that fails part way leaves nothing but the day's text: the
         // report files it made go again (its helpers are done by now).
         for (const std::string& path : made)
             ::unlink(path.c_str());
+        failure = std::current_exception();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cut_ = std::move(cut);
+        listedAfter_ = std::move(listed);
+        failure_ = failure;
+        done_ = true;
+        if (failure)
+            made_.clear();
+    }
+    changed_.notify_all();
+}
+
+bool ReportFiles::Done() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+}
+
+bool ReportFiles::Stand(const std::vector<std::string>* names) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (done_)
+        return !failure_;
+    if (!names)
+        return false;
+    for (const std::string& name : *names)
+        if (const std::string folded = CaseFolded(name); !made_.count(folded) && listed_.count(folded))
+            return false;
+    return true;
+}
+
+void ReportFiles::Wait(const std::vector<std::string>* names, Progress& progress)
+{
+    // How often a waiting reader is told where the split stands.
+    constexpr auto kTellEvery = std::chrono::milliseconds(10);
+    while (!Stand(names)) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait_for(lock, kTellEvery);
+            if (done_)
+                break;
+        }
+        progress.Advance(passed_.load());
+    }
+    std::exception_ptr failure;
+    bool done = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure = failure_;
+        done = done_;
+    }
+    // Told with the lock let go: the window may turn meanwhile and ask.
+    if (failure)
+        std::rethrow_exception(failure);
+    if (done)
+        progress.Advance(markers_);
+}
+
+DayTextCut ReportFiles::Cut() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cut_;
+}
+
+std::vector<std::string> ReportFiles::ListedNames() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listedAfter_;
+}
+
+namespace {
+
+void SplitText(const std::string& baseFolder, const std::string& text, std::vector<std::string>& reportNames,
+               std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+               Progress& progress)
+{
+    std::shared_ptr<ReportFiles> files =
+        StartSplitDayText(baseFolder, reportNames, scheduleLines, plainLimit, progress, text);
+    progress.Begin({"Splitting {done} of {total} reports", files->Markers(), false});
+    try {
+        files->Wait(nullptr, progress);
+    } catch (...) {
+        reportNames.clear();
         throw;
     }
-    reportNames = plan.ListedNames();
-    if (cut) {
-        cut->order = plan.MergeOrder();
-        for (UnstoredRun& run : unstored)
-            run.digest = DigestOf(dayText, run.from, run.to);
-        cut->unstored = std::move(unstored);
-        cut->text = StampOf(dayText) == read ? read : FileStamp{};
-    }
+    // A text changed while it was cut lists what was made.
+    reportNames = files->ListedNames();
+    if (cut)
+        *cut = files->Cut();
+}
+
+}  // namespace
+
+void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                  std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
+                  Progress& progress)
+{
+    SplitText(baseFolder, {}, reportNames, scheduleLines, plainLimit, cut, progress);
+}
+
+void SplitKeptText(const std::string& baseFolder, const std::string& text, const PlainLimit& plainLimit)
+{
+    std::vector<std::string> names, schedule;
+    SplitText(baseFolder, text, names, schedule, plainLimit, nullptr, NoProgress());
 }
 
 }  // namespace fv

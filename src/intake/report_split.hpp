@@ -6,9 +6,16 @@
 #include "intake/day_text_walk.hpp"
 #include "platform/core/progress.hpp"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fv {
@@ -23,6 +30,73 @@ void LoadScheduleList(const std::string& baseFolder, std::vector<std::string>& s
 // The performance-line maximum a report's plain file is cut to as the split
 // writes it (0: the plain file is its twin's copy).
 using PlainLimit = std::function<int(const std::string& reportName)>;
+
+// The report files of a split, made on helper threads once the split knows
+// its reports' names: the names can be listed and a report read as soon as
+// its own files stand, while the rest are still being made. Every report
+// whose files stand is noted, and the readers ask for theirs. A split that
+// fails takes its report files away again and leaves only the day's text;
+// the day's text itself is only read, so a kill at any moment loses nothing.
+class ReportFiles {
+public:
+    ~ReportFiles();  // waits until the files are made (or the split failed)
+    ReportFiles(const ReportFiles&) = delete;
+    ReportFiles& operator=(const ReportFiles&) = delete;
+
+    // The reports' names, in list order.
+    const std::vector<std::string>& Names() const { return names_; }
+    // Whether the split has ended, its files all made or its failure known.
+    bool Done() const;
+    // Whether the files of these reports (of every report when null) stand;
+    // a name the split does not list has none to wait for.
+    bool Stand(const std::vector<std::string>* names) const;
+    // Waits until they stand, telling `progress` every few milliseconds how
+    // many of the day's marker lines the split has passed (its Advance may
+    // let a window's event loop turn, or throw WorkCancelled, which leaves
+    // the split going on). Throws the split's failure.
+    void Wait(const std::vector<std::string>* names, Progress& progress);
+    // The marker lines of the day's text, which the split passes in turn.
+    std::size_t Markers() const { return markers_; }
+    // What the merge of the same day's text needs; once every file is made.
+    DayTextCut Cut() const;
+    // The reports whose files were made, in list order; once every file is
+    // made. They are Names() but when the day's text changed meanwhile.
+    std::vector<std::string> ListedNames() const;
+
+private:
+    friend std::shared_ptr<ReportFiles> StartSplitDayText(const std::string&, std::vector<std::string>&,
+                                                          std::vector<std::string>&, PlainLimit, Progress&,
+                                                          const std::string&);
+    ReportFiles() = default;
+    void Run(ReportCut plan);
+    void NoteMade(const std::string& name);
+
+    std::string baseFolder_, dayText_;
+    FileStamp read_;  // the day's text as the split read it
+    PlainLimit plainLimit_;
+    std::vector<std::string> names_;
+    std::size_t markers_ = 0;
+    std::atomic<std::size_t> passed_{0};
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> listed_;  // the names, case-folded
+    std::set<std::string> made_;    // case-folded names of the reports whose files stand
+    bool done_ = false;
+    std::exception_ptr failure_;
+    DayTextCut cut_;
+    std::vector<std::string> listedAfter_;
+    std::thread walk_;  // last: it is started once the rest stands
+};
+
+// Loads the schedule list (LoadScheduleList), reads the names of the day's
+// marker lines (progress: "Counting the reports") and plans the cut, so that
+// reportNames holds the names the split lists; then starts making the report
+// files (as SplitDayText does) on helper threads, and returns at once. The
+// text cut is the base folder's day's text unless `text` names another (the
+// schedule list is then not loaded).
+std::shared_ptr<ReportFiles> StartSplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
+                                               std::vector<std::string>& scheduleLines, PlainLimit plainLimit,
+                                               Progress& progress = NoProgress(), const std::string& text = {});
 
 // Loads the schedule list (LoadScheduleList), then cuts baseFolder + "Furlview.TXT" into
 // report files and their twins; reportNames gets the names in text order (at
@@ -45,5 +119,11 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
 void SplitDayText(const std::string& baseFolder, std::vector<std::string>& reportNames,
                   std::vector<std::string>& scheduleLines, const PlainLimit& plainLimit, DayTextCut* cut,
                   Progress& progress = NoProgress());
+
+// Makes the report files of a day's whole text kept elsewhere (the day's
+// archive) in the base folder, as SplitDayText makes those of the base
+// folder's own day's text, which is not read. A failure throws and leaves
+// none of them.
+void SplitKeptText(const std::string& baseFolder, const std::string& text, const PlainLimit& plainLimit);
 
 }  // namespace fv

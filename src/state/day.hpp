@@ -13,6 +13,7 @@
 namespace fv {
 
 struct DayTextCut;
+class ReportFiles;
 
 // The listing settings a split cut the E reports' plain files for.
 struct ListingLimit {
@@ -30,6 +31,10 @@ struct Day {
     // True once the day's text has been cut into report files completely; only
     // then may shut-down rebuild the day's text from them.
     bool Split = false;
+    // The report files still being made on the split's helpers, when the
+    // day was listed before they all stood: a reader waits for the files it
+    // reads (AwaitReportFiles), and once they all stand the day is Split.
+    std::shared_ptr<ReportFiles> Making;
     // What the split left for the merge of the same day's text at the close.
     std::shared_ptr<DayTextCut> TextCut;
     // The listing whose E reports the split has already cut, as it wrote

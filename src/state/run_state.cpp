@@ -14,7 +14,7 @@ std::string MainCaption(const std::string& programPath)
 void RunState::TakeDay(Day taken)
 {
     day = std::move(taken);
-    if (day.Split)
+    if (day.Split || day.Making)
         settings.RelimitPending = true;
 }
 

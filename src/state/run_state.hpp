@@ -53,8 +53,8 @@ struct RunState {
     // The race date as the window and the schedule's heading show it.
     std::string RaceDateText() const { return day.RaceDate.empty() ? kNoRaceDateText : day.RaceDate; }
     // Makes `taken` the day on view, in one assignment; its E reports are
-    // cut again at the next listing when it was split (unless the split cut
-    // them for that very listing).
+    // cut again at the next listing when it was split, or is being split
+    // (unless the split cut them for that very listing).
     void TakeDay(Day taken);
 };
 

@@ -67,7 +67,9 @@ TEST(StartUp, TheSplashShowsTakingTheDayInByStage)
     };
     EXPECT_TRUE(seen("Decoding"));
     const std::size_t reports = sampleday::ReportNamesOf({}).size();
-    EXPECT_TRUE(seen("Splitting " + std::to_string(reports) + " of " + std::to_string(reports) + " reports"));
+    // The report files are made once the window shows, not behind the splash.
+    EXPECT_TRUE(seen("Counting the reports"));
+    EXPECT_FALSE(seen("Splitting " + std::to_string(reports) + " of " + std::to_string(reports) + " reports"));
     EXPECT_TRUE(seen("Listing"));
     EXPECT_TRUE(splash.stageText().isEmpty());
 }
@@ -198,6 +200,7 @@ TEST(StartUp, AProfileFolderThatCannotHoldTheTreeIsToldOnce)
             profile.Write("profile", "not a folder");
         ::setenv("USERPROFILE", named.c_str(), 1);
         StartedProgram program;
+        program.AwaitDayFiles();
         ASSERT_EQ(program.messages.texts.size(), 1u);
         EXPECT_EQ(program.messages.texts[0], "The profile folder \"" + named + c.says +
                                                  "Set USERPROFILE (or HOME) to your own folder and start Furlview "
@@ -287,6 +290,24 @@ TEST(StartUp, ClosingMergesTheDayBackAndRemovesTheReportFiles)
     EXPECT_NE(profile.Read("QuillmarshData/Furlview/Furlview.TXT").find("@" + first), std::string::npos);
 }
 
+// A close while the report files of a large day are still being made waits
+// for them and merges the whole day back.
+TEST(StartUp, ACloseWhileTheFilesAreMadeMergesTheWholeDayBack)
+{
+    TempProfile profile;
+    // From its first report on: the lines before it are not merged back.
+    std::string day = sampleday::MakeLargeDayText(34);
+    day.erase(0, day.find("\x0C@"));
+    profile.Write("QuillmarshData/Furlview/Furlview.TXT", day);
+    StartedProgram program;
+    const std::string first = program.state.day.ReportNames.at(0);
+    ASSERT_TRUE(program.state.day.Making) << "every report file was made before the window showed";
+    program.form->close();
+    EXPECT_TRUE(program.messages.texts.empty()) << program.messages.texts.front();
+    EXPECT_TRUE(profile.Read("QuillmarshData/Furlview/Furlview.TXT") == day) << "the day's text is not whole";
+    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/" + first)) << "the day was not merged back";
+}
+
 TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
 {
     TempProfile profile;
@@ -297,6 +318,7 @@ TEST(StartUp, ASplitThatFailsPartWayLeavesTheDaysTextWhole)
     std::string day;
     {
         StartedProgram program;
+        program.AwaitDayFiles();
         ASSERT_EQ(program.messages.texts.size(), 1u);
         day = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
         EXPECT_NE(day.find("@" + names.back()), std::string::npos);

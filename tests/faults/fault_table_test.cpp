@@ -144,6 +144,7 @@ TEST_P(FaultTable, TheProgramGoesOnAndLosesNothing)
         GTEST_SKIP() << "cannot be set up here";
     {
         StartedProgram program(row.printers ? row.printers() : NoPrinters());
+        program.AwaitDayFiles();
         if (row.startMessage) {
             EXPECT_TRUE(Contains(program.messages.texts, row.startMessage))
                 << (program.messages.texts.empty() ? "no message" : program.messages.texts[0]);

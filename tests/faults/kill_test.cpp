@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -69,6 +70,11 @@ bool WaitForEnd(pid_t child, int& status, std::chrono::seconds limit)
     return false;
 }
 
+bool IsOneOf(const std::string& name, std::initializer_list<std::string> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
 {
     TempProfile profile;
@@ -107,6 +113,45 @@ TEST(KilledDuringShutDown, TheDayStaysWholeAndTheNextRunEndsClean)
                 << name;
         }
         profile.Write(base + "Exec/Furlview.OPT", "0000\r\nAXE\r\nAB\r\n27\r\n");
+    }
+}
+
+// Killed, or told to stop, at moments spread over the making of a large
+// day's report files, which goes on once the window shows: the day's text,
+// which the split only reads, is whole throughout, and a stop meanwhile ends
+// the normal way, the day merged back and no report file left.
+TEST(KilledWhileTheReportFilesAreMade, TheDayStaysWholeAndAStopMergesItBack)
+{
+    TempProfile profile;
+    const std::string base = "QuillmarshData/Furlview/";
+    // From its first report on: the lines before it are not merged back.
+    std::string day = sampleday::MakeLargeDayText(34);
+    day.erase(0, day.find("\x0C@"));
+    profile.Write(base + "Furlview.TXT", day);
+    for (int signal : {SIGKILL, SIGTERM}) {
+        for (int delayMs : {0, 5, 20, 50, 100, 200}) {
+            SCOPED_TRACE(std::string(signal == SIGKILL ? "killed " : "stopped ") + std::to_string(delayMs) +
+                         " ms after the help pages");
+            fs::remove(profile.Base("Help/E-Report.HLP"));
+            pid_t child = StartProgram();
+            for (auto deadline = Clock::now() + std::chrono::seconds(60);
+                 Clock::now() < deadline && !profile.Exists(base + "Help/E-Report.HLP");)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            ::kill(child, signal);
+            int status = 0;
+            ASSERT_TRUE(WaitForEnd(child, status, std::chrono::seconds(60)));
+            EXPECT_TRUE(profile.Read(base + "Furlview.TXT") == day) << "the day's text is not whole";
+            if (signal == SIGKILL)
+                continue;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            for (const auto& entry : fs::directory_iterator(profile.Base(""))) {
+                if (entry.is_regular_file()) {
+                    EXPECT_TRUE(IsOneOf(entry.path().filename().string(), {"Furlview.TXT", "SimoDump.Lst", kTreeLockFile}))
+                        << entry.path();
+                }
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The main window's report list and viewer, driven as a user drives them.
+#include "intake/report_names.hpp"
 #include "platform/core/view_text.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
@@ -198,6 +199,41 @@ TEST_F(ReportBrowser, ViewerShowsAFileByteForByteAndCutsHugeLines)
 
 namespace fv {
 namespace {
+
+// A large day: the window shows its list and first report while the other
+// report files are still being made.
+class ReportBrowserLargeDay : public ShownProgram {
+protected:
+    void SetUp() override
+    {
+        sampleDays = 34;
+        StartShown();
+        ASSERT_GT(list().itemCount(), 100);
+    }
+    // The list's last row that holds a report.
+    int LastReport()
+    {
+        int row = list().itemCount() - 1;
+        while (row > 0 && list().itemText(row).empty())
+            --row;
+        return row;
+    }
+};
+
+TEST_F(ReportBrowserLargeDay, ShowsTheFirstReportAtOnceAndAReportChosenMeanwhileOnceItsFilesStand)
+{
+    const std::string last = state().day.ReportNames.back();
+    EXPECT_TRUE(state().day.Making) << "every report file was made before the window showed";
+    EXPECT_EQ(Viewer(), FileView(Report(0)));
+    // Clicked at once, the list's last report is shown whole.
+    const int row = LastReport();
+    ClickRow(row);
+    EXPECT_EQ(Viewer(), FileView(row));
+    AwaitDayFiles();
+    EXPECT_TRUE(state().day.Split);
+    EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/" + TwinName(last)));
+    EXPECT_TRUE(program->messages.texts.empty());
+}
 
 TEST(ShortcutBox, PressingItMakesTheLauncherForTheRunningProgram)
 {

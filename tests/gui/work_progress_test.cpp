@@ -110,6 +110,7 @@ TEST_F(LongCommands, CancelledPdfLeavesTheOldFileAndTheTreeAsTheyWere)
          }},
     };
     const std::string old = "%PDF-1.4 an older file\n";
+    AwaitDayFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         profile.Write("day.pdf", old);

@@ -100,6 +100,14 @@ struct StartedProgram {
             form->close();
     }
     ReportList& list() { return form->reportList(); }
+    // Turns the event loop until the day's report files all stand (they are
+    // made while the window shows) and the window has taken the split's end
+    // in, a failure told.
+    void AwaitDayFiles()
+    {
+        for (int turn = 0; turn < 6000 && state.day.Making; ++turn)
+            QTest::qWait(5);
+    }
     // Runs a menu command the way a user's click does: its action by name,
     // through the window's event guard.
     void Trigger(const char* actionName)
@@ -139,6 +147,7 @@ protected:
 
     TMainForm& form() { return *program->form; }
     RunState& state() { return program->state; }
+    void AwaitDayFiles() { program->AwaitDayFiles(); }
     ReportList& list() { return program->list(); }
     std::string Viewer() { return program->form->ViewerText(); }
     // A row's report file as the viewer shows it.

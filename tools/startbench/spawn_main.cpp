@@ -8,6 +8,8 @@
 // then, in nanoseconds); what the process does after that (its shut-down,
 // the kernel's clean-up of its exit) is not counted, though it is waited for.
 // A command that fails, or never tells of its window, fails the run.
+#include "monotonic_clock.hpp"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,17 +21,6 @@
 #include <string>
 
 extern "C" char** environ;
-
-namespace {
-
-long long MonotonicNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -92,16 +92,22 @@ private:
     std::vector<std::string> names_;
 };
 
-// The report names of a race-data file's decoded text, decoded a stretch of
-// records at a time (the stage "Checking the day file").
-std::vector<std::string> ReportNamesIn(const std::string& fileBytes, const std::string& userId, Progress& progress)
+// A race-data file's decoded text and the report names of its markers,
+// decoded a stretch of records at a time (the stage "Checking the day file").
+void DecodeAndName(DayFile& file, const std::string& userId, Progress& progress)
 {
-    RaceBytesDecoder decoder(fileBytes, userId);
+    RaceBytesDecoder decoder(file.bytes, userId);
     progress.Begin({"Checking the day file", decoder.Records()});
+    file.text.reserve(std::size_t{decoder.Records()} * kRaceRecordSize);
     MarkerLines lines;
-    while (decoder.Decoded() < decoder.Records() && lines.Take(decoder.Next(kCheckStep)))
+    bool naming = true;  // until the text's end mark
+    while (decoder.Decoded() < decoder.Records()) {
+        const std::string_view stretch = decoder.Next(kCheckStep);
+        file.text.append(stretch);
+        naming = naming && lines.Take(stretch);
         progress.Advance(decoder.Decoded());
-    return lines.Names();
+    }
+    file.reportNames = lines.Names();
 }
 
 // "26Nov15" from "Thu 26-Nov-2015"; empty for a text of another shape.
@@ -139,15 +145,6 @@ public:
                 out.Write(buffer, n);
             out.Commit();
         }
-        kept_.push_back({path, aside});
-    }
-    // A file the new day may rewrite in place (a report file): moved away.
-    void MoveAside(const std::string& path)
-    {
-        if (!FileExists(path))
-            return;
-        const std::string aside = AsideName(path);
-        RenameFile(path, aside);
         kept_.push_back({path, aside});
     }
     // Every file back as it was, the last kept first. Best effort: the
@@ -203,7 +200,7 @@ DayFile ReadDayFile(const std::string& path, const std::string& userId, Progress
                                     " records of 4096 bytes, but only " + std::to_string(held) +
                                     (held == 1 ? " follows" : " follow") +
                                     " it (the file may not have been copied completely).");
-    file.reportNames = ReportNamesIn(file.bytes, userId, progress);
+    DecodeAndName(file, userId, progress);
     if (file.reportNames.empty())
         throw NotRaceData(path, "its decoded text holds no report.");
     file.raceDate = DateText(header.dayNumber);
@@ -287,13 +284,14 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
     // once it stands, and a failure drops it.
     Day day;
     OldDayFiles old;
-    std::string keptArchive;
-    bool reportsAside = false;
+    std::string kept, keptArchive;  // the archive holding the day on view; the one made for it
+    bool oldReportsGone = false, newText = false;
     try {
         if (DayOnView(state)) {
             opened.kept = KeepDayInArchive(state);
+            kept = ArchivePath(state.BaseFolder, opened.kept.name);
             if (opened.kept.made)
-                keptArchive = ArchivePath(state.BaseFolder, opened.kept.name);
+                keptArchive = kept;
         }
 
         MakeFolderIfMissing(CaselessPath(state.BaseFolder, kDataFolder));
@@ -304,28 +302,58 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
             out.Write(file.bytes);
             out.Commit();
         }
+        // The day's text the file was decoded into when it was read: written
+        // as a decoding writes it, never decoded again.
         old.KeepBeside(state.Path(kDayText));
-        for (const std::string& name : state.day.ReportNames) {
-            if (!IsUsableReportName(name))
-                continue;
-            old.MoveAside(state.Path(name));
-            old.MoveAside(state.Path(TwinName(name)));
+        {
+            OutFile out(state.Path(kDayText), OutFile::Replace::Atomically);
+            out.Write(file.text);
+            out.Commit();
         }
-        reportsAside = true;
+        newText = true;
+        // The old day's report files go: the day is kept whole in the
+        // Archive, from which a failure makes them again.
+        if (state.day.Split) {
+            oldReportsGone = true;
+            for (const std::string& name : state.day.ReportNames) {
+                if (!IsUsableReportName(name))
+                    continue;
+                DeleteIfExists(state.Path(name));
+                DeleteIfExists(state.Path(TwinName(name)));
+            }
+        }
 
-        opened.listing = TakeInDay(std::as_const(state), day, progress);
+        day.RaceDate = file.raceDate;
+        opened.listing = TakeInDayText(std::as_const(state), day, progress);
         if (lastCheck)
             lastCheck();
     } catch (...) {
         // What the new day made goes; the old day comes back.
-        for (const std::string& name : file.reportNames) {
-            if (!reportsAside || !IsUsableReportName(name))
-                continue;
-            ::unlink(state.Path(name).c_str());
-            ::unlink(state.Path(TwinName(name)).c_str());
+        if (newText) {
+            for (const std::string& name : file.reportNames) {
+                if (!IsUsableReportName(name))
+                    continue;
+                ::unlink(state.Path(name).c_str());
+                ::unlink(state.Path(TwinName(name)).c_str());
+            }
         }
         old.PutBack();
-        if (!keptArchive.empty())
+        bool remade = true;
+        if (oldReportsGone) {
+            try {
+                MakeReportFilesFrom(state, kept);
+            } catch (...) {
+                // The old day's report files cannot be made again: it stays
+                // whole in its archive, and the day on view becomes its text
+                // alone, which the close leaves as it is.
+                remade = false;
+                Day textOnly;
+                textOnly.RaceDate = state.day.RaceDate;
+                textOnly.ScheduleLines = state.day.ScheduleLines;
+                state.TakeDay(std::move(textOnly));
+            }
+        }
+        if (remade && !keptArchive.empty())
             ::unlink(keptArchive.c_str());
         throw;
     }

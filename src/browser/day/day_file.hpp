@@ -21,6 +21,7 @@ struct DayFile {
     std::string path;      // as it was named
     std::string bytes;     // the whole file
     std::string raceDate;  // the race date of its header ("Fri 27-Nov-2015")
+    std::string text;      // its decoded text: the day's text it makes
     // The report names of the markers of its decoded text, in text order.
     std::vector<std::string> reportNames;
 };
@@ -31,8 +32,8 @@ struct DayFile {
 // a socket or a device is refused at once, never waited for). A file that is
 // none, or that cannot be read, throws FileError naming the file and the
 // reason. Reads only, in steps that tell progress ("Reading the day file" by
-// its bytes, then "Checking the day file" by its records), so a cancel
-// (WorkCancelled) changes nothing either.
+// its bytes, then "Checking the day file" by its records, which decodes it),
+// so a cancel (WorkCancelled) changes nothing either.
 DayFile ReadDayFile(const std::string& path, const std::string& userId, Progress& progress = NoProgress());
 
 // Whether a day is on view: the day's text stands in the base folder.
@@ -69,9 +70,12 @@ struct OpenedDay {
 
 // Makes the file the day: the day on view kept (KeepDayInArchive), the file
 // copied into "Data/Furlview.DAT" (written beside it, then renamed over it;
-// not copied when it is that very file), then decoded, split and listed as a
-// start does. A failure at any step throws and leaves the old day's text, its
-// report files, the race-data file and the run state as they were. lastCheck,
+// not copied when it is that very file), its decoded text written as the
+// day's text (it is not decoded again), the old day's report files deleted
+// (its archive holds them), then the new day split and listed as a start does.
+// A failure at any step throws and leaves the old day's text, its report
+// files (made again from its archive when they had gone), the race-data file
+// and the run state as they were. lastCheck,
 // when given, runs once the new day stands and before the old one is let go:
 // what it throws undoes the open as any other failure does (a run without a
 // window stops there when a stop has been asked for).

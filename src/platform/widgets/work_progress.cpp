@@ -199,6 +199,15 @@ void WorkProgress::Hide()
         over->window()->activateWindow();
 }
 
+void WaitingTurns::Advance(std::uint64_t)
+{
+    if (!pacer_.TurnDue())
+        return;
+    // Nothing the user does is taken meanwhile: the wait is short, and a
+    // click would only start another one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 WindowJobs::WindowJobs(QWidget* window) : window_(window) {}
 
 WindowJobs::~WindowJobs() = default;
@@ -251,6 +260,8 @@ void WindowJobs::Run(const std::function<void(Progress&)>& command)
     WorkProgress progress(window_);
     running_ = &progress;
     try {
+        if (beforeEach_)
+            beforeEach_(progress);
         command(progress);
     } catch (const WorkCancelled&) {
         // Stopped by the user: the command has undone its work; nothing to say.

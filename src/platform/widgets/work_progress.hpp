@@ -79,6 +79,20 @@ private:
     std::unique_ptr<Window> shown_;
 };
 
+// A short wait of the window's own thread (a report's file still being made):
+// the window repaints between its steps and takes no input meanwhile; nothing
+// is shown and it never stops.
+class WaitingTurns final : public Progress {
+public:
+    WaitingTurns() { pacer_.Start(); }
+    void Begin(const ProgressStage&) override {}
+    void Advance(std::uint64_t done) override;
+    void Pause() override {}
+
+private:
+    ProgressPacer pacer_;
+};
+
 // Controls and commands disabled for a while, each enabled again as it was
 // when this goes (one that is gone by then is left alone).
 class DisabledMeanwhile {
@@ -111,6 +125,9 @@ public:
     // Runs the command as a job. A cancelled job ends quietly; any other
     // error goes on to the caller once the controls are enabled again.
     void Run(const std::function<void(Progress&)>& command);
+    // What every job does before its command, with the job's progress (the
+    // window: wait for the day's report files still being made).
+    void SetBeforeEachJob(std::function<void(Progress&)> step) { beforeEach_ = std::move(step); }
 
     // For the window's close: true when it may close now. While a job runs
     // the user is asked whether to stop it (when nobody may be there to
@@ -123,6 +140,7 @@ private:
     std::vector<QAction*> commands_;
     WorkProgress* running_ = nullptr;
     bool closeWhenDone_ = false;
+    std::function<void(Progress&)> beforeEach_;
 };
 
 }  // namespace fv

@@ -3,6 +3,7 @@
 #include "browser/archive/archive.hpp"
 #include "browser/day/day_file.hpp"
 #include "browser/day/forms/arrival_bar.hpp"
+#include "intake/day_intake.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_bar.hpp"
@@ -31,6 +32,8 @@ namespace {
 int g_lookIntervalMs = 1000;
 // How often a file handed over looks again whether it may be opened.
 constexpr int kWaitingRetryMs = 200;
+// How often the end of a split under way is looked for.
+constexpr int kSplitEndLookMs = 20;
 
 QString Local(const std::string& path)
 {
@@ -92,7 +95,7 @@ DayFileController::DayFileController(RunState& state, ReportView& viewer,
     : WindowController(window, jobs), state_(state), viewer_(viewer), showDay_(std::move(showDay)),
       openDayFile_(Command("FileMenuOpenDay", "&Open Day File...", DuringJobs::Wait, [this] { OpenDayFileClick(); },
                            QKeySequence(Qt::CTRL | Qt::Key_O))),
-      bar_(new ArrivalBar(viewer)), look_(new QTimer(this)), waiting_(new QTimer(this))
+      bar_(new ArrivalBar(viewer)), look_(new QTimer(this)), waiting_(new QTimer(this)), splitEnd_(new QTimer(this))
 {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
@@ -105,6 +108,8 @@ DayFileController::DayFileController(RunState& state, ReportView& viewer,
     connect(look_, &QTimer::timeout, this, [this] { LookForArrival(); });
     waiting_->setInterval(kWaitingRetryMs);
     connect(waiting_, &QTimer::timeout, this, [this] { OpenWaiting(); });
+    splitEnd_->setInterval(kSplitEndLookMs);
+    connect(splitEnd_, &QTimer::timeout, this, [this] { WatchSplitEnd(); });
 }
 
 DayFileController::~DayFileController() = default;
@@ -194,6 +199,27 @@ void DayFileController::DayShown()
         viewer_.setPlainText(NoDayPage(state_));
     }
     look_->start();
+    if (state_.day.Making)
+        splitEnd_->start();
+}
+
+void DayFileController::WatchSplitEnd()
+{
+    if (!state_.day.Making) {
+        splitEnd_->stop();  // a reader took the split's end in
+        return;
+    }
+    bool failed = true;
+    Guarded(&window(), [&] {
+        TakeSplitEnd(state_);
+        failed = false;
+    });
+    if (state_.day.Making)
+        return;
+    splitEnd_->stop();
+    // The split failed (its message is shown): the day lists nothing.
+    if (failed)
+        showDay_(Catalogue{});
 }
 
 void DayFileController::LookForArrival()

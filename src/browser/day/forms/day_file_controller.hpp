@@ -60,6 +60,8 @@ public:
     bool FromOutsideWaiting() const { return !waitingPath_.empty(); }
     // A day was shown (start-up, an archive load): the race-data file as it
     // stands is the one taken in, and without a day the viewer shows the page.
+    // While its report files are still being made, their end is watched for:
+    // a split that failed says so and lists nothing.
     void DayShown();
 
 protected:
@@ -73,6 +75,7 @@ private:
     void LookForArrival();
     void OpenArrival();
     void ReadAndOpen(const std::string& path, bool ask);
+    void WatchSplitEnd();
 
     RunState& state_;
     ReportView& viewer_;
@@ -81,6 +84,7 @@ private:
     ArrivalBar* bar_;
     QTimer* look_;
     QTimer* waiting_;
+    QTimer* splitEnd_;
     std::string waitingPath_;
     // The race-data file as the day took it in; as it was last looked at;
     // and the last state that was judged (offered, or found not to be a

@@ -2,6 +2,8 @@
 
 #include "browser/editor/forms/edit_form.hpp"
 #include "browser/list/forms/report_list.hpp"
+#include "intake/day_intake.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "state/run_state.hpp"
 
@@ -23,6 +25,10 @@ void EditorController::MenuEditClick()
     const std::string name = row < 0 ? std::string() : list_.itemText(row);
     if (name.empty())
         throw std::runtime_error("No report is selected: choose a report in the list to edit it.");
+    // Its files may still be being made.
+    WaitingTurns turns;
+    const std::vector<std::string> names{name};
+    AwaitReportFiles(state_, &names, turns);
     if (!editor_ || !editor_->EditReport(state_.BaseFolder, name))
         return;
     viewer_.ShowFile(state_.Path(name));

@@ -3,6 +3,8 @@
 #include "browser/find/forms/find_bar.hpp"
 #include "browser/list/forms/report_list.hpp"
 #include "browser/find/report_search.hpp"
+#include "intake/day_intake.hpp"
+#include "platform/widgets/work_progress.hpp"
 #include "platform/core/cp437.hpp"
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/event_guard.hpp"
@@ -288,6 +290,9 @@ void FindController::ListReportHits()
         std::vector<std::string> names;
         for (ReportRow& row : list_.Items())
             names.push_back(std::move(row.name));
+        // The reports' files may still be being made.
+        WaitingTurns turns;
+        AwaitReportFiles(state_, &names, turns);
         hits = FindInReports(state_.BaseFolder, names, needle);
     }
     bar_.ShowReportHits(std::move(hits));

@@ -8,6 +8,7 @@
 #include "browser/help/forms/help_controller.hpp"
 #include "browser/list/forms/report_list.hpp"
 #include "browser/options/forms/options_controller.hpp"
+#include "intake/day_intake.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
@@ -66,6 +67,9 @@ TMainForm::TMainForm(RunState& state, PrinterList& printers, QWidget* parent)
     : QMainWindow(parent), state_(state), printers_(printers), jobs_(std::make_unique<WindowJobs>(this))
 {
     setObjectName("MainForm");
+    // Every long command reads or replaces report files: the day's files
+    // still being made are waited for first, with the job's progress.
+    jobs_->SetBeforeEachJob([this](Progress& progress) { AwaitReportFiles(state_, nullptr, progress); });
     BuildControls();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -329,8 +333,14 @@ void TMainForm::ShowDay(const Catalogue& listing)
 
 void TMainForm::ShowInViewer(const std::string& name)
 {
+    if (name.empty())
+        return;
+    // A report whose files are still being made is shown once they stand.
+    WaitingTurns turns;
+    if (!ReportFilesStand(state_, {name}, turns))
+        return;
     std::string path = state_.Path(name);
-    if (name.empty() || !FileExists(path))
+    if (!FileExists(path))
         return;
     state_.CurrentViewFile = path;
     MainMemo->ShowFile(state_.CurrentViewFile);

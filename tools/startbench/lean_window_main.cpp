@@ -1,12 +1,13 @@
-// bench-list-window NAMES REPORT
+// bench-lean-window NAMES REPORT
 //
-// The least a Qt program must do to show a report: a window with a list of
-// the report names (the file NAMES, one a line) beside a read-only text view
-// of one report (the file REPORT, its code page 437 bytes shown through the
-// program's own table, in the viewer's font; nothing of the program's
-// printing is linked, as a window that only shows reports needs none). Once the window is on screen
-// it prints "exposed-ns N" (the CLOCK_MONOTONIC time, in nanoseconds) and
-// ends at once. The reference of the program's start-up.
+// The least a Qt program must do to show a day: a window, titled "Furlview
+// lean window", with a list of the report names (the file NAMES, one a line)
+// beside a read-only text view of one report (the file REPORT, its code page
+// 437 bytes shown through the program's own table, in the viewer's font).
+// It links Qt Widgets and nothing else of Qt, waits for nothing and tells
+// nothing: bench-mapped times it from outside, from its start until the
+// window is mapped, and then ends it (SIGTERM). The reference of the
+// program's start-up.
 #include "platform/core/cp437.hpp"
 
 #include <QApplication>
@@ -16,17 +17,13 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
-#include <QTest>
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <string>
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: bench-list-window NAMES REPORT\n");
+        std::fprintf(stderr, "usage: bench-lean-window NAMES REPORT\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -36,6 +33,7 @@ int main(int argc, char** argv)
         return 1;
 
     QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Furlview lean window"));
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     auto* list = new QListWidget;
@@ -49,6 +47,7 @@ int main(int argc, char** argv)
     QByteArray bytes = report.readAll();
     bytes.replace("\r\n", "\n");
     QString text;
+    text.reserve(bytes.size());
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         text.append(b == '\n' ? QChar('\n') : QChar(static_cast<char16_t>(fv::Cp437ToUnicode(b))));
@@ -57,13 +56,7 @@ int main(int argc, char** argv)
     layout->addWidget(list);
     layout->addWidget(view, 1);
     window.setCentralWidget(central);
-    window.resize(800, 600);
+    window.resize(984, 560);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window, 10000))
-        return 1;
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("exposed-ns %lld\n", now.tv_sec * 1000000000LL + now.tv_nsec);
-    std::fflush(stdout);
-    std::_Exit(0);
+    return app.exec();
 }
