@@ -11,7 +11,6 @@
 
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 namespace fv {
@@ -350,7 +349,7 @@ void SplitDayText(const std::string& baseFolder, std::vector<std::string>& repor
         // A split that fails part way leaves nothing but the day's text: the
         // report files it made go again (its helpers are done by now).
         for (const std::string& path : made)
-            ::unlink(path.c_str());
+            DeleteFileIfPossible(path);
         throw;
     }
     reportNames = plan.ListedNames();
