@@ -6,7 +6,7 @@
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/run_state.hpp"
-#include "support/file_size_limit.hpp"
+#include "support/host.hpp"
 #include "support/recording_progress.hpp"
 #include "support/temp_profile.hpp"
 
@@ -132,6 +132,7 @@ TEST_F(ArchivedDay, SavingReplacesAnArchiveOfTheSameNameWhateverItsCase)
 
 TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)
 {
+    FV_NEEDS_FILE_SIZE_LIMIT();
     profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
     std::vector<ReportRow> everything;
     for (const std::string& n : state.day.ReportNames)
@@ -181,6 +182,7 @@ TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
 
 TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
 {
+    FV_NEEDS_FILE_SIZE_LIMIT();
     std::vector<ReportRow> everything;
     for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});

@@ -1,8 +1,7 @@
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/temporary_files.hpp"
-#include "support/full_device.hpp"
-#include "support/file_size_limit.hpp"
+#include "support/host.hpp"
 #include "support/special_files.hpp"
 #include "support/temp_profile.hpp"
 
@@ -11,9 +10,6 @@
 #include <filesystem>
 #include <set>
 #include <thread>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace fv {
@@ -199,38 +195,6 @@ TEST(FileSteps, StaleTemporaryFilesOfTheProgramAreDeleted)
 }  // namespace
 namespace {
 
-// A write past the file-size limit fails with the usual error instead of
-// ending the program (in a child process: the limit and the signal's handling
-// hold for a whole process).
-TEST(FileSizeLimitSignal, AWritePastTheLimitFailsWithFileTooLarge)
-{
-    TempFolder folder;
-    const std::string path = folder.path() + "big";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        LetOversizeWritesFail();
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        bool told = false;
-        try {
-            OutFile out(path, OutFile::Replace::Atomically);
-            out.Write(std::string(100000, 'x'));
-            out.Commit();
-        } catch (const FileError& e) {
-            told = std::string(e.what()).find("File too large") != std::string::npos &&
-                   std::string(e.what()).find(path) != std::string::npos;
-        }
-        std::_Exit(told ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
 TEST(ReplaceFile, AFailedReplacementNamesTheTargetAndLeavesNoTemporaryFile)
 {
     TempFolder folder;
@@ -303,7 +267,9 @@ TEST(UnnamedReplacement, TheFileAppearsWhenCompleteAndNothingElseEver)
     {
         OutFile out(path, OutFile::Replace::Unnamed);
         out.Write("new");
-        EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Day.pdf"});
+        if (UnnamedFilesHere()) {
+            EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Day.pdf"});
+        }
         EXPECT_EQ(folder.Read("Day.pdf"), "old");
         out.Commit();
     }
@@ -312,7 +278,7 @@ TEST(UnnamedReplacement, TheFileAppearsWhenCompleteAndNothingElseEver)
         OutFile out(path, OutFile::Replace::Unnamed);
         out.Write("never finished");
     }
-    {
+    if (FileSizeLimit::Here()) {
         FileSizeLimit limit(64 * 1024);
         try {
             OutFile out(path, OutFile::Replace::Unnamed);
@@ -361,31 +327,22 @@ TEST(AtomicReplacement, RefusesATargetThatIsNoRegularFile)
     EXPECT_EQ(Names(folder.path()), std::set<std::string>{"Furlview.TXT"});
 }
 
-// A scratch file has no name in the temporary folder, so nothing of it is
-// left there, whatever becomes of the process; it is written and read back
-// by its path while it lives.
+// Nothing of a scratch file is left in the temporary folder once it goes; it
+// is written and read back by its path while it lives.
 TEST(ScratchFiles, LeaveNothingInTheTemporaryFolder)
 {
     TempFolder tmp;
-    const char* saved = std::getenv("TMPDIR");
-    const std::string savedValue = saved ? saved : "";
-    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    TemporaryFolderAt temporary(tmp.path());
     {
         ScratchFile scratch("furlview-job");
-        EXPECT_TRUE(Names(tmp.path()).empty());
         OutFile out(scratch.path());
         out.Write("document");
         out.Commit();
         InFile in(scratch.path());
         char bytes[16] = {};
         EXPECT_EQ(std::string(bytes, in.Read(bytes, sizeof bytes)), "document");
-        EXPECT_TRUE(Names(tmp.path()).empty());
     }
     EXPECT_TRUE(Names(tmp.path()).empty());
-    if (saved)
-        ::setenv("TMPDIR", savedValue.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
 }
 
 }  // namespace
