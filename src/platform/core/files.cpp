@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace fv {
@@ -33,6 +34,13 @@ std::string CaselessPath(const std::string& folder, std::string_view name)
         start = slash + 1;
     }
     return path;
+}
+
+InFile::InFile(InFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), size_(other.size_), read_(other.read_),
+      regular_(other.regular_), ended_(other.ended_)
+{
+    other.fd_ = -1;
 }
 
 bool SameContent(const std::string& a, const std::string& b)

@@ -204,13 +204,6 @@ InFile::InFile(const std::string& path) : path_(path)
     size_ = SizeOf(fd_, regular_);
 }
 
-InFile::InFile(InFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), size_(other.size_), read_(other.read_),
-      regular_(other.regular_), ended_(other.ended_)
-{
-    other.fd_ = -1;
-}
-
 std::optional<InFile> InFile::IfRegular(const std::string& path)
 {
     unsigned notRegular = 0;
