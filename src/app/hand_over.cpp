@@ -1,7 +1,7 @@
 #include "app/hand_over.hpp"
 
 #include "app/tree_lock.hpp"
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/instance_door.hpp"
 #include "platform/core/instance_lock.hpp"

@@ -3,7 +3,7 @@
 #include "app/hand_over.hpp"
 #include "app/splash.hpp"
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/files.hpp"
 #include "platform/core/instance_door.hpp"
 #include "platform/core/stop_request.hpp"

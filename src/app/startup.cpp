@@ -38,6 +38,7 @@ Catalogue DirtyUp(RunState& state, Progress& progress)
     DeleteLeftWorkFiles(state.BaseFolder);
 
     // 3. User ID.
+    MakeUserIdSetting(state.BaseFolder);
     state.UserID = ReadUserId(state.BaseFolder);
 
     // 4. Obsolete files.

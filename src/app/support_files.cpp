@@ -90,10 +90,10 @@ void DeleteObsoleteFiles(const std::string& homeFolder)
 
 void WriteSupportTexts(const std::string& baseFolder)
 {
-    // Each kind's help page from the text named by its letter, then the
-    // sample schedule from "Z".
-    for (const ReportKind& kind : kReportKinds)
-        CopyEmbeddedText(std::string(1, kind.letter), CaselessPath(baseFolder, kind.helpPage));
+    // Each kind's help page from the text its row names, then the sample
+    // schedule from "Z".
+    for (const ReportKind& kind : KindsInUse())
+        CopyEmbeddedText(std::string(kind.helpText), CaselessPath(baseFolder, kind.helpPage));
     CopyEmbeddedText("Z", CaselessPath(baseFolder, kScheduleList));
 }
 

@@ -29,7 +29,8 @@ FolderTreeMade MakeFolderTree(const std::string& homeFolder, const std::string& 
 
 // Deletes the files earlier installations left in the profile folder.
 void DeleteObsoleteFiles(const std::string& homeFolder);
-// Writes the four help pages and the sample schedule list under baseFolder.
+// Writes the help page of every report kind and the sample schedule list
+// under baseFolder.
 void WriteSupportTexts(const std::string& baseFolder);
 
 }  // namespace fv

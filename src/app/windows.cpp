@@ -1,9 +1,9 @@
 #include "app/windows.hpp"
 
 #include "app/startup.hpp"
-#include "browser/forms/edit_form.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/options_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/options/forms/options_form.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/screen_place.hpp"
 #include "printing/forms/printer_x_form.hpp"

@@ -56,31 +56,51 @@ public:
         if (items_.size() < kMaxCatalogueItems)
             items_.push_back(text);
     }
-    void FillColumn()
-    {
-        while (items_.size() % kListColumnRows != 0 && items_.size() < kMaxCatalogueItems)
-            items_.emplace_back();
-    }
-    // A sorted B or E list: every track starts a new column.
-    void AddByTrack(const std::vector<std::string>& names)
-    {
-        if (names.empty())
-            return;
-        std::string_view prev = TrackCode(names.front());
-        for (const std::string& name : names) {
-            if (TrackCode(name) != prev) {
-                FillColumn();
-                prev = TrackCode(name);
-            }
-            Add(name);
-        }
-        FillColumn();
-    }
     std::vector<std::string>& items() { return items_; }
 
 private:
     std::vector<std::string> items_;
 };
+
+// A kind's block: its sorted names in whole columns, blanks filling out each
+// column; by track, every track starts a new column.
+std::vector<std::string> BlockRows(const std::vector<std::string>& names, KindColumns columns)
+{
+    std::vector<std::string> rows;
+    auto fillColumn = [&rows] {
+        while (rows.size() % kListColumnRows != 0)
+            rows.emplace_back();
+    };
+    std::string_view prev = names.empty() ? std::string_view() : TrackCode(names.front());
+    for (const std::string& name : names) {
+        if (columns == KindColumns::ByTrack && TrackCode(name) != prev) {
+            fillColumn();
+            prev = TrackCode(name);
+        }
+        rows.push_back(name);
+    }
+    fillColumn();
+    return rows;
+}
+
+// The column beside the column of `rows` that begins at `start`: on each row
+// that names a report, the report of `beside` of the same track (the last
+// such wins).
+void AddBesideColumn(Layout& layout, const std::vector<std::string>& rows, std::size_t start,
+                     const std::vector<std::string>& beside)
+{
+    std::array<std::string, kListColumnRows> column;
+    for (std::size_t row = 0; row < kListColumnRows; ++row) {
+        const std::string& host = rows[start + row];
+        if (host.empty())
+            continue;
+        for (const std::string& name : beside)
+            if (TrackCode(name) == TrackCode(host))
+                column[row] = name;
+    }
+    for (const std::string& name : column)
+        layout.Add(name);
+}
 
 }  // namespace
 
@@ -90,7 +110,7 @@ std::string_view TrackCode(std::string_view name)
 }
 
 CatalogueChoice::CatalogueChoice(std::string_view reportKinds, std::string_view trackLetters)
-    : reportKinds_(reportKinds), trackLetters_(trackLetters)
+    : reportKinds_(reportKinds), trackLetters_(trackLetters), kept_(KindsInUse().size())
 {
 }
 
@@ -103,7 +123,7 @@ const ReportKind* CatalogueChoice::Keep(std::string_view name)
     const ReportKind* kind = KindOf(name);
     if (!kind)
         return nullptr;  // a kind the list does not show
-    std::size_t& kept = kept_[static_cast<std::size_t>(kind - kReportKinds.data())];
+    std::size_t& kept = kept_[KindIndex(*kind)];
     if (kept >= kind->listRoom)
         return nullptr;
     ++kept;
@@ -112,52 +132,41 @@ const ReportKind* CatalogueChoice::Keep(std::string_view name)
 
 Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::string_view reportKinds,
                          std::string_view trackLetters, bool relimitPending,
-                         const std::function<void(const std::string&)>& limitE)
+                         const std::function<void(const std::string&)>& limit)
 {
     // The names kept of each kind, in the order of the kinds' table.
-    std::array<std::vector<std::string>, kReportKinds.size()> kept;
+    const std::span<const ReportKind> kinds = KindsInUse();
+    std::vector<std::vector<std::string>> kept(kinds.size());
     CatalogueChoice choice(reportKinds, trackLetters);
     for (const std::string& name : reportNames) {
         const ReportKind* kind = choice.Keep(name);
         if (!kind)
             continue;
-        kept[static_cast<std::size_t>(kind - kReportKinds.data())].push_back(name.substr(0, 15));
-        if (kind->limited && relimitPending && limitE)
-            limitE(name);
+        kept[KindIndex(*kind)].push_back(name.substr(0, 15));
+        if (kind->limited && relimitPending && limit)
+            limit(name);
     }
-    auto keptOf = [&kept](char letter) -> std::vector<std::string>& {
-        return kept[static_cast<std::size_t>(KindOfLetter(letter) - kReportKinds.data())];
-    };
-    std::vector<std::string>& aList = keptOf('A');
-    const std::vector<std::string>& xList = keptOf('X');
-    std::vector<std::string>& eList = keptOf('E');
-    std::vector<std::string>& bList = keptOf('B');
-    std::sort(bList.begin(), bList.end());
-    std::sort(eList.begin(), eList.end());
-    std::sort(aList.begin(), aList.end());
+
+    // The kinds with a block of their own, in the order of their blocks.
+    std::vector<const ReportKind*> blocks;
+    for (const ReportKind& kind : kinds)
+        if (kind.columns != KindColumns::BesideKind)
+            blocks.push_back(&kind);
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const ReportKind* a, const ReportKind* b) { return a->listBlock < b->listBlock; });
 
     Layout layout;
-    layout.AddByTrack(bList);
-    layout.AddByTrack(eList);
-
-    // A reports in columns of 15, each with its X column beside it: the X
-    // report of the same track on the same row (the last such X wins).
-    while (aList.size() % kListColumnRows != 0)
-        aList.emplace_back();
-    for (std::size_t start = 0; start < aList.size(); start += kListColumnRows) {
-        std::array<std::string, kListColumnRows> xColumn;
-        for (std::size_t row = 0; row < kListColumnRows; ++row) {
-            const std::string& a = aList[start + row];
-            if (a.empty())
-                continue;
-            for (const std::string& x : xList)
-                if (TrackCode(x) == TrackCode(a))
-                    xColumn[row] = x;
+    for (const ReportKind* block : blocks) {
+        std::vector<std::string>& names = kept[KindIndex(*block)];
+        std::sort(names.begin(), names.end());
+        const std::vector<std::string> rows = BlockRows(names, block->columns);
+        for (std::size_t start = 0; start < rows.size(); start += kListColumnRows) {
+            for (std::size_t row = 0; row < kListColumnRows; ++row)
+                layout.Add(rows[start + row]);
+            for (const ReportKind& kind : kinds)
+                if (kind.columns == KindColumns::BesideKind && kind.beside == block->letter)
+                    AddBesideColumn(layout, rows, start, kept[KindIndex(kind)]);
         }
-        for (std::size_t row = 0; row < kListColumnRows; ++row)
-            layout.Add(aList[start + row]);
-        for (const std::string& x : xColumn)
-            layout.Add(x);
     }
 
     Catalogue catalogue;

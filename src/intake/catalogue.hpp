@@ -1,10 +1,12 @@
 #pragma once
 // The report catalogue: which of the day's reports the report list shows, and
 // where. Reports are kept by kind (ReportKinds) and track group (TrackLetters)
-// and laid out in blocks of 15 rows, one block per column of the list: B
-// reports one column per track, then E reports the same way, then A reports in
-// columns of 15, each followed by a column with the X report of the same track
-// on the same row.
+// and laid out in blocks of 15 rows, one block per column of the list, as the
+// kinds' table says: each kind's block in the order of its listBlock, in
+// columns by track or of 15, each column followed by a column of every kind
+// that stands beside it (the default table: B reports one column per track,
+// then E reports the same way, then A reports in columns of 15, each followed
+// by a column with the X report of the same track on the same row).
 #include "state/report_kinds.hpp"
 #include "state/report_row.hpp"
 
@@ -45,15 +47,16 @@ public:
 
 private:
     std::string_view reportKinds_, trackLetters_;
-    std::array<std::size_t, kReportKinds.size()> kept_{};  // by the kinds' table
+    std::vector<std::size_t> kept_;  // by the kinds' table
 };
 
 // Lays out the report list. Every listed report of a limited kind (E) is
-// passed to limitE when relimitPending is true, in the order of reportNames.
-// Names past their kind's room in the list (30 A, 31 X, 511 E, 511 B) and rows
-// past the 1023rd are left out.
+// passed to limit when relimitPending is true, in the order of reportNames.
+// Names past their kind's room in the list (its listRoom: 30 A, 31 X, 511 E,
+// 511 B) and rows past the 1023rd are left out, and so are the reports of a
+// kind beside a kind that has no block.
 Catalogue BuildCatalogue(const std::vector<std::string>& reportNames, std::string_view reportKinds,
                          std::string_view trackLetters, bool relimitPending,
-                         const std::function<void(const std::string&)>& limitE);
+                         const std::function<void(const std::string&)>& limit);
 
 }  // namespace fv

@@ -29,8 +29,13 @@ public:
     virtual void AbortDocument() noexcept = 0;
 
     // The font of the texts drawn after it: a face asked for by name, its size
-    // in points, bold or not.
-    virtual void SetFont(std::string_view name, int points, bool bold) = 0;
+    // in points, bold or not; each character stands at the face's own
+    // advance after the one before it.
+    void SetFont(std::string_view name, double points, bool bold) { SetCellFont(name, points, bold, 0); }
+    // The same with every character `cell` device units after the one before
+    // it, whatever the face's own advance (a printer's fixed pitch); a cell of
+    // 0 is the face's own advance.
+    virtual void SetCellFont(std::string_view name, double points, bool bold, double cell) = 0;
     // Draws code page 437 bytes with the text's top left corner at (x, y).
     virtual void DrawText(int x, int y, std::string_view text) = 0;
 };

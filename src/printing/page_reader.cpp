@@ -64,6 +64,12 @@ std::string PrintFilePath(const std::string& baseFolder, std::string_view fileNa
 
 ReportStream::ReportStream(const std::string& path) : file_(path), buffer_(kStreamBuffer) {}
 
+ReportStream::ReportStream(const std::string& path, std::uint64_t offset) : ReportStream(path)
+{
+    file_.SeekTo(offset);
+    from_ = offset;
+}
+
 bool ReportStream::Fill()
 {
     if (ended_)

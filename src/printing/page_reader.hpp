@@ -58,6 +58,9 @@ std::string PrintFilePath(const std::string& baseFolder, std::string_view fileNa
 class ReportStream {
 public:
     explicit ReportStream(const std::string& path);  // throws FileError
+    // The stream from `offset` bytes into the file on (where a report page
+    // began when the file was read from its start).
+    ReportStream(const std::string& path, std::uint64_t offset);
 
     bool AtEnd() { return pos_ == len_ && !Fill(); }
     // The next byte; only while !AtEnd().
@@ -73,7 +76,7 @@ public:
     void Take(std::size_t n) { pos_ += n; }
     // The file's size, and the bytes of it taken so far.
     std::uint64_t Size() const { return file_.Size(); }
-    std::uint64_t Offset() const { return file_.BytesRead() - (len_ - pos_); }
+    std::uint64_t Offset() const { return from_ + file_.BytesRead() - (len_ - pos_); }
 
 private:
     // Reads the next block once every byte read so far is taken; false at
@@ -83,6 +86,7 @@ private:
     std::vector<unsigned char> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    std::uint64_t from_ = 0;  // where in the file the stream began
     bool ended_ = false;
 };
 

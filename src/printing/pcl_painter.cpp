@@ -1,5 +1,6 @@
 #include "printing/pcl_painter.hpp"
 
+#include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "printing/pcl_commands.hpp"
 
@@ -28,9 +29,9 @@ constexpr double kPortraitOriginX = 180;
 constexpr double kLandscapeOriginX = 144;
 constexpr double kOriginY = 360;
 
-// The screen face's proportions: the advance of a character and the ascent
-// above the baseline, as parts of the em.
-constexpr double kFaceAdvance = 0.602;
+// The screen face's proportions: the advance of a character (1233 of the
+// face's 2048 units) and the ascent above the baseline, as parts of the em.
+constexpr double kFaceAdvance = 1233.0 / 2048.0;
 constexpr double kFaceAscent = 0.928;
 
 // A few bytes from offset on, readable: ESC as "ESC", other control bytes and
@@ -59,6 +60,8 @@ bool IsForeignControl(unsigned char b)
     return b == 0x08 || b == 0x09 || b == 0x0A || b == 0x0D || b == 0x0E || b == 0x0F;
 }
 
+}  // namespace
+
 struct PrinterState {
     bool landscape = false;
     bool legal = false;
@@ -66,6 +69,15 @@ struct PrinterState {
     double height = 12;
     double x = 0, y = 0;
 };
+
+// Where the reading of a sheet may start over: the offset of the first byte
+// that concerns it, and the printer's state before that byte.
+struct PclSheetIndex::SheetStart {
+    std::uint64_t offset = 0;
+    PrinterState state;
+};
+
+namespace {
 
 // Reads a stream piece by piece, handing each sheet on as soon as it is
 // complete. A piece ends just after a form feed or at the stream's end, so
@@ -77,6 +89,21 @@ public:
         : progress_(progress), take_(std::move(take))
     {
         progress_.Begin({"Reading the composed sheets", size});
+    }
+
+    // Notes where each sheet's reading may start over instead of keeping its
+    // text: a reader that only checks the stream and finds its sheets.
+    void FindStarts(std::vector<PclSheetIndex::SheetStart>& starts)
+    {
+        starts_ = &starts;
+        keepRuns_ = false;
+    }
+    // Reads on from `start`, a place such a reader noted.
+    void StartAt(const PclSheetIndex::SheetStart& start)
+    {
+        base_ = start.offset;
+        state_ = start.state;
+        restart_ = start;
     }
 
     void Feed(std::string_view piece)
@@ -93,6 +120,7 @@ public:
                 state_.x = 0;
                 state_.y = 0;
                 ++i;
+                restart_ = {base_ + i, state_};
                 progress_.Advance(base_ + i);
             } else if (IsForeignControl(static_cast<unsigned char>(b))) {
                 Fail(i, "control byte " + Shown(s_, i, i + 1) + " is not part of the PCL the program writes");
@@ -136,6 +164,8 @@ private:
         sheet_->landscape = state_.landscape;
         sheet_->legal = state_.legal;
         marked_ = false;
+        if (starts_)
+            starts_->push_back(restart_);
     }
 
     void Eject()
@@ -147,21 +177,25 @@ private:
         take_(std::move(sheet));
     }
 
-    // A sheet with text on it comes out before the page set-up changes.
-    void EjectMarked()
+    // A sheet with text on it comes out before the page set-up changes (at
+    // the command at `offset`, which the next sheet's reading starts with).
+    void EjectMarked(std::size_t offset)
     {
-        if (sheet_ && marked_)
+        if (sheet_ && marked_) {
             Eject();
-        else
+            restart_ = {base_ + offset, state_};
+        } else {
             sheet_.reset();
+        }
     }
 
     void Text(std::size_t offset, std::string_view bytes)
     {
         BeginSheet(offset);
-        sheet_->runs.push_back({state_.x, state_.y, state_.pitch, state_.height, std::string(bytes)});
+        if (keepRuns_)
+            sheet_->runs.push_back({state_.x, state_.y, state_.pitch, state_.height, std::string(bytes)});
         marked_ = true;
-        state_.x += kDecipointsPerInch / state_.pitch * static_cast<double>(bytes.size());
+        state_.x += PclCellWidth(state_.pitch) * static_cast<double>(bytes.size());
     }
 
     // One value of a parameterised sequence: its number, whether it carried a
@@ -205,7 +239,7 @@ private:
             Fail(start, "the stream ends inside an escape sequence");
         const char c = s_[i++];
         if (c == 'E') {
-            EjectMarked();
+            EjectMarked(start);
             state_ = PrinterState{};
             return i;
         }
@@ -245,12 +279,12 @@ private:
         if (c == '&' && group == 'l') {
             if (p == 'O') {
                 const bool landscape = whole({0, 1}) == 1;
-                EjectMarked();
+                EjectMarked(start);
                 state_.landscape = landscape;
                 state_.x = state_.y = 0;
             } else if (p == 'A') {
                 const bool legal = whole({2, 3}) == 3;
-                EjectMarked();
+                EjectMarked(start);
                 state_.legal = legal;
                 state_.x = state_.y = 0;
             } else if (p == 'S') {
@@ -295,18 +329,48 @@ private:
     PrinterState state_;
     std::optional<PclSheet> sheet_;
     bool marked_ = false;
+    bool keepRuns_ = true;
+    PclSheetIndex::SheetStart restart_;  // where the next sheet's reading may start
+    std::vector<PclSheetIndex::SheetStart>* starts_ = nullptr;
 };
 
 // The pieces of a read of the file: up to just after the last form feed of
 // what is read at a time.
 constexpr std::size_t kFilePiece = 1 << 20;
+// What a read of one sheet takes at a time (a sheet of the composer's is
+// rarely more than half of it).
+constexpr std::size_t kSheetPiece = 64 << 10;
 
-// The size in points at which the screen face's characters are as wide as
-// the printer's cells at this pitch.
-int ScreenPoints(double pitch)
+// Feeds the file to the reader a piece at a time, each up to just after the
+// last form feed of what was read, and returns the job.
+PclJob FeedFile(InFile& in, StreamReader& reader)
 {
-    const long points = std::lround(72.0 / pitch / kFaceAdvance);
-    return points < 1 ? 1 : static_cast<int>(points);
+    std::string bytes;
+    for (;;) {
+        const std::size_t kept = bytes.size();
+        bytes.resize(kept + kFilePiece);
+        const std::size_t n = in.Read(bytes.data() + kept, kFilePiece);
+        bytes.resize(kept + n);
+        if (n == 0)
+            break;
+        const std::size_t lastFeed = std::string_view(bytes).substr(kept).rfind(kPclFormFeed);
+        if (lastFeed == std::string_view::npos)
+            continue;  // no sheet's end yet: read on
+        reader.Feed(std::string_view(bytes).substr(0, kept + lastFeed + 1));
+        bytes.erase(0, kept + lastFeed + 1);
+    }
+    reader.Feed(bytes);
+    return reader.Finish();
+}
+
+
+// The size in points at which the screen face's characters are exactly as
+// wide as the printer's cells at this pitch (a decipoint is a tenth of a
+// point), so that a row is as long on the screen and in a PDF file as on
+// paper.
+double ScreenPoints(double pitch)
+{
+    return PclCellWidth(pitch) / 10.0 / kFaceAdvance;
 }
 
 }  // namespace
@@ -338,22 +402,64 @@ PclJob ReadPclFileBySheet(const std::string& path, const std::function<void(PclS
 {
     InFile in(path);
     StreamReader reader(in.Size(), progress, take);
+    return FeedFile(in, reader);
+}
+
+PclSheetIndex::PclSheetIndex(const std::string& path, Progress& progress) : path_(path)
+{
+    InFile in(path);
+    StreamReader reader(in.Size(), progress, [](PclSheet&&) {});
+    reader.FindStarts(starts_);
+    job_ = FeedFile(in, reader);
+}
+
+PclSheetIndex::~PclSheetIndex() = default;
+
+std::size_t PclSheetIndex::SheetCount() const
+{
+    return starts_.size();
+}
+PclSheetIndex::PclSheetIndex(PclSheetIndex&&) noexcept = default;
+
+PclSheet PclSheetIndex::ReadSheet(std::size_t sheet) const
+{
+    const SheetStart& start = starts_.at(sheet);
+    InFile in(path_);
+    in.SeekTo(start.offset);
+    std::optional<PclSheet> read;
+    StreamReader reader(0, NoProgress(), [&read](PclSheet&& taken) {
+        if (!read)
+            read = std::move(taken);
+    });
+    reader.StartAt(start);
+    // The sheet ends at the first form feed from its start on (or earlier,
+    // at a reset), or else at the end of the stream.
     std::string bytes;
     for (;;) {
         const std::size_t kept = bytes.size();
-        bytes.resize(kept + kFilePiece);
-        const std::size_t n = in.Read(bytes.data() + kept, kFilePiece);
+        bytes.resize(kept + kSheetPiece);
+        const std::size_t n = in.Read(bytes.data() + kept, kSheetPiece);
         bytes.resize(kept + n);
-        if (n == 0)
+        const std::size_t feed = bytes.find(kPclFormFeed, kept);
+        if (feed != std::string::npos) {
+            reader.Feed(std::string_view(bytes).substr(0, feed + 1));
             break;
-        const std::size_t lastFeed = std::string_view(bytes).substr(kept).rfind(kPclFormFeed);
-        if (lastFeed == std::string_view::npos)
-            continue;  // no sheet's end yet: read on
-        reader.Feed(std::string_view(bytes).substr(0, kept + lastFeed + 1));
-        bytes.erase(0, kept + lastFeed + 1);
+        }
+        if (n == 0) {
+            reader.Feed(bytes);
+            reader.Finish();
+            break;
+        }
     }
-    reader.Feed(bytes);
-    return reader.Finish();
+    if (!read)
+        throw FileError::WithMessage("The PCL stream \"" + path_ + "\" changed while its sheets were shown.", path_);
+    return std::move(*read);
+}
+
+double PclCellWidth(double pitch)
+{
+    constexpr double kHmiUnitsPerInch = 7200;
+    return std::round(kHmiUnitsPerInch / pitch) * kDecipointsPerInch / kHmiUnitsPerInch;
 }
 
 int PclSheetWidth(const PclJob& job)
@@ -389,12 +495,18 @@ public:
         if (!first_)
             canvas_.NewPage();
         first_ = false;
-        int fontPoints = 0;
+        Draw(sheet);
+    }
+
+    // The sheet's texts on the canvas's page.
+    void Draw(const PclSheet& sheet)
+    {
+        double fontPitch = 0;
         for (const PclTextRun& run : sheet.runs) {
-            const int points = ScreenPoints(run.pitch);
-            if (points != fontPoints) {
-                canvas_.SetFont(kPclScreenFace, points, false);
-                fontPoints = points;
+            const double points = ScreenPoints(run.pitch);
+            if (run.pitch != fontPitch) {
+                canvas_.SetCellFont(kPclScreenFace, points, false, PclCellWidth(run.pitch) * sx_);
+                fontPitch = run.pitch;
             }
             // The printer's cursor is the baseline; the canvas places a
             // text's top left corner.
@@ -422,6 +534,11 @@ void PaintPclJob(const PclJob& job, Canvas& canvas)
         for (const PclSheet& sheet : job.sheets)
             painter.Paint(sheet);
     });
+}
+
+void PaintPclSheet(const PclJob& job, const PclSheet& sheet, Canvas& canvas)
+{
+    SheetPainter(job, canvas).Draw(sheet);
 }
 
 void PaintPclFile(const std::string& path, Progress& progress,

@@ -74,6 +74,44 @@ PclJob ReadPclFile(const std::string& path, Progress& progress = NoProgress());
 PclJob ReadPclFileBySheet(const std::string& path, const std::function<void(PclSheet&&)>& take,
                           Progress& progress = NoProgress());
 
+// The sheets of a PCL stream file, each to be read on its own: for every
+// sheet, where in the file its reading may start and the printer's state
+// there. A preview reads the sheets it shows when it shows them, so that only
+// they are ever held.
+class PclSheetIndex {
+public:
+    // Reads the file once, checking it as ReadPclFile does, and keeps no
+    // text. The errors are ReadPclFile's.
+    explicit PclSheetIndex(const std::string& path, Progress& progress = NoProgress());
+    ~PclSheetIndex();
+    PclSheetIndex(PclSheetIndex&&) noexcept;
+
+    // The job without its sheets: orientation, paper, duplex.
+    const PclJob& job() const { return job_; }
+    std::size_t SheetCount() const;
+    // Sheet `sheet` (counted from 0) as ReadPclFile reads it. FileError when
+    // the file cannot be read again or no longer holds the sheet.
+    PclSheet ReadSheet(std::size_t sheet) const;
+
+    struct SheetStart;
+
+private:
+    std::string path_;
+    PclJob job_;
+    std::vector<SheetStart> starts_;
+};
+
+// Draws one sheet of the job on the canvas's page now begun, as PaintPclJob
+// draws it there: the canvas set to the job's orientation, the whole sheet
+// mapped onto its page.
+void PaintPclSheet(const PclJob& job, const PclSheet& sheet, Canvas& canvas);
+
+// The width in decipoints of one character at a pitch (characters an inch) as
+// the printer places it: the printer holds the distance from one character to
+// the next in 1/7200 inch, so 16.67 characters an inch are 0.06 in apart
+// (43.2 decipoints) and 12 are 0.1 in apart.
+double PclCellWidth(double pitch);
+
 // The sheet in decipoints (720 to the inch) for the job's paper and orientation.
 int PclSheetWidth(const PclJob& job);
 int PclSheetHeight(const PclJob& job);
@@ -86,7 +124,8 @@ inline constexpr const char* kPclScreenFace = "DejaVu Sans Mono";
 // the orientation is set, the whole sheet is mapped onto the canvas's page
 // (so a canvas over a full-page printer of the job's paper draws at true
 // size), and each text run is one DrawText in kPclScreenFace at the size
-// whose characters fit the run's pitch. A job without sheets draws nothing.
+// whose characters are exactly the printer's cells at the run's pitch
+// (PclCellWidth), however fractional that size is. A job without sheets draws nothing.
 // A canvas failure aborts the document and is passed on.
 void PaintPclJob(const PclJob& job, Canvas& canvas);
 // PaintPclJob for the stream file at path, holding one sheet at a time: the

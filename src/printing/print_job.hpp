@@ -67,6 +67,8 @@ public:
     ModeJob(std::string baseFolder, int mode, PaperOptions paper, Progress& progress = NoProgress());
 
     const PrintModeRow& mode() const { return mode_; }
+    // The folder of the print file "Furlview.PRN" the job is made from.
+    const std::string& baseFolder() const { return baseFolder_; }
     // The composed PCL stream file; empty for a driver-family mode.
     const std::string& PclStream() const { return pclStream_; }
     // Draws the sheets on output.DriverCanvas(), telling progress which of

@@ -32,7 +32,10 @@ public:
     }
     void EndDocument() override { canvas_.EndDocument(); }
     void AbortDocument() noexcept override { canvas_.AbortDocument(); }
-    void SetFont(std::string_view name, int points, bool bold) override { canvas_.SetFont(name, points, bold); }
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override
+    {
+        canvas_.SetCellFont(name, points, bold, cell);
+    }
     void DrawText(int x, int y, std::string_view text) override { canvas_.DrawText(x, y, text); }
 
 private:

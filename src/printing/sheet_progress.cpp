@@ -43,7 +43,7 @@ public:
     void NewPage() override { progress_.Advance(++sheets); }
     void EndDocument() override {}
     void AbortDocument() noexcept override {}
-    void SetFont(std::string_view, int, bool) override {}
+    void SetCellFont(std::string_view, double, bool, double) override {}
     void DrawText(int, int, std::string_view) override {}
 
     std::uint64_t sheets = 0;

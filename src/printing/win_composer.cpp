@@ -1,5 +1,6 @@
 #include "printing/win_composer.hpp"
 
+#include "platform/core/errors.hpp"
 #include "printing/page_reader.hpp"
 #include "printing/panel_splitter.hpp"
 #include "printing/print_modes.hpp"
@@ -34,6 +35,62 @@ bool IsLongPaper(int width, int height)
     return longer / shorter > 35.0 / 24.0;
 }
 
+// The sheets a page takes: one a panel in portrait, one for two panels side
+// by side in landscape.
+std::size_t SheetsOf(const DriverLayout& layout, const PanelSplit& split)
+{
+    const std::size_t panels = split.PanelTotal();
+    return layout.orientation == PageOrientation::Landscape ? (panels + 1) / 2 : panels;
+}
+
+// The report pages of the print file that the composer draws, one after
+// another, each grouped and split: drawn(page, groups, split, offset) with the
+// offset in the file where the page began. A page of fewer than two lines
+// prints nothing and takes no sheet, and neither does a page of blank lines
+// only (it has no panel).
+class DrawnPages {
+public:
+    DrawnPages(ReportStream& input, const DriverLayout& layout) : input_(input), layout_(layout) {}
+
+    // The next drawn page; false at the end of the input.
+    bool Next()
+    {
+        while (!input_.AtEnd()) {
+            offset_ = input_.Offset();
+            if (ReadOne())
+                return true;
+        }
+        return false;
+    }
+    // The page at the stream's start, if it is drawn.
+    bool First() { return !input_.AtEnd() && ReadOne(); }
+
+    std::uint64_t offset() const { return offset_; }
+    const ReportPage& page() const { return page_; }
+    const PageGroups& groups() const { return groups_; }
+    const PanelSplit& split() const { return split_; }
+
+private:
+    bool ReadOne()
+    {
+        ReadReportPage(input_, PageVariant::Driver, page_);
+        if (page_.LineCount() < 2)
+            return false;
+        const int panelCount = PanelCount(page_.LineCount(), layout_.capacity);
+        GroupLines(page_, groups_);
+        SplitPanels(groups_.size, panelCount, split_, prefix_);
+        return split_.PanelTotal() > 0;
+    }
+
+    ReportStream& input_;
+    const DriverLayout& layout_;
+    std::uint64_t offset_ = 0;
+    ReportPage page_;
+    PageGroups groups_;
+    PanelSplit split_;
+    std::vector<std::int64_t> prefix_;
+};
+
 // Draws the report pages of one job. The virtual page is scaled onto the
 // printable area once per job: a portrait page keeps 15/16 of the width and
 // 20/21 of the height, a landscape page 20/21 of the width and 15/16 of the
@@ -51,10 +108,28 @@ public:
     // its further panels need).
     void DrawPage(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
     {
-        if (layout_.orientation == PageOrientation::Landscape)
-            DrawLandscape(page, groups, split);
-        else
-            DrawPortrait(page, groups, split);
+        for (std::size_t sheet = 0; sheet < SheetsOf(layout_, split); ++sheet) {
+            if (sheet > 0)
+                canvas_.NewPage();
+            DrawSheet(page, groups, split, sheet);
+        }
+    }
+
+    // Draws one sheet of a page (counted from 0) on the page begun for it:
+    // in portrait one panel a sheet; in landscape two side by side, panels 1
+    // and 2 on the first sheet, 3 and 4 on the next. On long paper both
+    // landscape columns move 360 decipoints to the right.
+    void DrawSheet(const ReportPage& page, const PageGroups& groups, const PanelSplit& split, std::size_t sheet)
+    {
+        if (layout_.orientation != PageOrientation::Landscape) {
+            DrawPanel(page, groups, split, sheet, layout_.leftX);
+            return;
+        }
+        const bool longPaper = IsLongPaper(canvas_.PageWidth(), canvas_.PageHeight());
+        const std::int32_t leftX = longPaper ? layout_.longLeftX : layout_.leftX;
+        const std::int32_t rightX = longPaper ? layout_.longRightX : layout_.rightX;
+        for (std::size_t p = 2 * sheet; p < std::min<std::size_t>(2 * sheet + 2, split.PanelTotal()); ++p)
+            DrawPanel(page, groups, split, p, p % 2 == 0 ? leftX : rightX);
     }
 
 private:
@@ -77,31 +152,6 @@ private:
                        [&](std::int32_t y, std::string_view row) { canvas_.DrawText(deviceX, y, row); });
     }
 
-    // One panel a sheet.
-    void DrawPortrait(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
-    {
-        for (std::size_t p = 0; p < split.PanelTotal(); ++p) {
-            if (p > 0)
-                canvas_.NewPage();
-            DrawPanel(page, groups, split, p, layout_.leftX);
-        }
-    }
-
-    // Two panels side by side: panels 1 and 2 on the first sheet, 3 and 4 on
-    // the next. On long paper both columns move 360 decipoints to the right.
-    void DrawLandscape(const ReportPage& page, const PageGroups& groups, const PanelSplit& split)
-    {
-        const bool longPaper = IsLongPaper(canvas_.PageWidth(), canvas_.PageHeight());
-        const std::int32_t leftX = longPaper ? layout_.longLeftX : layout_.leftX;
-        const std::int32_t rightX = longPaper ? layout_.longRightX : layout_.rightX;
-        const std::size_t panels = split.PanelTotal();
-        for (std::size_t p = 0; p < panels; ++p) {
-            if (p == 2)
-                canvas_.NewPage();
-            DrawPanel(page, groups, split, p, p % 2 == 0 ? leftX : rightX);
-        }
-    }
-
     Canvas& canvas_;
     const DriverLayout& layout_;
     std::uint16_t scaledWidth_ = 0, scaledHeight_ = 0;
@@ -121,35 +171,49 @@ void ComposeWIN(const std::string& baseFolder, std::string_view fileName, const 
     ReportStream input(PrintFilePath(baseFolder, fileName));
     canvas.SetOrientation(layout.orientation);
     PageDrawer drawer(canvas, layout);
-    ReportPage page;
-    PageGroups groups;
-    PanelSplit split;
-    std::vector<std::int64_t> prefix;
+    DrawnPages pages(input, layout);
 
     // A failing printer or read leaves no half-made job waiting.
     DrawDocument(canvas, [&] {
         canvas.SetFont(kFontFace, layout.points, true);
-        // A page of fewer than two lines prints nothing and takes no sheet,
-        // and neither does a page of blank lines only (it has no panel). A
-        // new sheet is started only when another page is actually drawn, not
-        // merely because more input follows, so a job never ends with a
-        // blank sheet when only such pages come last.
+        // A new sheet is started only when another page is actually drawn,
+        // not merely because more input follows, so a job never ends with a
+        // blank sheet when only pages that print nothing come last.
         bool drawnAny = false;
-        while (!input.AtEnd()) {
-            ReadReportPage(input, PageVariant::Driver, page);
-            if (page.LineCount() < 2)
-                continue;
-            const int panelCount = PanelCount(page.LineCount(), layout.capacity);
-            GroupLines(page, groups);
-            SplitPanels(groups.size, panelCount, split, prefix);
-            if (split.PanelTotal() == 0)
-                continue;
+        while (pages.Next()) {
             if (drawnAny)
                 canvas.NewPage();
-            drawer.DrawPage(page, groups, split);
+            drawer.DrawPage(pages.page(), pages.groups(), pages.split());
             drawnAny = true;
         }
     });
+}
+
+DriverSheetIndex::DriverSheetIndex(const std::string& baseFolder, std::string_view fileName,
+                                   const DriverLayout& layout, Progress& progress)
+    : path_(PrintFilePath(baseFolder, fileName)), layout_(layout)
+{
+    ReportStream input(path_);
+    progress.Begin({"Composing the sheets", input.Size()});
+    DrawnPages pages(input, layout);
+    while (pages.Next()) {
+        const std::size_t sheets = SheetsOf(layout, pages.split());
+        for (std::size_t sheet = 0; sheet < sheets; ++sheet)
+            sheets_.push_back({pages.offset(), static_cast<std::uint8_t>(sheet)});
+        progress.Advance(input.Offset());
+    }
+}
+
+void DriverSheetIndex::DrawSheet(std::size_t sheet, Canvas& canvas) const
+{
+    const Sheet& at = sheets_.at(sheet);
+    ReportStream input(path_, at.offset);
+    DrawnPages pages(input, layout_);
+    if (!pages.First())
+        throw FileError::WithMessage("The print file \"" + path_ + "\" changed while its sheets were shown.", path_);
+    PageDrawer drawer(canvas, layout_);
+    canvas.SetFont(kFontFace, layout_.points, true);
+    drawer.DrawSheet(pages.page(), pages.groups(), pages.split(), at.sheetOfPage);
 }
 
 }  // namespace fv

@@ -3,11 +3,15 @@
 // canvas (the current printer's driver) in "Courier New" bold, every report
 // page cut into panels like the PCL composer does, on a virtual page in
 // decipoints scaled onto the printable area.
+#include "platform/core/progress.hpp"
 #include "printing/canvas.hpp"
 #include "printing/print_modes.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fv {
 
@@ -21,5 +25,34 @@ namespace fv {
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, char letter, Canvas& canvas);
 // The same in the layout a print mode carries.
 void ComposeWIN(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout, Canvas& canvas);
+
+// The sheets ComposeWIN prints of a print file, each of them to be drawn on
+// its own: for every sheet, where its report page begins in the file and
+// which of the page's sheets it is. A preview draws the sheets it shows from
+// it when it shows them, so that only they are ever drawn.
+class DriverSheetIndex {
+public:
+    // Reads the print file once, as ComposeWIN reads it, drawing nothing;
+    // progress learns the bytes read. Errors as ComposeWIN's reading.
+    DriverSheetIndex(const std::string& baseFolder, std::string_view fileName, const DriverLayout& layout,
+                     Progress& progress = NoProgress());
+
+    std::size_t SheetCount() const { return sheets_.size(); }
+    const DriverLayout& layout() const { return layout_; }
+    // Draws sheet `sheet` (counted from 0) on the canvas's page, set to the
+    // layout's orientation, exactly as ComposeWIN draws it on its sheet: the
+    // font, then every row. FileError when the print file cannot be read
+    // again or no longer holds the page.
+    void DrawSheet(std::size_t sheet, Canvas& canvas) const;
+
+private:
+    struct Sheet {
+        std::uint64_t offset;      // where its report page begins
+        std::uint8_t sheetOfPage;  // 0 for the page's first sheet
+    };
+    std::string path_;
+    const DriverLayout& layout_;
+    std::vector<Sheet> sheets_;
+};
 
 }  // namespace fv

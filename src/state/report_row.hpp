@@ -4,6 +4,7 @@
 // the list shows them, and PRINT, archive save and the schedule take the
 // checked ones in list order.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct ReportRow {
     bool checked = false;
     bool operator==(const ReportRow&) const = default;
 };
+
+// The rows of the report list as they stand, for the commands that take the
+// checked ones.
+using ListedRows = std::function<std::vector<ReportRow>()>;
 
 // The report list shows its rows in columns of this many.
 inline constexpr std::size_t kListColumnRows = 15;

@@ -21,4 +21,16 @@ std::string ReadUserId(const std::string& baseFolder)
     return std::string(4 - id.size(), '0') + id;
 }
 
+void MakeUserIdSetting(const std::string& baseFolder)
+{
+    const std::string path = CaselessPath(baseFolder, kUserIdFile);
+    if (StampOf(path).exists)
+        return;
+    LineWriter out(path, OutFile::Replace::Atomically);
+    out.WriteLine("0000");
+    out.WriteLine("The line above is your four-character user ID: Furlview writes it into the day's reports, on "
+                  "their \"ID: \" lines. Put the ID your data service gave you in its place.");
+    out.Commit();
+}
+
 }  // namespace fv

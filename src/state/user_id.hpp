@@ -9,4 +9,9 @@ namespace fv {
 // "0000" when there is no setting or its first line is empty.
 std::string ReadUserId(const std::string& baseFolder);
 
+// Writes the setting with the default ID and a line that says what it is,
+// when there is no setting yet (the first start); a setting that stands is
+// left alone.
+void MakeUserIdSetting(const std::string& baseFolder);
+
 }  // namespace fv

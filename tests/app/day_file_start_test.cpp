@@ -2,7 +2,7 @@
 // given to, or handed over to the copy that already holds the folder tree,
 // whose door reads one knock at a time without holding the window.
 #include "app/program.hpp"
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/instance_door.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "sampleday/sample_day.hpp"

@@ -4,7 +4,7 @@
 // tree as it was; the window and these runs keep out of each other's way.
 #include "app/headless.hpp"
 #include "app/program.hpp"
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/instance_lock.hpp"
 #include "sampleday/sample_day.hpp"
 #include "support/case_names.hpp"

@@ -153,9 +153,20 @@ TEST(StartUp, TheFirstStartOnAnEmptyHomeMakesTheTreeAndSaysSoOnce)
         EXPECT_NE(page.find(profile.Base("Data/Furlview.DAT")), std::string::npos) << page;
         EXPECT_NE(page.find("Open Day File"), std::string::npos) << page;
         EXPECT_TRUE(profile.Exists("QuillmarshData/Furlview/Help/E-Report.HLP"));
+        // The user ID's setting is made with the default and says what it is,
+        // and the page says where it is.
+        const std::string uid = profile.Read("QuillmarshData/Furlview/Exec/Furlview.UID");
+        EXPECT_EQ(uid.substr(0, 6), "0000\r\n");
+        EXPECT_NE(uid.find("user ID"), std::string::npos) << uid;
+        EXPECT_NE(page.find("user ID"), std::string::npos) << page;
+        EXPECT_NE(page.find(profile.Base("Exec/Furlview.UID")), std::string::npos) << page;
     }
+    // An ID the user set stays as it is.
+    profile.Write("QuillmarshData/Furlview/Exec/Furlview.UID", "4321\r\n");
     StartedProgram again;
     EXPECT_EQ(again.form->ViewerText().find("has made its folder tree"), std::string::npos);
+    EXPECT_EQ(again.state.UserID, "4321");
+    EXPECT_EQ(profile.Read("QuillmarshData/Furlview/Exec/Furlview.UID"), "4321\r\n");
 }
 
 TEST(StartUp, AnEmptyUserProfileCountsAsUnset)

@@ -219,6 +219,30 @@ TEST_F(HeadlessProgram, PrintsWithoutADisplayAndTellsItsStatus)
     EXPECT_EQ(options.substr(options.size() - 4), "27\r\n");
 }
 
+// A driver job without a paper chosen in the printer set-up is on the
+// queue's own default paper, whatever the language says (C.UTF-8 would give
+// A4): a queue on Letter gets Letter, one on A4 gets A4.
+TEST_F(HeadlessProgram, ADriverJobIsOnTheQueuesDefaultPaper)
+{
+    sampleday::WriteSampleDay(profile.base(), {});
+    TempFolder in;
+    const std::string queue = e2e::DefaultQueue();
+    struct Case { const char* media; const char* pageSize; };
+    for (const Case& c : {Case{"na_letter_8.5x11in", "612 x 792 pts (letter)"},
+                          Case{"iso_a4_210x297mm", "595 x 842 pts (A4)"}}) {
+        SCOPED_TRACE(c.media);
+        ASSERT_TRUE(e2e::RunClient("lpadmin -p " + queue + " -o media-default=" + c.media));
+        ProgramRun run;
+        const std::vector<std::string> jobs = Run({"--print", "--mode", "2"}, queue, run);
+        ASSERT_EQ(jobs.size(), 1u) << run.err;
+        const std::string pdf = in.Write("job.pdf", jobs[0]);
+        const std::string info = RunTool("pdfinfo", {QString::fromStdString(pdf)});
+        EXPECT_NE(info.find(std::string("Page size:       ") + c.pageSize), std::string::npos) << info;
+    }
+    // The queue as the other tests know it again.
+    EXPECT_TRUE(e2e::RunClient("lpadmin -p " + queue + " -R media-default"));
+}
+
 // A timer's manager stops a run (SIGTERM) while the scheduler does not
 // answer: the run gives up its wait at once, says why, and has changed
 // nothing. The scheduler runs again afterwards.

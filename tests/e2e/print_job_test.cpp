@@ -10,6 +10,7 @@
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
+#include "printing/forms/preview_form.hpp"
 #include "printing/pcl_composer.hpp"
 #include "printing/pcl_painter.hpp"
 #include "printing/print_job.hpp"
@@ -21,12 +22,14 @@
 #include "support/recording_canvas.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -205,6 +208,38 @@ TEST_F(PrintJobs, PrintInDriverPortraitDeliversAPdfHoldingEveryRowInOrder)
     // Box drawing reached the page as plain characters.
     EXPECT_FALSE(Contains(text, "\xE2\x94")) << "box-drawing glyphs in the PDF text";
     EXPECT_FALSE(Contains(text, "\xE2\x95")) << "box-drawing glyphs in the PDF text";
+}
+
+// Print in the preview is PRINT's job: the printer receives the bytes PRINT
+// sends (the driver's PDF but for its creation time), with PRINT's status
+// and note, and the preview stays open.
+TEST_F(PrintJobs, PrintFromThePreviewDeliversWhatPrintDelivers)
+{
+    const auto withoutDate = [](std::string bytes) {
+        const std::size_t at = bytes.find("/CreationDate");
+        return at == std::string::npos ? bytes : bytes.erase(at, bytes.find(')', at) - at);
+    };
+    for (char mode : {'7', '2'}) {
+        SCOPED_TRACE(mode);
+        Start(mode);
+        const std::string printed = Received([this] { ClickPrint(); });
+        ASSERT_FALSE(printed.empty());
+        bool stayedOpen = false;
+        const std::string fromPreview = Received([&] {
+            WhileOpen<TPreviewForm>([this] { program->form->findChild<QAction*>("PreviewMenu")->trigger(); },
+                                    [&](TPreviewForm& preview) {
+                                        QTest::mouseClick(preview.findChild<QToolButton*>("PreviewPrint"),
+                                                          Qt::LeftButton);
+                                        stayedOpen = preview.isVisible();
+                                        preview.reject();
+                                    });
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(withoutDate(fromPreview) == withoutDate(printed)) << "the preview printed other bytes than PRINT";
+        ExpectJobEndedCleanly("-OK-");
+        EXPECT_EQ(StatusNoteText(program->form).left(6).toStdString(), "PRINT:");
+        program.reset();
+    }
 }
 
 // The printer set-up of the driver modes chooses the current printer of every

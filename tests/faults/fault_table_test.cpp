@@ -4,7 +4,7 @@
 // before or as after, never half and never lost.
 #include "app/headless.hpp"
 #include "app/tree_lock.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "faults/canonical_day.hpp"
 #include "intake/report_names.hpp"
 #include "platform/core/files.hpp"

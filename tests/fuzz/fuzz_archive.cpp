@@ -4,7 +4,7 @@
 // leaves whole) when each of its markers starts one of them, and the close
 // makes the archive the day's text whatever its markers. A save over a
 // folder and a load without the schedule list fail and change nothing.
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "fuzz_support.hpp"
 #include "intake/report_merge.hpp"
 #include "intake/report_names.hpp"

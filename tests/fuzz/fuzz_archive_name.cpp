@@ -1,7 +1,7 @@
 // The archive-name check on any text: a name it takes stays inside the
 // Archive folder (a bare name, no separator, no "." or "..", at most 12
 // characters, no blank or control byte).
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "fuzz_support.hpp"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // A file the user names as the day, whatever its bytes: it is refused with a
 // file error, or taken with its race date and at least one report name, each
 // of which its decoded text really starts a marker line with.
-#include "browser/day_file.hpp"
+#include "browser/day/day_file.hpp"
 #include "fuzz_support.hpp"
 #include "intake/race_data.hpp"
 #include "platform/core/errors.hpp"

@@ -4,7 +4,7 @@
 // as one LF, the last line end left off, or refuses a file past its limits,
 // exactly then. Shown as text and held in a text document, as the editor's
 // window holds it, its lines come back as the same bytes.
-#include "browser/edit_text.hpp"
+#include "browser/editor/edit_text.hpp"
 #include "fuzz_support.hpp"
 #include "platform/widgets/qt_text.hpp"
 

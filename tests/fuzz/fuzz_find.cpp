@@ -3,7 +3,7 @@
 // find in all reports against the viewer: on a report file of any bytes it
 // lists exactly the hits that the viewer's text holds, on the viewer's lines
 // and at the viewer's columns.
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 #include "fuzz_support.hpp"
 #include "platform/core/view_text.hpp"
 

@@ -2,7 +2,7 @@
 // their length, in order; the report file is rewritten whole (or left as it
 // was on a failure) with what followed a 0x1A carried over, and the work file
 // never stays behind.
-#include "browser/odds_rescaler.hpp"
+#include "browser/editor/odds_rescaler.hpp"
 #include "fuzz_support.hpp"
 #include "platform/core/errors.hpp"
 

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings again = settings;
     ReadOptions(path, again);
     FV_FUZZ_CHECK(again.ReportKinds == settings.ReportKinds);
-    FV_FUZZ_CHECK(again.Print = PrintChoiceOf(= PrintFlagsFor(settings.Print) && again.EMax == settings.EMax));
+    FV_FUZZ_CHECK(again.Print == settings.Print && again.EMax == settings.EMax);
     return 0;
 }

@@ -8,7 +8,7 @@
 // another report's and names past the 1024th starting no report. Half the inputs come after a
 // first report of written lines that ends near the readers' block size, so
 // that the input's bytes straddle a block's end.
-#include "browser/archive.hpp"
+#include "browser/archive/archive.hpp"
 #include "fuzz_support.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/report_merge.hpp"

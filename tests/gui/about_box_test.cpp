@@ -1,6 +1,6 @@
 // The About box of the "?" menu on the real main window.
 #include "app/identity.hpp"
-#include "browser/forms/about_box.hpp"
+#include "browser/help/forms/about_box.hpp"
 #include "product.hpp"
 #include "support/program_fixture.hpp"
 

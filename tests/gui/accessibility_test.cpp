@@ -1,12 +1,14 @@
 // What a screen reader finds in the windows, and colours that read in a
 // light and a dark theme.
-#include "browser/forms/about_box.hpp"
-#include "browser/forms/find_bar.hpp"
+#include "browser/help/forms/about_box.hpp"
+#include "browser/find/forms/find_bar.hpp"
 #include "platform/widgets/colours.hpp"
 #include "platform/widgets/menu_spacer.hpp"
 #include "platform/widgets/up_down.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
+#include "printing/forms/preview_form.hpp"
 #include "printing/forms/printer_x_form.hpp"
+#include "printing/forms/sheet_view.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
 #include "support/dark_palette.hpp"
 #include "support/program_fixture.hpp"
@@ -124,6 +126,34 @@ TEST_F(ScreenReader, EveryControlOfEveryWindowHasAName)
         for (QAction* action : menu->actions())
             EXPECT_TRUE(action->isSeparator() || IsMenuBarSpacer(action) || !action->text().isEmpty())
                 << menu->title().toStdString();
+}
+
+// The print preview too: its controls, its page field reading "Page 1 of N",
+// the thumbnails as pages.
+TEST_F(ScreenReader, EveryControlOfThePreviewHasAName)
+{
+    state().Print.mode = 7;
+    WhileOpen<TPreviewForm>([this] { program->Trigger("PreviewMenu"); }, [](TPreviewForm& preview) {
+        std::vector<std::string> unnamed;
+        int walked = 0;
+        for (QWidget* widget : preview.findChildren<QWidget*>()) {
+            if (!Interactive(widget) || PartOfAView(widget))
+                continue;
+            ++walked;
+            if (Name(widget).empty())
+                unnamed.push_back(widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")");
+        }
+        EXPECT_GE(walked, 16);
+        EXPECT_EQ(unnamed, std::vector<std::string>{});
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(preview.findChild<QWidget*>("PreviewPage"));
+        EXPECT_EQ(page->text(QAccessible::Name).toStdString(), "Page");
+        EXPECT_EQ(page->text(QAccessible::Value).toStdString().rfind("Page 1 of ", 0), 0u)
+            << page->text(QAccessible::Value).toStdString();
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&preview.Thumbnails());
+        ASSERT_GT(strip->childCount(), 2);
+        EXPECT_EQ(strip->child(1)->text(QAccessible::Name).toStdString(), "Page 2");
+        preview.reject();
+    });
 }
 
 TEST_F(ScreenReader, ListRowsReadTheirReportAndMarkAndSpacersAreSkipped)

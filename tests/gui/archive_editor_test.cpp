@@ -1,6 +1,6 @@
 // The Archive menu and the scratch editor, driven from the main window's menus.
-#include "browser/forms/edit_form.hpp"
-#include "browser/odds_rescaler.hpp"
+#include "browser/editor/forms/edit_form.hpp"
+#include "browser/editor/odds_rescaler.hpp"
 #include "intake/report_names.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/widgets/status_note.hpp"

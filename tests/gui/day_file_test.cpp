@@ -2,8 +2,8 @@
 // the menu command, its shortcut, a drop, a file named from outside; the
 // refusals that change nothing; and a new day that another process writes
 // into the Data folder, offered in the bar above the viewer once complete.
-#include "browser/forms/day_file_controller.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/day/forms/day_file_controller.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/work_progress.hpp"

@@ -1,6 +1,6 @@
 // Find in the report on view and in every listed report, driven from the keyboard
 // and the mouse in the real main window.
-#include "browser/forms/find_bar.hpp"
+#include "browser/find/forms/find_bar.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Every command from the keyboard: the Tab chain of each window, the
 // up-downs' arrow keys, the program's shortcut keys and mnemonics that do
 // not clash.
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/printer_x_form.hpp"
 #include "schedule/forms/simo_opts_form.hpp"

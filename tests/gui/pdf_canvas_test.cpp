@@ -102,24 +102,6 @@ const Drawing kDrawings[] = {
 
 class PdfCanvasLooks : public ::testing::TestWithParam<Drawing> {};
 
-struct Word {
-    std::string text;
-    double box[4];
-};
-
-std::vector<Word> Words(const std::string& pdf)
-{
-    std::vector<Word> words;
-    const QString html = QString::fromStdString(RunTool("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"}));
-    const QRegularExpression word(R"rx(<word xMin="([^"]+)" yMin="([^"]+)" xMax="([^"]+)" yMax="([^"]+)">([^<]*)</word>)rx");
-    for (auto it = word.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words.push_back({m.captured(5).toStdString(),
-                         {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                          m.captured(4).toDouble()}});
-    }
-    return words;
-}
 
 std::string Lines(const std::string& text, const QString& starting)
 {
@@ -184,7 +166,7 @@ TEST_P(PdfCanvasLooks, AsQtsPdfOfTheSameDrawing)
     };
     EXPECT_EQ(fonts(own), fonts(qt));
 
-    const std::vector<Word> ownWords = Words(own), qtWords = Words(qt);
+    const std::vector<PdfWord> ownWords = PdfWords(own), qtWords = PdfWords(qt);
     ASSERT_EQ(ownWords.size(), qtWords.size());
     for (std::size_t i = 0; i < qtWords.size(); ++i) {
         EXPECT_EQ(ownWords[i].text, qtWords[i].text);

@@ -11,7 +11,10 @@
 #include "platform/cups/printers.hpp"
 #include "printing/forms/driver_printer.hpp"
 #include "printing/forms/pdf_canvas.hpp"
+#include "printing/forms/preview_form.hpp"
+#include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
+#include "printing/forms/sheet_view.hpp"
 #include "printing/win_composer.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/folder_tree.hpp"
@@ -21,21 +24,28 @@
 #include "support/special_files.hpp"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QApplication>
+#include <QSpinBox>
 #include <QTest>
-#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
+#include <tuple>
 #include <utility>
 
 namespace fv {
@@ -49,11 +59,7 @@ protected:
         StartShown();
         ASSERT_GT(program->list().itemCount(), 30);
     }
-    void TearDown() override
-    {
-        SetPreviewInspector(nullptr);
-        SetFixedNow(std::nullopt);
-    }
+    void TearDown() override { SetFixedNow(std::nullopt); }
 
     // Leaves only the first E report checked and returns its name.
     std::string CheckOneEReport()
@@ -71,111 +77,340 @@ protected:
 
 };
 
-// What the preview shows, and how many sheets the same print file makes when
-// the mode's composer prints it, both read while the preview is open.
-struct Opened {
-    int pages = -1;
-    int sheets = -1;
-    bool previewOffersPdf = false;
-};
-
-Opened OpenPreview(StartedProgram& program, int mode)
+// The sheets the mode's composer makes of the print file now in the folder.
+std::size_t ComposedSheets(const std::string& base, int mode)
 {
-    Opened opened;
-    program.state.Print.mode = mode;
-    const std::string base = program.state.BaseFolder;
-    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
-        opened.pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
-        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
-            opened.previewOffersPdf |= action->objectName() == "PreviewSavePdf";
-        if (PrintModeAt(mode).family == PrintFamily::Pcl) {
-            opened.sheets = static_cast<int>(ReadPclFile(CaselessPath(base, kPclOutputFile)).sheets.size());
-        } else {
-            RecordingCanvas canvas;
-            ComposeWIN(base, kPrintFile, PrintModeAt(mode).letter, canvas);
-            opened.sheets = static_cast<int>(canvas.Sheets().size());
-        }
-    });
-    program.form->findChild<QAction*>("PreviewMenu")->trigger();
-    return opened;
+    if (PrintModeAt(mode).family == PrintFamily::Pcl)
+        return ReadPclFile(CaselessPath(base, kPclOutputFile)).sheets.size();
+    RecordingCanvas canvas;
+    ComposeWIN(base, kPrintFile, PrintModeAt(mode).letter, canvas);
+    return canvas.Sheets().size();
 }
 
-TEST_F(PrintPreview, ShowsEverySheetOfTheModeAndRemovesTheWorkFiles)
+class Preview : public PrintPreview {
+protected:
+    // Opens the preview in the mode and runs `act` on it while it is open,
+    // with the keyboard in it; the preview is closed with Escape afterwards
+    // unless act closed it.
+    void WhilePreviewed(int mode, const std::function<void(TPreviewForm&)>& act)
+    {
+        program->state.Print.mode = mode;
+        WhileOpen<TPreviewForm>([this] { Trigger("PreviewMenu"); }, [&](TPreviewForm& preview) {
+            preview.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+            act(preview);
+            if (preview.isVisible())
+                QTest::keyClick(preview.focusWidget(), Qt::Key_Escape);
+        });
+    }
+    static QSpinBox& Page(TPreviewForm& preview) { return *preview.findChild<QSpinBox*>("PreviewPage"); }
+    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    static void Click(TPreviewForm& preview, const char* button)
+    {
+        QTest::mouseClick(preview.findChild<QToolButton*>(button), Qt::LeftButton);
+    }
+};
+
+// The preview shows every sheet the mode prints, counted ("Page 1 of 91"),
+// and draws only those in sight; its work files go when it closes.
+TEST_F(Preview, ShowsEverySheetOfTheModeCountedAndRemovesTheWorkFiles)
 {
     for (int mode : {3, 7, 4}) {
         SCOPED_TRACE(mode);
-        const Opened opened = OpenPreview(*program, mode);
-        EXPECT_GT(opened.sheets, 20);
-        EXPECT_EQ(opened.pages, opened.sheets);
-        EXPECT_TRUE(opened.previewOffersPdf);
+        WhilePreviewed(mode, [&](TPreviewForm& preview) {
+            const std::size_t sheets = ComposedSheets(program->state.BaseFolder, mode);
+            EXPECT_GT(sheets, 20u);
+            EXPECT_EQ(preview.Sheets().Count(), sheets);
+            EXPECT_EQ(Page(preview).text().toStdString(), "Page 1 of " + std::to_string(sheets));
+            QTest::qWait(50);
+            EXPECT_TRUE(preview.Sheets().Holds(0));
+            EXPECT_FALSE(preview.Sheets().Holds(sheets - 1));
+        });
+        EXPECT_TRUE(program->messages.texts.empty());
         EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PRN"));
         EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
     }
+}
+
+// Paging by the keys, the buttons, the page field and the thumbnails; two
+// pages side by side page on by two.
+TEST_F(Preview, PagesByKeyboardButtonsFieldAndThumbnails)
+{
+    WhilePreviewed(7, [&](TPreviewForm& preview) {
+        const int last = static_cast<int>(preview.Sheets().Count());
+        SheetThumbnails& thumbnails = preview.Thumbnails();
+        auto at = [&] { return Page(preview).value(); };
+        Press(Qt::Key_PageDown);
+        EXPECT_EQ(at(), 2);
+        EXPECT_EQ(preview.View().Current(), 1u);
+        EXPECT_EQ(thumbnails.currentIndex().row(), 1);
+        Press(Qt::Key_End);
+        EXPECT_EQ(at(), last);
+        Press(Qt::Key_PageDown);
+        EXPECT_EQ(at(), last);
+        Press(Qt::Key_PageUp);
+        EXPECT_EQ(at(), last - 1);
+        Press(Qt::Key_Home);
+        EXPECT_EQ(at(), 1);
+        Click(preview, "PreviewNext");
+        Click(preview, "PreviewNext");
+        EXPECT_EQ(at(), 3);
+        Click(preview, "PreviewPrevious");
+        EXPECT_EQ(at(), 2);
+        Click(preview, "PreviewLast");
+        EXPECT_EQ(at(), last);
+        Click(preview, "PreviewFirst");
+        EXPECT_EQ(at(), 1);
+
+        // Go to a page: its number and Enter.
+        Page(preview).setFocus();
+        Page(preview).selectAll();
+        QTest::keyClicks(&Page(preview), "12");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(preview.View().Current(), 11u);
+        EXPECT_EQ(thumbnails.currentIndex().row(), 11);
+
+        // A thumbnail clicked, and the arrow keys in the strip.
+        const QModelIndex fifth = thumbnails.model()->index(4, 0);
+        thumbnails.scrollTo(fifth);
+        QTest::mouseClick(thumbnails.viewport(), Qt::LeftButton, {}, thumbnails.visualRect(fifth).center());
+        EXPECT_EQ(preview.View().Current(), 4u);
+        thumbnails.setFocus();
+        Press(Qt::Key_Down);
+        EXPECT_EQ(at(), 6);
+
+        Click(preview, "PreviewTwoPages");
+        EXPECT_EQ(preview.View().Columns(), 2);
+        preview.View().setFocus();
+        Press(Qt::Key_PageDown);
+        EXPECT_EQ(preview.View().Current(), 6u);  // the row of sheets 7 and 8
+        Click(preview, "PreviewOnePage");
+        EXPECT_EQ(preview.View().Columns(), 1);
+    });
     EXPECT_TRUE(program->messages.texts.empty());
 }
 
-TEST_F(PrintPreview, OpensAsAModalWindowUntilClosed)
+// Fit page (the start), fit width and the zoom keys: the sheet's size on
+// screen follows.
+TEST_F(Preview, FitsAndZoomsByKeysAndButtons)
 {
-    program->state.Print.mode = 7;
-    int pages = -1;
-    WhileOpen<QPrintPreviewDialog>([this] { Trigger("PreviewMenu"); },
-                                   [&](QPrintPreviewDialog& dialog) {
-                                       pages = dialog.findChild<QPrintPreviewWidget*>()->pageCount();
-                                       dialog.reject();
-                                   });
-    EXPECT_GT(pages, 20);
-    EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
+    WhilePreviewed(2, [&](TPreviewForm& preview) {
+        SheetView& view = preview.View();
+        auto zoomShown = [&] { return preview.findChild<QLabel*>("PreviewZoom")->text().toStdString(); };
+        const QSize paper = preview.Sheets().PaperPixels();
+        const double trueScale = view.logicalDpiX() / double(preview.Sheets().Resolution());
+        auto onScreen = [&] { return QSizeF(paper) * (view.Zoom() * trueScale); };
+        EXPECT_EQ(view.fit(), SheetView::Fit::Page);
+        EXPECT_LE(onScreen().height(), view.viewport()->height());
+        EXPECT_GT(onScreen().height(), view.viewport()->height() - 40);
+
+        Click(preview, "PreviewFitWidth");
+        EXPECT_EQ(view.fit(), SheetView::Fit::Width);
+        EXPECT_NEAR(onScreen().width(), view.viewport()->width() - 28, 2);
+
+        const double before = view.Zoom();
+        view.setFocus();
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_NEAR(view.Zoom(), before * 1.25, 1e-9);
+        EXPECT_EQ(view.fit(), SheetView::Fit::Free);
+        EXPECT_EQ(zoomShown(), std::to_string(std::lround(before * 125)) + " %");
+        Press(Qt::Key_Minus, Qt::ControlModifier);
+        Press(Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_NEAR(view.Zoom(), before / 1.25, 1e-9);
+        Click(preview, "PreviewZoomIn");
+        EXPECT_NEAR(view.Zoom(), before, 1e-9);
+        Click(preview, "PreviewFitPage");
+        EXPECT_EQ(view.fit(), SheetView::Fit::Page);
+        // The sheet looked at stays in view through the zooms.
+        Press(Qt::Key_End);
+        Press(Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(view.Current(), preview.Sheets().Count() - 1);
+    });
 }
 
-TEST_F(PrintPreview, SavesItsSheetsAsAPdfFromTheToolBar)
+// The strip's thumbnails are made as they come into sight, one a turn, and
+// show the sheet: ink on paper.
+TEST_F(Preview, MakesTheThumbnailsInSight)
+{
+    WhilePreviewed(4, [&](TPreviewForm& preview) {
+        SheetThumbnails& thumbnails = preview.Thumbnails();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return thumbnails.Made() >= 3; }));
+        QTest::qWait(100);
+        EXPECT_LT(thumbnails.Made(), 20u);
+        EXPECT_GT(preview.Sheets().Count(), 40u);
+        const QImage strip = thumbnails.viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        const QRect first = thumbnails.visualRect(thumbnails.model()->index(0, 0)).adjusted(20, 10, -20, -24);
+        int ink = 0;
+        for (int y = first.top(); y < first.bottom(); ++y)
+            for (int x = first.left(); x < first.right(); ++x)
+                ink += qGray(strip.pixel(x, y)) < 160;
+        EXPECT_GT(ink, 50);
+    });
+}
+
+// Tab reaches every control of the window, and each has a name a screen
+// reader reads.
+TEST_F(Preview, TabReachesEveryControlAndEachIsNamed)
+{
+    WhilePreviewed(7, [&](TPreviewForm&) {
+        std::set<std::string> reached;
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_NE(start, nullptr);
+        for (int step = 0; step < 40; ++step) {
+            Press(Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QWidget* control = qobject_cast<QSpinBox*>(focus->parentWidget()) ? focus->parentWidget() : focus;
+            reached.insert(control->objectName().toStdString());
+            EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+            if (focus == start)
+                break;
+        }
+        for (const char* name : {"PreviewPrint", "PreviewSavePdf", "PreviewFirst", "PreviewPrevious", "PreviewPage",
+                                 "PreviewNext", "PreviewLast", "PreviewFitWidth", "PreviewFitPage", "PreviewZoomOut",
+                                 "PreviewZoomIn", "PreviewOnePage", "PreviewTwoPages", "PreviewClose",
+                                 "PreviewThumbnails", "PreviewSheets"})
+            EXPECT_TRUE(reached.count(name)) << name;
+    });
+}
+
+TEST_F(Preview, EscapeAndCloseCloseIt)
+{
+    bool closed = false;
+    WhilePreviewed(7, [&](TPreviewForm& preview) {
+        Press(Qt::Key_Escape);
+        closed = !preview.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    WhilePreviewed(2, [&](TPreviewForm& preview) {
+        Click(preview, "PreviewClose");
+        EXPECT_FALSE(preview.isVisible());
+    });
+    EXPECT_TRUE(program->messages.texts.empty());
+}
+
+// Save as PDF from the preview, by its button and by Ctrl+S.
+TEST_F(Preview, SavesItsSheetsAsAPdfByButtonAndCtrlS)
 {
     CheckOneEReport();
-    program->state.Print.mode = 4;
-    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
+    WhilePreviewed(4, [&](TPreviewForm& preview) {
         SetNextFileAnswer(profile.path() + "view.pdf");
-        for (QAction* action : dialog.findChild<QToolBar*>()->actions())
-            if (action->objectName() == "PreviewSavePdf")
-                action->trigger();
+        Click(preview, "PreviewSavePdf");
+        SetNextFileAnswer(profile.path() + "keys.pdf");
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(preview.isVisible());
     });
-    Trigger("PreviewMenu");
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_EQ(ReadBytes(profile.path() + "view.pdf").substr(0, 5), "%PDF-");
-    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "view.pdf");
+    EXPECT_EQ(ReadBytes(profile.path() + "keys.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(StatusNoteText(program->form).toStdString(), "Saved as PDF: " + profile.path() + "keys.pdf");
 }
 
-// From the keyboard: the tool bar's buttons take no focus, so its commands
-// have keys.
-TEST_F(PrintPreview, CtrlSInTheOpenPreviewSavesItsSheetsAsAPdf)
+// Print from the preview is PRINT's job: without a printer it says so, as
+// PRINT does, and the preview stays open.
+TEST_F(Preview, PrintWithoutAPrinterSaysSoAsPrintDoes)
 {
-    CheckOneEReport();
-    program->state.Print.mode = 4;
-    // The preview's commands wait while its sheets are painted, with the
-    // event loop turning: the keys go to it once they are painted.
-    SetPreviewInspector([&](QPrintPreviewDialog& dialog) {
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }));
-        SetNextFileAnswer(profile.path() + "keys.pdf");
-        QTest::keyClick(&dialog, Qt::Key_S, Qt::ControlModifier);
-        dialog.reject();
+    std::vector<std::string> fromPrint;
+    WhilePreviewed(7, [&](TPreviewForm& preview) {
+        Press(Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(preview.isVisible());
     });
-    Trigger("PreviewMenu");
-    EXPECT_TRUE(program->messages.texts.empty());
-    EXPECT_EQ(ReadBytes(profile.path() + "keys.pdf").substr(0, 5), "%PDF-");
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    fromPrint = program->messages.texts;
+    program->messages.texts.clear();
+    QTest::mouseClick(program->form->findChild<QPushButton*>("PrintButton"), Qt::LeftButton);
+    EXPECT_EQ(program->messages.texts, fromPrint);
+    EXPECT_TRUE(program->form->findChild<QPushButton*>("PrintButton")->isEnabled());
+}
+
+// The first and the last sheet stand in the preview as in the PDF file of
+// the same job: the same pages, every word at its place.
+TEST_F(Preview, FirstAndLastSheetsStandAsInThePdf)
+{
+    for (int mode : {2, 7}) {
+        SCOPED_TRACE(mode);
+        const std::string pdf = profile.path() + "sheets-" + std::to_string(mode) + ".pdf";
+        std::vector<std::vector<PdfWord>> shown;
+        std::size_t count = 0;
+        WhilePreviewed(mode, [&](TPreviewForm& preview) {
+            count = preview.Sheets().Count();
+            SetNextFileAnswer(pdf);
+            Press(Qt::Key_S, Qt::ControlModifier);
+            const double toPoints = 72.0 / preview.Sheets().Resolution();
+            for (std::size_t sheet : {std::size_t{0}, count - 1}) {
+                std::vector<PdfWord> words;
+                for (const SheetDrawing::Run& run : preview.Sheets().Sheet(sheet)->runs) {
+                    const QList<QPointF> places = run.glyphs.positions();
+                    for (std::size_t i = 0; i < run.text.size();) {
+                        if (run.text[i] == ' ') {
+                            ++i;
+                            continue;
+                        }
+                        const std::size_t end = std::min(run.text.find(' ', i), run.text.size());
+                        words.push_back({Cp437ToQString(run.text.substr(i, end - i)).toStdString(),
+                                         {places[static_cast<qsizetype>(i)].x() * toPoints,
+                                          places[static_cast<qsizetype>(i)].y() * toPoints, 0, 0}});
+                        i = end;
+                    }
+                }
+                shown.push_back(words);
+            }
+        });
+        ASSERT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
+        const QString info = QString::fromStdString(RunTool("pdfinfo", {QString::fromStdString(pdf)}));
+        EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toStdString(), std::to_string(count));
+        ASSERT_EQ(shown.size(), 2u);
+        // The words in one order, whatever order the PDF reader finds them in.
+        const auto inOrder = [](std::vector<PdfWord>& words) {
+            std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+                return std::tie(a.text, a.box[0], a.box[1]) < std::tie(b.text, b.box[0], b.box[1]);
+            });
+        };
+        for (int k = 0; k < 2; ++k) {
+            std::vector<PdfWord> printed = PdfWords(pdf, k == 0 ? 1 : static_cast<int>(count));
+            inOrder(printed);
+            inOrder(shown[k]);
+            ASSERT_GT(printed.size(), 20u);
+            ASSERT_EQ(printed.size(), shown[k].size()) << "sheet " << k;
+            for (std::size_t w = 0; w < printed.size(); ++w) {
+                EXPECT_EQ(printed[w].text, shown[k][w].text);
+                EXPECT_NEAR(printed[w].box[0], shown[k][w].box[0], 0.05) << printed[w].text;
+                // The baseline lies inside the word's box.
+                EXPECT_GT(shown[k][w].box[1], printed[w].box[1]) << printed[w].text;
+                EXPECT_LT(shown[k][w].box[1], printed[w].box[3]) << printed[w].text;
+            }
+        }
+    }
+}
+
+// A work file that goes while the preview is open (another program deleted
+// it) ends the preview with a message naming it, at the next sheet laid out.
+TEST_F(Preview, AWorkFileGoneEndsThePreviewWithAMessage)
+{
+    const std::string stream = profile.Base("Furlview.PCL");
+    WhilePreviewed(7, [&](TPreviewForm& preview) {
+        ASSERT_TRUE(FileExists(stream));
+        std::filesystem::remove(stream);
+        Press(Qt::Key_End);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.isVisible(); }));
+    });
+    ASSERT_EQ(program->messages.texts.size(), 1u);
+    EXPECT_NE(program->messages.texts[0].find(stream), std::string::npos) << program->messages.texts[0];
+    EXPECT_TRUE(program->form->findChild<QAction*>("PreviewMenu")->isEnabled());
 }
 
 TEST_F(PrintPreview, NothingCheckedOpensNothingAndSaysSo)
 {
     program->form->findChild<QPushButton*>("clearALL")->click();
-    bool opened = false;
-    SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
     Trigger("PreviewMenu");
     Trigger("SavePdfMenu");  // asks no file name either: no answer is queued
-    EXPECT_FALSE(opened);
     EXPECT_EQ(program->messages.texts, (std::vector<std::string>{"No report is checked.", "No report is checked."}));
 }
 
-TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
+TEST_F(Preview, AReportCarryingPrinterCommandsPreviewsThemAsText)
 {
     // A report whose text carries an escape sequence and a tab of its own:
     // the PCL stream holds them as blanks, so the preview opens as PRINT
@@ -186,9 +421,7 @@ TEST_F(PrintPreview, AReportCarryingPrinterCommandsPreviewsThemAsText)
     bytes.insert(bytes.find("\r\n") + 2, "\x1B*p100X\tend\r\n");
     profile.Write("QuillmarshData/Furlview/" + name, bytes);
     bool opened = false;
-    SetPreviewInspector([&](QPrintPreviewDialog&) { opened = true; });
-    program->state.Print.mode = 6;
-    Trigger("PreviewMenu");
+    WhilePreviewed(6, [&](TPreviewForm&) { opened = true; });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(program->messages.texts.empty());
     EXPECT_FALSE(profile.Exists("QuillmarshData/Furlview/Furlview.PCL"));
@@ -354,6 +587,32 @@ TEST(PclPdf, PaintedSheetBySheetHoldsTheBytesOfTheWholeJob)
         const std::string streamed = folder.Read("streamed.pdf");
         ASSERT_GT(streamed.size(), 10000u);
         EXPECT_TRUE(withoutDate(streamed) == withoutDate(folder.Read("whole.pdf")));
+    }
+}
+
+// A PCL mode's row in its PDF file is as long as on paper: the printer puts
+// 16.67 characters an inch 0.06 in apart (its character distance is held in
+// 1/7200 inch), so 80 of them take 4.8 in, 345.6 points, and 80 at 12
+// characters an inch 480 points. (No PCL interpreter to print on is at hand
+// here: the lengths are the printer's arithmetic.)
+TEST(PclPdf, ARowIsAsLongAsThePrinterPrintsIt)
+{
+    const std::string row = "0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ0123456789ABCDEFGHIJ";
+    ASSERT_EQ(row.size(), 80u);
+    const struct {
+        int mode;
+        double points;
+    } cases[] = {{6, 345.6}, {7, 345.6}, {4, 480}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TempFolder folder;
+        folder.Write(kPrintFile, row + "\r\nend\r\n");
+        FixedPrinterList printers({}, "");
+        SavePdf(ModeSheets(folder.path(), c.mode, {}), folder.path() + "row.pdf", printers);
+        const std::vector<PdfWord> words = PdfWords(folder.path() + "row.pdf");
+        ASSERT_EQ(words.size(), 2u);
+        EXPECT_EQ(words[0].text, row);
+        EXPECT_NEAR(words[0].box[2] - words[0].box[0], c.points, 0.05);
     }
 }
 

@@ -2,17 +2,16 @@
 // the hits of every report never push the main window out of it. ctest runs
 // these tests again on screens of 1366x768, and of 1920x1080 and 2560x1440 at
 // 150 % and 200 % (FV_EXPECT_SCREEN names the logical size they must see).
-#include "browser/forms/about_box.hpp"
-#include "browser/forms/edit_form.hpp"
+#include "browser/help/forms/about_box.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "printing/forms/printer_x_form.hpp"
-#include "printing/forms/print_preview.hpp"
+#include "printing/forms/preview_form.hpp"
 #include "schedule/forms/simo_opts_form.hpp"
 #include "support/program_fixture.hpp"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -47,7 +46,6 @@ protected:
         StartShown();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
     }
-    void TearDown() override { SetPreviewInspector(nullptr); }
 
     template <class Dialog>
     void Opened(const char* what, const std::function<void()>& open)
@@ -78,7 +76,7 @@ TEST_F(InsideTheScreen, EveryWindowAndDialogOpensInside)
     Opened<TEditForm>("the editor", [this] { Trigger("MenuEdit"); });
     state().Print.mode = 7;
     Opened<TPrinterXForm>("the PCL printer options", [this] { Trigger("PrintOptionsMenu"); });
-    Opened<QPrintPreviewDialog>("the preview", [this] { Trigger("PreviewMenu"); });
+    Opened<TPreviewForm>("the preview", [this] { Trigger("PreviewMenu"); });
     EXPECT_TRUE(program->messages.texts.empty());
 
     Trigger("AboutMenu");  // window-modal, it goes when closed

@@ -2,11 +2,12 @@
 // the window keeps answering, the commands that would disturb them wait, and
 // Cancel (or closing the window) at any point leaves the folder tree and the
 // chosen PDF file as they were.
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/core/files.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/text_view.hpp"
 #include "platform/widgets/work_progress.hpp"
+#include "printing/forms/preview_form.hpp"
 #include "state/folder_tree.hpp"
 #include "support/program_fixture.hpp"
 #include "support/progress_watch.hpp"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -214,12 +214,13 @@ TEST_F(LongCommands, ProgressShowsOnlyOnceTheWorkHasLasted)
 TEST_F(LongCommands, PreviewShowsItsProgressAndACancelClosesItQuietly)
 {
     state().Print.mode = 7;
-    ProgressWatch watch(HalfTheSheets);
+    // Cancelled while the composed sheets are found.
+    ProgressWatch watch([](const std::string& t) { return Begins(t, "Reading the composed"); });
     bool opened = false;
     QTimer look;
     look.setInterval(0);
     QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        auto* preview = qobject_cast<TPreviewForm*>(QApplication::activeModalWidget());
         if (preview && preview->isVisible()) {
             opened = true;
             preview->reject();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -132,16 +133,38 @@ TEST(PclPainter, MapsTheSheetOntoTheCanvasPageOneCanvasPagePerSheet)
     ASSERT_EQ(sheets.size(), job.sheets.size());
     // The logical page starts 0.2 in from the left edge in landscape, its top
     // margin half an inch down; the cursor is the baseline, the canvas places
-    // the text's top: 7 point glyphs reach 65 decipoints above it.
+    // the text's top: the glyphs of the face at 16.67 characters an inch reach
+    // 66.6 decipoints above it.
     const CanvasCall& first = sheets[0][0];
     EXPECT_EQ(first.x, (144 + 180) * 10);
-    EXPECT_EQ(first.y, (360 + 90) * 10 - 650);
+    EXPECT_EQ(first.y, (360 + 90) * 10 - 666);
     EXPECT_EQ(first.text, job.sheets[0].runs[0].text);
     for (const CanvasCall& call : canvas.calls)
         if (call.kind == CanvasCall::Font) {
             EXPECT_EQ(call.text, kPclScreenFace);
-            EXPECT_EQ(call.points, 7);  // 16.67 characters to the inch
+            // Every character stands in the printer's cell, 0.06 in (43.2
+            // decipoints) at 16.67 characters an inch, and the face's
+            // characters (1233 of its 2048 units wide) are as wide as that.
+            EXPECT_NEAR(call.cell, 432, 1e-9);
+            EXPECT_NEAR(call.points * 1233 / 2048, 4.32, 1e-9);
         }
+}
+
+// The printer holds the distance between characters in 1/7200 inch: 16.67
+// characters an inch are 0.06 in apart, so a row of 80 is 4.8 in long, not
+// the 4.7990 in of 1/16.67 in a character; 12 and 10 characters an inch are
+// exact.
+TEST(PclPainter, CharactersStandAtThePrintersCells)
+{
+    EXPECT_DOUBLE_EQ(PclCellWidth(16.67), 43.2);
+    EXPECT_DOUBLE_EQ(PclCellWidth(12), 60);
+    EXPECT_DOUBLE_EQ(PclCellWidth(10), 72);
+    // Text that follows text goes on at the next cell.
+    const PclJob job = ReadPclJob(ESC + "E" + ESC + "(s0p16.67h8.50v0s2b0T" + ESC + "&a0100v0200Hab" + ESC +
+                                  "(s0p12.00h10.00v0s2b0Tc\x0C");
+    ASSERT_EQ(job.sheets.size(), 1u);
+    ASSERT_EQ(job.sheets[0].runs.size(), 2u);
+    EXPECT_DOUBLE_EQ(job.sheets[0].runs[1].x, 200 + 2 * 43.2);
 }
 
 TEST(PclPainter, SheetsComeOutAtFormFeedsAndAtResetsOfMarkedPages)
@@ -189,6 +212,37 @@ TEST(PclPainter, AFileReadSheetBySheetGivesTheSheetsOfTheWholeStream)
             EXPECT_TRUE(a.x == b.x && a.y == b.y && a.pitch == b.pitch && a.height == b.height && a.text == b.text)
                 << "sheet " << i << " run " << r;
         }
+    }
+}
+
+// Each sheet read on its own from the index is the sheet the whole stream
+// reads: sheets ended by form feeds or by a reset, blank ones, relative moves,
+// and a large job read a piece at a time.
+TEST(PclSheetIndex, EachSheetAloneIsTheSheetOfTheWholeStream)
+{
+    const std::string day = ComposeSampleDay('G', true).stream;
+    const std::string odd = ESC + "E" + "\x0C" + ESC + "&a0100v0200Hone" + ESC + "E" + ESC + "&a0100v0200Htwo\x0C" +
+                            ESC + "E" + ESC + "(s0p12.00h10.00v0s2b0T" + ESC + "&a+50v-20Hthree" + "\x0C" +
+                            "four" + ESC + "&a+50v+20Hfive";
+    for (const std::string& stream : {odd, day + day + day + day + day}) {
+        TempFolder folder;
+        const std::string path = folder.Write("Furlview.PCL", stream);
+        const PclJob whole = ReadPclJob(stream);
+        const PclSheetIndex index(path);
+        EXPECT_EQ(index.job().landscape, whole.landscape);
+        EXPECT_EQ(index.job().legal, whole.legal);
+        ASSERT_EQ(index.SheetCount(), whole.sheets.size());
+        for (std::size_t i = 0; i < whole.sheets.size(); i += std::max<std::size_t>(1, whole.sheets.size() / 50)) {
+            const PclSheet sheet = index.ReadSheet(i);
+            ASSERT_EQ(sheet.runs.size(), whole.sheets[i].runs.size()) << "sheet " << i;
+            for (std::size_t r = 0; r < sheet.runs.size(); ++r) {
+                const PclTextRun& a = sheet.runs[r];
+                const PclTextRun& b = whole.sheets[i].runs[r];
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.pitch == b.pitch && a.height == b.height && a.text == b.text)
+                    << "sheet " << i << " run " << r;
+            }
+        }
+        EXPECT_EQ(index.ReadSheet(index.SheetCount() - 1).runs.size(), whole.sheets.back().runs.size());
     }
 }
 

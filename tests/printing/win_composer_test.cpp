@@ -1,5 +1,6 @@
 #include "printing/win_composer.hpp"
 #include "platform/core/errors.hpp"
+#include "sampleday/sample_day.hpp"
 #include "support/print_file_text.hpp"
 #include "support/recording_canvas.hpp"
 #include "support/temp_profile.hpp"
@@ -28,7 +29,7 @@ CanvasCall TextAt(int x, int y, const std::string& text)
     return {.kind = CanvasCall::Text, .x = x, .y = y, .text = text};
 }
 
-CanvasCall FontCall(int points)
+CanvasCall FontCall(double points)
 {
     return {.kind = CanvasCall::Font, .points = points, .bold = true, .text = "Courier New"};
 }
@@ -273,6 +274,47 @@ TEST(ComposeWin, InputNameIsFoundWithoutRegardToCase)
     ComposeWIN(folder.path(), "Furlview.PRN", 'H', canvas);
     ASSERT_EQ(canvas.Sheets().size(), 1u);
     EXPECT_EQ(Texts(canvas.Sheets()[0]), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace fv
+
+namespace fv {
+namespace {
+
+// Every sheet drawn on its own from the index is the sheet the whole job
+// draws: the font, every row at its place; on long paper too, and with pages
+// that print nothing between those that do.
+TEST(DriverSheetIndex, EachSheetAloneIsTheSheetOfTheWholeJob)
+{
+    std::string day = sampleday::MakeDayText({});
+    day.insert(day.find(FF) + 1, "lone line\r\n" + FF + "\r\n\r\n" + FF);
+    const struct {
+        char letter;
+        int width, height;  // the portrait page; landscape swaps them
+    } cases[] = {{'G', 4800, 6360}, {'G', 4800, 8160}, {'H', 4800, 6360}, {'J', 5100, 6600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.height));
+        TempFolder folder;
+        folder.Write("Furlview.PRN", day);
+        RecordingCanvas whole(c.width, c.height);
+        ComposeWIN(folder.path(), "Furlview.PRN", c.letter, whole);
+        std::vector<std::vector<CanvasCall>> expected = whole.Sheets();
+
+        const DriverSheetIndex index(folder.path(), "furlview.prn", *DriverLayoutOf(c.letter));
+        ASSERT_GT(index.SheetCount(), 10u);
+        ASSERT_EQ(index.SheetCount(), expected.size());
+        for (std::size_t sheet : {std::size_t{0}, std::size_t{1}, std::size_t{2}, index.SheetCount() / 2,
+                                  index.SheetCount() - 1}) {
+            RecordingCanvas alone(c.width, c.height);
+            alone.SetOrientation(index.layout().orientation);
+            alone.BeginDocument();
+            index.DrawSheet(sheet, alone);
+            ASSERT_GE(alone.calls.size(), 3u);
+            EXPECT_EQ(alone.calls[2], FontCall(index.layout().points));
+            EXPECT_EQ(alone.Sheets().front(), expected[sheet]) << "sheet " << sheet;
+        }
+    }
 }
 
 }  // namespace

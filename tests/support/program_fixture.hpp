@@ -5,9 +5,9 @@
 // windows include it.
 #include "app/program.hpp"
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/options_form.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/options/forms/options_form.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"

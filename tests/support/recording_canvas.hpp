@@ -12,7 +12,8 @@ namespace fv {
 struct CanvasCall {
     enum Kind { Orientation, Begin, NewPage, End, Abort, Font, Text } kind;
     int x = 0, y = 0;     // Text: the position
-    int points = 0;       // Font: the size
+    double points = 0;    // Font: the size
+    double cell = 0;      // Font: the character cell (0: the face's own advance)
     bool bold = false;    // Font
     std::string text{};   // Text: the bytes; Font: the face name
     PageOrientation orientation = PageOrientation::Portrait;  // Orientation
@@ -31,7 +32,7 @@ public:
     void SetOrientation(PageOrientation o) override
     {
         orientation_ = o;
-        calls.push_back({CanvasCall::Orientation, 0, 0, 0, false, {}, o});
+        calls.push_back({CanvasCall::Orientation, 0, 0, 0, 0, false, {}, o});
     }
     int PageWidth() const override { return orientation_ == PageOrientation::Portrait ? portraitW_ : landscapeW_; }
     int PageHeight() const override { return orientation_ == PageOrientation::Portrait ? portraitH_ : landscapeH_; }
@@ -39,13 +40,13 @@ public:
     void NewPage() override { calls.push_back({CanvasCall::NewPage}); }
     void EndDocument() override { calls.push_back({CanvasCall::End}); }
     void AbortDocument() noexcept override { calls.push_back({CanvasCall::Abort}); }
-    void SetFont(std::string_view name, int points, bool bold) override
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override
     {
-        calls.push_back({CanvasCall::Font, 0, 0, points, bold, std::string(name)});
+        calls.push_back({CanvasCall::Font, 0, 0, points, cell, bold, std::string(name)});
     }
     void DrawText(int x, int y, std::string_view text) override
     {
-        calls.push_back({CanvasCall::Text, x, y, 0, false, std::string(text)});
+        calls.push_back({CanvasCall::Text, x, y, 0, 0, false, std::string(text)});
     }
 
     // The texts drawn, sheet by sheet (a NewPage starts the next sheet).

@@ -38,7 +38,7 @@
 // "names", the listed report names one a line, and "report", the first
 // listed report as the program shows it after start-up.
 //
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 #include "intake/catalogue.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/performance_limiter.hpp"

@@ -3,10 +3,10 @@
 // with "!", and saves the editor (OUTDIR/editor-before.png) and, after OK, the
 // main window with the re-priced table (OUTDIR/editor-after.png).
 #include "app/windows.hpp"
-#include "browser/forms/edit_form.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/odds_rescaler.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/editor/forms/edit_form.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/editor/odds_rescaler.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/core/text_lines.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/qt_text.hpp"

@@ -8,7 +8,7 @@
 // line, the median in milliseconds:
 //   find-all-16MB <ms>
 // and what was searched and found on standard error.
-#include "browser/report_search.hpp"
+#include "browser/find/report_search.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_split.hpp"
 #include "platform/core/files.hpp"

@@ -19,9 +19,10 @@
 // With --grab the probe instead saves a picture of the main window with the
 // progress of a Save as PDF on top to PNG (for the README) and ends.
 #include "app/splash.hpp"
+#include "latencybench/latency_probe.hpp"
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/up_down.hpp"
@@ -36,7 +37,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -53,7 +53,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using fv::bench::LatencyProbe;
 
 bool showGaps = false;
 
@@ -65,50 +65,6 @@ QString ShownProgress()
             return text->text();
     return "(none shown)";
 }
-
-double Ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A timer that fires every 5 ms while it runs and keeps the longest gap
-// between two of its firings (the first counted from Start, the last up to
-// Stop).
-class LatencyProbe {
-public:
-    LatencyProbe()
-    {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    }
-    void Start()
-    {
-        worst_ = 0;
-        started_ = last_ = Clock::now();
-        timer_.start();
-    }
-    // Returns the longest gap and the time since Start.
-    std::pair<double, double> Stop()
-    {
-        Tick();
-        timer_.stop();
-        return {worst_, Ms(Clock::now() - started_)};
-    }
-
-private:
-    void Tick()
-    {
-        const Clock::time_point now = Clock::now();
-        if (showGaps && Ms(now - last_) > 30)
-            std::fprintf(stderr, "  gap %.1f ms, progress: %s\n", Ms(now - last_), qPrintable(ShownProgress()));
-        worst_ = std::max(worst_, Ms(now - last_));
-        last_ = now;
-    }
-    QTimer timer_;
-    Clock::time_point started_, last_;
-    double worst_ = 0;
-};
 
 double g_worst = 0;
 
@@ -214,7 +170,10 @@ int main(int argc, char** argv)
     int result = 0;
     {
         fv::SetMessageRecorder([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
-        LatencyProbe probe;
+        LatencyProbe probe([](double gap) {
+            if (showGaps && gap > 30)
+                std::fprintf(stderr, "  gap %.1f ms, progress: %s\n", gap, qPrintable(ShownProgress()));
+        });
         fv::CupsPrinterList printers;
         fv::RunState state;
 
@@ -251,8 +210,8 @@ int main(int argc, char** argv)
                         QTimer close;
                         close.setInterval(1);
                         QObject::connect(&close, &QTimer::timeout, [&close] {
-                            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                            if (!dialog || !dialog->isVisible())
+                            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                            if (!dialog || !dialog->isVisible() || dialog->objectName() != "PrintPreview")
                                 return;
                             close.stop();
                             QApplication::processEvents();

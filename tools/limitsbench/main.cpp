@@ -7,7 +7,7 @@
 // the file was shown or refused with a message:
 //
 //   view-ms 412 peak-kb 98304 shown
-#include "browser/forms/edit_form.hpp"
+#include "browser/editor/forms/edit_form.hpp"
 #include "platform/widgets/text_view.hpp"
 
 #include <QApplication>

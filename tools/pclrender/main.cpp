@@ -46,11 +46,14 @@ public:
     }
     void EndDocument() override { FinishPage(); }
     void AbortDocument() noexcept override { painter_.reset(); }
-    void SetFont(std::string_view name, int points, bool bold) override
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override
     {
         font_ = QFont(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         font_.setPixelSize(std::max(1, static_cast<int>(points * dpi_ / 72.0 + 0.5)));
         font_.setBold(bold);
+        if (cell > 0)
+            font_.setLetterSpacing(QFont::AbsoluteSpacing,
+                                   cell - QFontMetricsF(font_).horizontalAdvance(QLatin1Char('0')));
         painter_->setFont(font_);
         ascent_ = painter_->fontMetrics().ascent();
     }

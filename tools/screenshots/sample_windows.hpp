@@ -3,8 +3,8 @@
 // (sampleday/sample_profile.hpp), as the program entry starts them, with no
 // printer, for the tools that take pictures of them.
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
-#include "browser/forms/report_list.hpp"
+#include "browser/window/forms/main_form.hpp"
+#include "browser/list/forms/report_list.hpp"
 #include "platform/cups/printers.hpp"
 #include "state/run_state.hpp"
 

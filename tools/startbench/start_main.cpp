@@ -12,7 +12,7 @@
 #include "app/splash.hpp"
 #include "app/startup.hpp"
 #include "app/windows.hpp"
-#include "browser/forms/main_form.hpp"
+#include "browser/window/forms/main_form.hpp"
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "state/run_state.hpp"

@@ -198,8 +198,9 @@ std::optional<InstanceDoor> InstanceDoor::Open(const std::string& folder, const 
         ::unlinkat(folderFd.get(), name.c_str(), 0);
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
-    ::fchmodat(folderFd.get(), name.c_str(), 0600, 0);
-    if (::listen(socket.get(), 8) != 0) {
+    // Only our user may knock (the peer is checked as well); a door whose
+    // mode cannot be set is not opened.
+    if (::fchmodat(folderFd.get(), name.c_str(), 0600, 0) != 0 || ::listen(socket.get(), 8) != 0) {
         ::unlinkat(folderFd.get(), name.c_str(), 0);
         return std::nullopt;
     }

@@ -104,6 +104,12 @@ private:
     mutable std::optional<Read> read_;
 };
 
+// A queue's own default paper, as the print scheduler keeps it for the
+// queue's jobs (its "media" option, a PWG name such as "na_letter_8.5x11in");
+// empty when the queue has none or the scheduler does not answer in time.
+// device is a destination name, "name" or "name/instance".
+std::string QueueDefaultPaper(const std::string& device);
+
 #if defined(_WIN32)
 // The printers installed with the Windows spooler (its own and those it is
 // connected to), sorted by name without regard to case, read when first

@@ -57,6 +57,23 @@ std::vector<Destination> ReadDestinations(std::string& silent)
 
 }  // namespace
 
+std::string QueueDefaultPaper(const std::string& device)
+{
+    const std::size_t slash = device.find('/');
+    const std::string queue = device.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? std::string() : device.substr(slash + 1);
+    CupsConnection http;
+    if (queue.empty() || !http.get() || !http.Answers())
+        return {};
+    cups_dest_t* dest = cupsGetNamedDest(http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
+    if (!dest)
+        return {};
+    const char* media = cupsGetOption("media", dest->num_options, dest->options);
+    std::string paper = media ? media : "";
+    cupsFreeDests(1, dest);
+    return paper;
+}
+
 PrinterList::Source CupsPrinterList::ReadSource() const
 {
     Source source;

@@ -42,7 +42,46 @@ std::wstring DefaultPrinter()
     return name;
 }
 
+// The spooler's paper numbers that have a PWG name the print dialogs know.
+const char* PwgPaperName(short paper)
+{
+    switch (paper) {
+    case DMPAPER_LETTER: return "na_letter_8.5x11in";
+    case DMPAPER_LEGAL: return "na_legal_8.5x14in";
+    case DMPAPER_A4: return "iso_a4_210x297mm";
+    case DMPAPER_A5: return "iso_a5_148x210mm";
+    case DMPAPER_EXECUTIVE: return "na_executive_7.25x10.5in";
+    default: return "";
+    }
+}
+
 }  // namespace
+
+std::string QueueDefaultPaper(const std::string& device)
+{
+    if (device.empty())
+        return {};
+    std::wstring name;
+    try {
+        name = WideText(device, device);
+    } catch (const FileError&) {
+        return {};
+    }
+    HANDLE printer = nullptr;
+    if (!::OpenPrinterW(const_cast<LPWSTR>(name.c_str()), &printer, nullptr))
+        return {};
+    DWORD needed = 0;
+    ::GetPrinterW(printer, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    std::string paper;
+    if (needed != 0 && ::GetPrinterW(printer, 2, buffer.data(), needed, &needed)) {
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+        if (info->pDevMode && (info->pDevMode->dmFields & DM_PAPERSIZE))
+            paper = PwgPaperName(info->pDevMode->dmPaperSize);
+    }
+    ::ClosePrinter(printer);
+    return paper;
+}
 
 PrinterList::Source SpoolerPrinterList::ReadSource() const
 {

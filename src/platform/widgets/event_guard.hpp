@@ -32,12 +32,12 @@ bool Guarded(QWidget* parent, Body&& body)
 }
 
 // Connects a signal to an event handler that runs through the guard of
-// `window` (which also owns the connection). The handler takes the signal's
-// arguments, or none.
+// `window`; the connection goes when `owner` does. The handler takes the
+// signal's arguments, or none.
 template <class Sender, class Signal, class Handler>
-QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* window, Handler handler)
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QObject* owner, QWidget* window, Handler handler)
 {
-    return QObject::connect(sender, signal, window, [window, handler](auto&&... args) {
+    return QObject::connect(sender, signal, owner, [window, handler](auto&&... args) {
         Guarded(window, [&] {
             if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
                 handler(std::forward<decltype(args)>(args)...);
@@ -45,6 +45,13 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* w
                 handler();
         });
     });
+}
+
+// The same, the window owning the connection.
+template <class Sender, class Signal, class Handler>
+QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QWidget* window, Handler handler)
+{
+    return ConnectGuarded(sender, signal, window, window, std::move(handler));
 }
 
 }  // namespace fv

@@ -42,6 +42,22 @@ QPageSize PageSizeNamed(std::string_view name)
     return CustomPageSizeNamed(wanted);
 }
 
+QPageSize PageSizeOfMedia(std::string_view media)
+{
+    // A self-describing name ends with the size: width x height, then the unit.
+    static const QRegularExpression size(QStringLiteral("_(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)(mm|in)$"));
+    const QRegularExpressionMatch match =
+        size.match(QString::fromUtf8(media.data(), static_cast<qsizetype>(media.size())));
+    if (!match.hasMatch())
+        return QPageSize();
+    const QSizeF paper(match.captured(1).toDouble(), match.captured(2).toDouble());
+    if (paper.isEmpty())
+        return QPageSize();
+    const QPageSize::Unit unit = match.captured(3) == u"in" ? QPageSize::Inch : QPageSize::Millimeter;
+    const QPageSize::PageSizeId id = QPageSize::id(paper, unit, QPageSize::FuzzyMatch);
+    return id != QPageSize::Custom ? QPageSize(id) : QPageSize(paper, unit, QString(), QPageSize::ExactMatch);
+}
+
 std::string PageSizeName(const QPageSize& size)
 {
     return size.isValid() ? size.key().toStdString() : std::string();

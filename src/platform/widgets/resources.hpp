@@ -6,7 +6,8 @@
 namespace fv {
 
 // Creates or overwrites the file at path with the embedded text of that name
-// ("A", "X", "E", "B" or "Z"). Throws FileError when the file cannot be written.
+// (a report kind's help page, "Z" the sample schedule). Throws FileError when
+// the file cannot be written.
 void CopyEmbeddedText(const std::string& name, const std::string& path);
 // The bytes of an embedded text (empty when there is none of that name).
 std::string EmbeddedText(const std::string& name);

@@ -24,7 +24,13 @@ std::unique_ptr<QPrinter> MakeDriverPrinter(const PrinterList& printers)
     if (!device.empty())
         printer->setPrinterName(QString::fromStdString(device));
     printer->setDocName(QStringLiteral("Furlview"));
-    ApplyPrinterSettings(*printer, printers.Settings());
+    const PrinterSettings& settings = printers.Settings();
+    ApplyPrinterSettings(*printer, settings);
+    // No paper chosen in the set-up: the queue's own default paper, as its
+    // jobs get it, not the one Qt guesses from the language.
+    if (settings.paperName.empty() && !device.empty())
+        if (const QPageSize paper = PageSizeOfMedia(QueueDefaultPaper(device)); paper.isValid())
+            printer->setPageSize(paper);
     return printer;
 }
 
@@ -140,7 +146,7 @@ void QueueCanvas::BeginDocument()
     canvas_ = std::make_unique<PdfCanvas>(document_->path(), printer_->pageLayout(), printer_->resolution(),
                                           printer_->docName().toStdString(), OutFile::Replace::InPlace);
     if (font_)
-        canvas_->SetFont(std::get<0>(*font_), std::get<1>(*font_), std::get<2>(*font_));
+        canvas_->SetCellFont(std::get<0>(*font_), std::get<1>(*font_), std::get<2>(*font_), std::get<3>(*font_));
     canvas_->BeginDocument();
 }
 
@@ -166,11 +172,11 @@ void QueueCanvas::AbortDocument() noexcept
     canvas_.reset();
 }
 
-void QueueCanvas::SetFont(std::string_view name, int points, bool bold)
+void QueueCanvas::SetCellFont(std::string_view name, double points, bool bold, double cell)
 {
-    font_.emplace(std::string(name), points, bold);
+    font_.emplace(std::string(name), points, bold, cell);
     if (canvas_)
-        canvas_->SetFont(name, points, bold);
+        canvas_->SetCellFont(name, points, bold, cell);
 }
 
 void QueueCanvas::DrawText(int x, int y, std::string_view text)

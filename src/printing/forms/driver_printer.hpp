@@ -75,7 +75,7 @@ public:
     // Ends the document and sends it to the queue.
     void EndDocument() override;
     void AbortDocument() noexcept override;
-    void SetFont(std::string_view name, int points, bool bold) override;
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override;
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
@@ -86,7 +86,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::optional<ScratchFile> document_;  // from the document's beginning
     std::unique_ptr<PdfCanvas> canvas_;    // while a document is open
-    std::optional<std::tuple<std::string, int, bool>> font_;
+    std::optional<std::tuple<std::string, double, bool, double>> font_;
 };
 
 }  // namespace fv

@@ -2,18 +2,14 @@
 
 #include "platform/core/files.hpp"
 #include "platform/widgets/qt_text.hpp"
+#include "printing/forms/print_fonts.hpp"
 #include "printing/pdf_file.hpp"
 #include "printing/truetype_subset.hpp"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFont>
-#include <QFontMetrics>
-#include <QGlyphRun>
-#include <QImage>
 #include <QPageSize>
 #include <QRawFont>
-#include <QTextLayout>
 
 #include <array>
 #include <cmath>
@@ -88,128 +84,57 @@ std::string Ref(int object)
     return std::to_string(object) + " 0 R";
 }
 
-// One font program as Qt loads it (one face, whatever its size): embedded
-// once, with the glyphs the document draws from it.
-struct Face {
-    QRawFont raw;  // at one of its sizes, for its tables
-    std::string name;
-    std::array<int, 256> glyphOfCode;  // the glyph a byte stands for; -1 when not drawn with this face
+// What the document embeds of a face: the glyphs drawn with it, and the
+// objects written for it at the end.
+struct EmbeddedFace {
     std::set<std::uint16_t> glyphs;
     int descriptor = 0, encoding = 0, toUnicode = 0;
 };
 
-// A face at one size: a font resource of its own, since its widths (the
-// advances, rounded as Qt rounds them at that size) are its own.
-struct SizedFace {
-    Face* face;
-    double pixelSize;
+// What it writes of a face at one size: a font resource of its own, since
+// its widths (the advances, rounded as Qt rounds them at that size) are its
+// own.
+struct EmbeddedSize {
     std::map<std::uint16_t, double> widths;  // glyph -> advance in thousandths of the size
     std::string resource;                    // "/F3"
     int object = 0;
 };
 
-// What a byte of text is drawn as in a font asked for.
-struct Drawn {
-    SizedFace* font = nullptr;  // null: nothing is drawn for it
-    std::uint16_t glyph = 0;
-    double advance = 0;  // in device units
-};
-
-// A font asked for by name, size and weight, resolved as Qt resolves it on a
-// device of the document's resolution.
-struct AskedFont {
-    QFont font;
-    int ascent = 0;
-    std::array<std::optional<Drawn>, 256> drawn;
-};
-
 }  // namespace
 
 struct PdfCanvas::Document {
-    Document(const std::string& path, OutFile::Replace replace) : file(path, replace)
+    Document(const std::string& path, OutFile::Replace replace, int resolution) : fonts(resolution), file(path, replace)
     {
         pagesObject = file.NewObject();
         resourcesObject = file.NewObject();
     }
 
-    // The paint device fonts are resolved on: its dots an inch are the
-    // document's device units.
-    QImage device{1, 1, QImage::Format_Mono};
+    PrintFonts fonts;
     PdfFile file;
     int pagesObject, resourcesObject;
     std::vector<int> pages;
     std::string content;
     bool pageOpen = false;
-    const SizedFace* pageFont = nullptr;  // the font set on the open page
+    const PrintFonts::SizedFace* pageFont = nullptr;  // the font set on the open page
+    PrintFonts::Font* current = nullptr;
 
-    std::vector<std::unique_ptr<Face>> faces;
-    std::vector<std::unique_ptr<SizedFace>> sized;
-    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<AskedFont>> asked;
-    AskedFont* current = nullptr;
+    // By the index of the face and of the sized face.
+    std::vector<EmbeddedFace> faces;
+    std::vector<EmbeddedSize> sizes;
 
-    Face& FaceOf(const QRawFont& raw)
+    EmbeddedSize& SizeOf(const PrintFonts::SizedFace& font)
     {
-        const QByteArray head = raw.fontTable("head");
-        for (auto& face : faces)
-            if (face->raw.familyName() == raw.familyName() && face->raw.styleName() == raw.styleName() &&
-                face->raw.fontTable("head") == head)
-                return *face;
-        auto face = std::make_unique<Face>();
-        face->raw = raw;
-        face->glyphOfCode.fill(-1);
-        const FontTables tables = [&raw](std::string_view tag) {
-            const QByteArray table = raw.fontTable(std::string(tag).c_str());
-            return std::string(table.constData(), static_cast<std::size_t>(table.size()));
-        };
-        face->name = PdfName(PostScriptNameOf(tables));
-        if (face->name == "Font")
-            face->name = PdfName(raw.familyName().toStdString() + "-" + raw.styleName().toStdString());
-        faces.push_back(std::move(face));
-        return *faces.back();
+        while (sizes.size() <= font.index) {
+            sizes.emplace_back();
+            sizes.back().resource = "/F" + std::to_string(sizes.size());
+        }
+        return sizes[font.index];
     }
-
-    SizedFace& SizedOf(Face& face, double pixelSize)
+    EmbeddedFace& FaceOf(const PrintFonts::Face& face)
     {
-        for (auto& s : sized)
-            if (s->face == &face && s->pixelSize == pixelSize)
-                return *s;
-        auto s = std::make_unique<SizedFace>();
-        s->face = &face;
-        s->pixelSize = pixelSize;
-        s->resource = "/F" + std::to_string(sized.size() + 1);
-        sized.push_back(std::move(s));
-        return *sized.back();
-    }
-
-    // The glyph Qt's text layout draws for the byte's character, from the font
-    // it takes it from (the asked one, or another that has the character).
-    const Drawn& DrawnOf(AskedFont& asked, unsigned char byte)
-    {
-        std::optional<Drawn>& drawn = asked.drawn[byte];
-        if (drawn)
-            return *drawn;
-        drawn.emplace();
-        // The character the QPrinter canvas hands Qt for the byte (a line feed
-        // stays one, which Qt draws as nothing).
-        const char byteChar = static_cast<char>(byte);
-        QTextLayout layout(Cp437ToQString(std::string_view(&byteChar, 1)), asked.font, &device);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty())
-            return *drawn;
-        const QGlyphRun& run = runs.front();
-        const QRawFont raw = run.rawFont();
-        const auto glyph = static_cast<std::uint16_t>(run.glyphIndexes().front());
-        drawn->advance = raw.advancesForGlyphIndexes(QList<quint32>{glyph}).front().x();
-        Face& face = FaceOf(raw);
-        if (face.glyphOfCode[byte] >= 0 && face.glyphOfCode[byte] != glyph)
-            return *drawn;  // a byte stands for one glyph of a face; never the case for one character
-        face.glyphOfCode[byte] = glyph;
-        drawn->font = &SizedOf(face, raw.pixelSize());
-        drawn->glyph = glyph;
-        return *drawn;
+        if (faces.size() <= face.index)
+            faces.resize(face.index + 1);
+        return faces[face.index];
     }
 };
 
@@ -247,12 +172,9 @@ int PdfCanvas::PageHeight() const
 
 void PdfCanvas::BeginDocument()
 {
-    document_ = std::make_unique<Document>(path_, replace_);
-    const int dotsPerMeter = qRound(resolution_ / 0.0254);
-    document_->device.setDotsPerMeterX(dotsPerMeter);
-    document_->device.setDotsPerMeterY(dotsPerMeter);
+    document_ = std::make_unique<Document>(path_, replace_, resolution_);
     if (fontSet_)
-        SetFont(std::get<0>(fontKey_), std::get<1>(fontKey_), std::get<2>(fontKey_));
+        SetCellFont(std::get<0>(fontKey_), std::get<1>(fontKey_), std::get<2>(fontKey_), std::get<3>(fontKey_));
     NewPage();
 }
 
@@ -284,24 +206,12 @@ void PdfCanvas::NewPage()
     d.pageFont = nullptr;
 }
 
-void PdfCanvas::SetFont(std::string_view name, int points, bool bold)
+void PdfCanvas::SetCellFont(std::string_view name, double points, bool bold, double cell)
 {
-    fontKey_ = {std::string(name), points, bold};
+    fontKey_ = {std::string(name), points, bold, cell};
     fontSet_ = true;
-    if (!document_)
-        return;
-    Document& d = *document_;
-    std::unique_ptr<AskedFont>& asked = d.asked[fontKey_];
-    if (!asked) {
-        asked = std::make_unique<AskedFont>();
-        QFont font(QString::fromStdString(std::string(name)));
-        font.setStyleHint(QFont::TypeWriter);
-        font.setPointSize(points);
-        font.setBold(bold);
-        asked->font = QFont(font, &d.device);
-        asked->ascent = QFontMetrics(asked->font, &d.device).ascent();
-    }
-    d.current = asked.get();
+    if (document_)
+        document_->current = &document_->fonts.FontFor(name, points, bold, cell);
 }
 
 void PdfCanvas::DrawText(int x, int y, std::string_view text)
@@ -311,39 +221,32 @@ void PdfCanvas::DrawText(int x, int y, std::string_view text)
     Document& d = *document_;
     if (text.empty() || !d.current)
         return;
-    AskedFont& asked = *d.current;
+    PrintFonts::Font& asked = *d.current;
     const int baseline = y + asked.ascent;
-    double pen = x;
-    for (std::size_t i = 0; i < text.size();) {
-        // A run of the bytes drawn with one font, placed where its first glyph goes.
-        SizedFace* font = d.DrawnOf(asked, static_cast<unsigned char>(text[i])).font;
-        const double runX = pen;
-        std::size_t end = i;
-        for (; end < text.size(); ++end) {
-            const Drawn& drawn = d.DrawnOf(asked, static_cast<unsigned char>(text[end]));
-            if (drawn.font != font)
-                break;
-            pen += drawn.advance;
-            if (font && !font->widths.count(drawn.glyph)) {
-                font->widths.emplace(drawn.glyph, drawn.advance / font->pixelSize * 1000.0);
-                font->face->glyphs.insert(drawn.glyph);
+    // A run of the bytes drawn with one font, placed where its first glyph goes.
+    d.fonts.ForEachRun(asked, x, text, [&](const PrintFonts::SizedFace* font, std::size_t begin, std::size_t end, double runX) {
+        if (!font)
+            return;
+        EmbeddedSize& size = d.SizeOf(*font);
+        for (std::size_t i = begin; i < end; ++i) {
+            const PrintFonts::Glyph& drawn = d.fonts.GlyphOf(asked, static_cast<unsigned char>(text[i]));
+            if (!size.widths.count(drawn.glyph)) {
+                size.widths.emplace(drawn.glyph, drawn.advance / font->pixelSize * 1000.0);
+                d.FaceOf(*font->face).glyphs.insert(drawn.glyph);
             }
         }
-        if (font) {
-            if (d.pageFont != font) {
-                d.content += font->resource + " " + Number(font->pixelSize) + " Tf\n";
-                d.pageFont = font;
-            }
-            d.content += "1 0 0 -1 ";
-            AppendPdfNumber(d.content, runX);
-            d.content.push_back(' ');
-            AppendPdfNumber(d.content, baseline);
-            d.content += " Tm ";
-            AppendPdfString(d.content, text.substr(i, end - i));
-            d.content += " Tj\n";
+        if (d.pageFont != font) {
+            d.content += size.resource + " " + Number(font->pixelSize) + " Tf\n";
+            d.pageFont = font;
         }
-        i = end;
-    }
+        d.content += "1 0 0 -1 ";
+        AppendPdfNumber(d.content, runX);
+        d.content.push_back(' ');
+        AppendPdfNumber(d.content, baseline);
+        d.content += " Tm ";
+        AppendPdfString(d.content, text.substr(begin, end - begin));
+        d.content += " Tj\n";
+    });
 }
 
 void PdfCanvas::EndDocument()
@@ -357,12 +260,18 @@ void PdfCanvas::EndDocument()
     // for each size drawn.
     const std::string systemInfo = "<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>";
     std::string fontResources;
-    for (std::size_t f = 0; f < d.faces.size(); ++f) {
-        Face& face = *d.faces[f];
-        const FontTables tables = [&face](std::string_view tag) {
-            const QByteArray table = face.raw.fontTable(std::string(tag).c_str());
+    std::vector<std::string> names;
+    for (std::size_t f = 0; f < d.fonts.Faces().size(); ++f) {
+        const PrintFonts::Face& shared = *d.fonts.Faces()[f];
+        EmbeddedFace& face = d.FaceOf(shared);
+        const FontTables tables = [&shared](std::string_view tag) {
+            const QByteArray table = shared.raw.fontTable(std::string(tag).c_str());
             return std::string(table.constData(), static_cast<std::size_t>(table.size()));
         };
+        std::string name = PdfName(PostScriptNameOf(tables));
+        if (name == "Font")
+            name = PdfName(shared.raw.familyName().toStdString() + "-" + shared.raw.styleName().toStdString());
+        names.push_back(name);
         const std::string program = SubsetTrueType(tables, face.glyphs);
         const int fontFile = d.file.NewObject();
         d.file.WriteStream(fontFile, " /Length1 " + std::to_string(program.size()) + " /Filter /FlateDecode",
@@ -373,7 +282,7 @@ void PdfCanvas::EndDocument()
         std::string tag = "FVAAAA+";
         tag[5] = static_cast<char>('A' + f % 26);
         d.file.WriteObject(face.descriptor,
-                           "<< /Type /FontDescriptor /FontName /" + tag + face.name + " /Flags 4 /FontBBox [" +
+                           "<< /Type /FontDescriptor /FontName /" + tag + name + " /Flags 4 /FontBBox [" +
                                units(m.xMin) + " " + units(m.yMin) + " " + units(m.xMax) + " " + units(m.yMax) +
                                "] /ItalicAngle " + Number(m.italicAngle) + " /Ascent " + units(m.ascender) +
                                " /Descent " + units(m.descender) + " /CapHeight " + units(m.ascender) + " /StemV " +
@@ -385,8 +294,8 @@ void PdfCanvas::EndDocument()
                            " def\n/CMapType 1 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
         std::vector<std::pair<int, int>> pairs;
         for (int code = 0; code < 256; ++code)
-            if (face.glyphOfCode[static_cast<std::size_t>(code)] >= 0)
-                pairs.emplace_back(code, face.glyphOfCode[static_cast<std::size_t>(code)]);
+            if (shared.glyphOfCode[static_cast<std::size_t>(code)] >= 0)
+                pairs.emplace_back(code, shared.glyphOfCode[static_cast<std::size_t>(code)]);
         for (std::size_t at = 0; at < pairs.size(); at += 100) {
             const std::size_t n = std::min<std::size_t>(100, pairs.size() - at);
             cmap += std::to_string(n) + " begincidchar\n";
@@ -426,7 +335,10 @@ void PdfCanvas::EndDocument()
                            " /Type /CMap /CMapName /Furlview-Bytes-" + std::to_string(f + 1) + " /CIDSystemInfo " + systemInfo,
                            cmap);
     }
-    for (const auto& s : d.sized) {
+    for (const auto& sized : d.fonts.SizedFaces()) {
+        EmbeddedSize* s = &d.SizeOf(*sized);
+        const EmbeddedFace& face = d.FaceOf(*sized->face);
+        const std::string& name = names[sized->face->index];
         // Every glyph drawn with its width, runs of glyphs one after another
         // of one width as a range; the default is the width rounded, which
         // some readers take as a whole number only.
@@ -446,14 +358,14 @@ void PdfCanvas::EndDocument()
         }
         const std::string dw = std::to_string(static_cast<long>(std::lround(common)));
         const int cidFont = d.file.NewObject();
-        d.file.WriteObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + s->face->name +
+        d.file.WriteObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
                                         " /CIDSystemInfo " + systemInfo + " /FontDescriptor " +
-                                        Ref(s->face->descriptor) + " /CIDToGIDMap /Identity /DW " + dw + " /W [" +
+                                        Ref(face.descriptor) + " /CIDToGIDMap /Identity /DW " + dw + " /W [" +
                                         widths + "] >>");
         s->object = d.file.NewObject();
-        d.file.WriteObject(s->object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + s->face->name + " /Encoding " +
-                                          Ref(s->face->encoding) + " /DescendantFonts [" + Ref(cidFont) +
-                                          "] /ToUnicode " + Ref(s->face->toUnicode) + " >>");
+        d.file.WriteObject(s->object, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding " +
+                                          Ref(face.encoding) + " /DescendantFonts [" + Ref(cidFont) +
+                                          "] /ToUnicode " + Ref(face.toUnicode) + " >>");
         fontResources += s->resource + " " + Ref(s->object) + " ";
     }
 

@@ -48,7 +48,7 @@ public:
     void NewPage() override;
     void EndDocument() override;
     void AbortDocument() noexcept override;
-    void SetFont(std::string_view name, int points, bool bold) override;
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override;
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
@@ -59,7 +59,7 @@ private:
     std::string title_;
     OutFile::Replace replace_;
     bool ended_ = false;
-    std::tuple<std::string, int, bool> fontKey_;  // the font asked for last: name, points, bold
+    std::tuple<std::string, double, bool, double> fontKey_;  // the font asked for last: name, points, bold, cell
     bool fontSet_ = false;
     std::unique_ptr<Document> document_;  // while one is open
 };

@@ -2,11 +2,14 @@
 
 #include "platform/core/clock.hpp"
 #include "platform/cups/printers.hpp"
+#include "platform/widgets/click_targets.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "platform/widgets/event_guard.hpp"
 #include "platform/widgets/status_note.hpp"
 #include "platform/widgets/up_down.hpp"
 #include "printing/forms/driver_printer.hpp"
+#include "printing/forms/preview_form.hpp"
+#include "printing/forms/preview_sheets.hpp"
 #include "printing/forms/print_preview.hpp"
 #include "printing/forms/printer_output.hpp"
 #include "printing/forms/printer_x_form.hpp"
@@ -15,7 +18,6 @@
 #include "state/run_state.hpp"
 
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <functional>
@@ -48,6 +50,23 @@ void ShowPrintStatus(QLabel* cell, const char* text)
 {
     cell->setText(QString::fromLatin1(text));
     cell->repaint();
+}
+
+// PRINT's sending to the current printer: "-OK-" in the status cell once the
+// sheets went and a note that says where; a job that did not go out (it
+// failed or was cancelled) leaves no sign that it ran.
+void SendAndTell(QLabel* statusCell, QWidget* window, PrinterList& printers,
+                 const std::function<void(SheetOutput&)>& send)
+{
+    CurrentPrinterOutput printer(printers);
+    try {
+        send(printer);
+    } catch (...) {
+        ShowPrintStatus(statusCell, "");
+        throw;
+    }
+    ShowPrintStatus(statusCell, "-OK-");
+    ShowStatusNote(window, printer.Outcome());
 }
 
 // Writes the PDF file and says where it went.
@@ -90,9 +109,49 @@ void WithModeSheets(RunState& state, const TPrinterXForm* pcl, const std::vector
 }  // namespace
 
 PrintController::PrintController(RunState& state, PrinterList& printers, TPrinterXForm* pclOptions,
-                                 Controls controls, QWidget* window)
-    : state_(state), printers_(printers), pclOptions_(pclOptions), controls_(controls), window_(window)
+                                 Controls controls, ListedRows rows, QWidget& window, WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), printers_(printers), pclOptions_(pclOptions),
+      controls_(controls), rows_(std::move(rows))
 {
+    Answer(controls_.printButton, &QPushButton::clicked, [this] { PrintButtonClick(); });
+    Answer(controls_.modeUpDown, &UpDown::clicked, [this] { FontSelectClick(); });
+    Answer(controls_.modeLabel, &ClickLabel::clicked, [this] { SpinFontDblClick(); });
+    for (QWidget* control : {static_cast<QWidget*>(controls_.printButton), static_cast<QWidget*>(controls_.modeLabel),
+                             static_cast<QWidget*>(controls_.modeUpDown)})
+        WaitsDuringJobs(control);
+    printOptions_ = Command("PrintOptionsMenu", "&Print Options...", DuringJobs::Wait, [this] { SpinFontDblClick(); },
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    printView_ = Command("test1", "PRINT Current View  Only", DuringJobs::Wait, [this] { Quickie(); });
+    preview_ = Command("PreviewMenu", "Pre&view", DuringJobs::Wait, [this] { PreviewClick(); });
+    savePdf_ = Command("SavePdfMenu", "Save as P&DF...", DuringJobs::Wait, [this] { SaveAsPdfClick(); });
+    printKey_ = Command("PrintKey", QString(), DuringJobs::Open, [this] { PrintKeyPress(); },
+                        QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+void PrintController::PrintButtonClick()
+{
+    RunJob([this](Progress& progress) { PrintChecked(rows_(), progress); });
+}
+
+void PrintController::Quickie()
+{
+    RunJob([this](Progress& progress) { PrintCurrentView(progress); });
+}
+
+void PrintController::PreviewClick()
+{
+    RunJob([this](Progress& progress) { Preview(rows_(), progress); });
+}
+
+void PrintController::SaveAsPdfClick()
+{
+    RunJob([this](Progress& progress) { SaveAsPdf(rows_(), progress); });
+}
+
+void PrintController::PrintKeyPress()
+{
+    if (controls_.printButton->isEnabled())
+        controls_.printButton->click();
 }
 
 void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress& progress)
@@ -102,8 +161,7 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
         return;
 
     const PrintStamp stamp = MakePrintStamp(Now());
-    CurrentPrinterOutput printer(printers_);
-    try {
+    SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
         PrintCheckedReports(
             state_.BaseFolder, rows, stamp, state_.Print.mode,
             [&] {
@@ -111,14 +169,7 @@ void PrintController::PrintChecked(const std::vector<ReportRow>& rows, Progress&
                 return state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
             },
             printer, progress);
-    } catch (...) {
-        // A job that did not go out (it failed or was cancelled) leaves no
-        // sign that it ran.
-        ShowPrintStatus(controls_.statusCell, "");
-        throw;
-    }
-    ShowPrintStatus(controls_.statusCell, "-OK-");
-    ShowStatusNote(window_, printer.Outcome());
+    });
 }
 
 void PrintController::PrintCurrentView(Progress& progress)
@@ -129,37 +180,49 @@ void PrintController::PrintCurrentView(Progress& progress)
         WriteViewPrintFile(state_.BaseFolder, state_.CurrentViewFile, progress);
         ModeJob(state_.BaseFolder, state_.Print.mode, state_.Print.paper, progress).SendTo(printer, progress);
     });
-    ShowStatusNote(window_, printer.Outcome());
+    ShowStatusNote(&window(), printer.Outcome());
 }
 
 void PrintController::Preview(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
     WithModeSheets(state_, pclOptions_, rows, progress, [this, &progress](const ModeSheets& sheets) {
-        // The preview's print button prints on the current printer; without
-        // one it writes a PDF file.
-        std::unique_ptr<QPrinter> printer = MakeDriverPrinter(printers_);
-        if (!PrintsOnCurrentPrinter(*printer, printers_))
-            printer->setOutputFormat(QPrinter::PdfFormat);
-        ShowPrintPreview(window_, sheets, *printer, progress, [this, &sheets, &progress] {
-            Guarded(window_, [&] {
-                const std::string path = AskPdfName(window_, state_);
+        // Laid out on the PDF file's page; only the sheets looked at are drawn.
+        PreviewSheets shown(sheets, PdfPageLayout(printers_), progress);
+        // Print and Save as PDF of the sheets shown, as PRINT and Save as
+        // PDF do them; their errors are told over the preview.
+        auto command = [&progress](std::function<void(QWidget*)> run) {
+            return [&progress, run](QWidget* preview) {
+                Guarded(preview, [&] { run(preview); });
+                progress.Pause();
+            };
+        };
+        TPreviewForm::Commands commands{
+            command([this, &sheets, &progress](QWidget*) {
+                JobUnderWay job(controls_.printButton);
+                SendAndTell(controls_.statusCell, &window(), printers_, [&](SheetOutput& printer) {
+                    ShowPrintStatus(controls_.statusCell, "----");
+                    state_.Print.paper = pclOptions_ ? pclOptions_->Paper() : PaperOptions{};
+                    sheets.job().SendTo(printer, progress);
+                });
+            }),
+            command([this, &sheets, &progress](QWidget* preview) {
+                const std::string path = AskPdfName(preview, state_);
                 if (!path.empty())
-                    SavePdfAndTell(window_, sheets, path, printers_, progress);
-            });
-            progress.Pause();
-        });
+                    SavePdfAndTell(&window(), sheets, path, printers_, progress);
+            })};
+        ShowPreview(&window(), shown, std::move(commands), progress);
     });
 }
 
 void PrintController::SaveAsPdf(const std::vector<ReportRow>& rows, Progress& progress)
 {
     RequireChecked(rows);
-    const std::string path = AskPdfName(window_, state_);
+    const std::string path = AskPdfName(&window(), state_);
     if (path.empty())
         return;
     WithModeSheets(state_, pclOptions_, rows, progress,
-                   [&](const ModeSheets& sheets) { SavePdfAndTell(window_, sheets, path, printers_, progress); });
+                   [&](const ModeSheets& sheets) { SavePdfAndTell(&window(), sheets, path, printers_, progress); });
 }
 
 void PrintController::ShowPrintMode()
@@ -169,7 +232,7 @@ void PrintController::ShowPrintMode()
     controls_.modeUpDown->setPosition(UpDownPositionOf(state_.Print.mode));
 }
 
-void PrintController::ModeStepped()
+void PrintController::FontSelectClick()
 {
     state_.Print.mode = PrintModeAtUpDown(controls_.modeUpDown->position());
     ShowPrintMode();
@@ -179,7 +242,7 @@ void PrintController::ModeStepped()
     state_.settings.Print = state_.Print;
 }
 
-void PrintController::OpenPrinterOptions()
+void PrintController::SpinFontDblClick()
 {
     if (PrintModeAt(state_.Print.mode).family == PrintFamily::Pcl) {
         if (pclOptions_)
@@ -190,7 +253,7 @@ void PrintController::OpenPrinterOptions()
     // The printer set-up of the driver modes: the printer and the settings
     // confirmed there become the current printer's, for every job on it.
     std::optional<PrinterSetup> chosen =
-        AskPrinterSetup(window_, {printers_.CurrentDeviceName(), printers_.Settings()});
+        AskPrinterSetup(&window(), {printers_.CurrentDeviceName(), printers_.Settings()});
     if (!chosen)
         return;
     const int index = printers_.IndexOf(chosen->printerName);

@@ -90,11 +90,12 @@ void PrinterCanvas::AbortDocument() noexcept
     painter_.reset();
 }
 
-void PrinterCanvas::SetFont(std::string_view name, int points, bool bold)
+void PrinterCanvas::SetCellFont(std::string_view name, double points, bool bold, double cell)
 {
     fontName_ = std::string(name);
     fontPoints_ = points;
     fontBold_ = bold;
+    fontCell_ = cell;
     ApplyFont();
 }
 
@@ -107,8 +108,13 @@ void PrinterCanvas::ApplyFont()
         return;
     QFont font(QString::fromStdString(fontName_));
     font.setStyleHint(QFont::TypeWriter);
-    font.setPointSize(fontPoints_);
+    font.setPointSizeF(fontPoints_);
     font.setBold(fontBold_);
+    if (fontCell_ > 0) {
+        // The characters spaced out (or drawn together) to the cell.
+        const qreal advance = QFontMetricsF(font, &printer_).horizontalAdvance(QLatin1Char('0'));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, fontCell_ - advance);
+    }
     painter_->setFont(font);
     ascent_ = painter_->fontMetrics().ascent();
 }

@@ -28,7 +28,7 @@ public:
     void NewPage() override;
     void EndDocument() override;
     void AbortDocument() noexcept override;
-    void SetFont(std::string_view name, int points, bool bold) override;
+    void SetCellFont(std::string_view name, double points, bool bold, double cell) override;
     void DrawText(int x, int y, std::string_view text) override;
 
 private:
@@ -38,8 +38,9 @@ private:
     QPrinter& printer_;
     std::unique_ptr<QPainter> painter_;  // while a document is open
     std::string fontName_;
-    int fontPoints_ = 0;
+    double fontPoints_ = 0;
     bool fontBold_ = false;
+    double fontCell_ = 0;
     int ascent_ = 0;  // of the font on the printer, in device pixels
 };
 

@@ -8,15 +8,28 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
+#include <QPushButton>
+
 #include <memory>
 #include <string>
 
 namespace fv {
 
 ScheduleController::ScheduleController(RunState& state, PrinterList& printers, TSimoOpts* options,
-                                       ReportView& viewer)
-    : state_(state), printers_(printers), options_(options), viewer_(viewer)
+                                       ReportView& viewer, Controls controls, ListedRows rows, QWidget& window,
+                                       WindowJobs& jobs)
+    : WindowController(window, jobs), state_(state), printers_(printers), options_(options), viewer_(viewer),
+      rows_(std::move(rows))
 {
+    Answer(controls.printSchedule, &QPushButton::clicked, [this] { PrintSimoClick(); });
+    Answer(controls.options, &QPushButton::clicked, [this] { optionsClick(); });
+    WaitsDuringJobs(controls.printSchedule);
+    WaitsDuringJobs(controls.options);
+}
+
+void ScheduleController::PrintSimoClick()
+{
+    RunJob([this](Progress& progress) { PrintSchedule(rows_(), progress); });
 }
 
 void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows, Progress& progress)
@@ -50,7 +63,7 @@ void ScheduleController::PrintSchedule(const std::vector<ReportRow>& rows, Progr
     restoreView();
 }
 
-void ScheduleController::OpenOptions()
+void ScheduleController::optionsClick()
 {
     if (options_)
         options_->Run();
