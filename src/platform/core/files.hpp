@@ -87,8 +87,8 @@ bool TakeFreeName(const std::string& from, const std::string& to);
 // system gives more names a meaning of their own (Windows: a device's name
 // such as NUL or COM1, with any ending; a ":" that names a stream of another
 // file; the characters < > " \ | ? * and control bytes; an ending blank or
-// full stop, which it drops; bytes that are not UTF-8), those are no such
-// name either.
+// full stop, which it drops), those are no such name either. A name that is
+// not UTF-8 is a name of code page 437 there (WidePath).
 bool IsPlainFileName(std::string_view name);
 
 // A file read as bytes: only a regular file (or a link to one) is read. The

@@ -268,7 +268,7 @@ bool IsPlainFileName(std::string_view name)
     if (IsDeviceName(name.substr(0, name.find('.'))))
         return false;
     try {
-        WideText(name, std::string(name));
+        WidePath(std::string(name));
     } catch (const FileError&) {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/core/wide_windows.hpp"
 
+#include "platform/core/cp437.hpp"
+
 #include <windows.h>
 
 namespace fv {
@@ -17,12 +19,47 @@ std::wstring WideText(std::string_view utf8, const std::string& path)
     return wide;
 }
 
+namespace {
+
+// One name of a path, as UTF-16: from UTF-8, or from code page 437 where it is
+// not UTF-8 (its ASCII bytes as they are).
+void AppendName(std::wstring& wide, std::string_view name)
+{
+    if (name.empty())
+        return;
+    const int size = static_cast<int>(name.size());
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, nullptr, 0);
+    if (n > 0) {
+        const std::size_t at = wide.size();
+        wide.resize(at + static_cast<std::size_t>(n));
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), size, wide.data() + at, n);
+        return;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            wide += static_cast<wchar_t>(byte);
+            continue;
+        }
+        wide += static_cast<wchar_t>(Cp437ToUnicode(byte));  // every glyph of the code page is in the BMP
+    }
+}
+
+}  // namespace
+
 std::wstring WidePath(const std::string& path)
 {
-    std::wstring wide = WideText(path, path);
-    for (wchar_t& c : wide)
-        if (c == L'/')
-            c = L'\\';
+    std::wstring wide;
+    wide.reserve(path.size());
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = path.find_first_of("/\\", start);
+        AppendName(wide, std::string_view(path).substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        wide += L'\\';
+        start = end + 1;
+    }
     return wide;
 }
 

@@ -12,7 +12,11 @@ namespace fv {
 // A UTF-8 text as UTF-16; a text that is not UTF-8 throws FileError naming
 // `path` (the file the text is about) with the system's reason.
 std::wstring WideText(std::string_view utf8, const std::string& path);
-// A path for the wide API: its UTF-16 form, "/" turned into "\".
+// A path for the wide API: its UTF-16 form, "/" turned into "\". A name in
+// the path that is not UTF-8 is read as code page 437, the code page of the
+// day's text, which the report names come from: "B01Sar" + 0xB3 names the
+// file "B01Sar\u2502" (a name in that code page that happens to be UTF-8 as
+// well is read as UTF-8).
 std::wstring WidePath(const std::string& path);
 // A UTF-16 text from the system as UTF-8.
 std::string Utf8Text(std::wstring_view wide);
