@@ -175,7 +175,7 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
     Put("Furlview.TXT", day);
     SplitDayText(profile.base(), names, schedule, nullptr, &cut);
     const std::string path = profile.Base("Furlview.TXT");
-    const auto written = fs::last_write_time(path);
+    const WriteTimeKept written(path);
     const std::string moved = refused + kA + kE;  // the refused report moved to the front
     ASSERT_EQ(moved.size(), day.size());
     {
@@ -183,7 +183,7 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
         inPlace.Write(moved);
         inPlace.Commit();
     }
-    fs::last_write_time(path, written);
+    written.PutBack();
     ASSERT_TRUE(StampOf(path) == cut.text);
     MergeDayText(profile.base(), names, &cut);
     EXPECT_EQ(Get("Furlview.TXT"), refused + kA + kE);

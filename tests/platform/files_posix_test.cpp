@@ -1,5 +1,7 @@
 // What only a POSIX system can be asked of the files: the signal of a write
-// past the file-size limit, and files that have no name at all.
+// past the file-size limit, files that have no name at all, and names that
+// differ only in case naming two files (one file on Windows, whose renames
+// that change only the case Wine does not make either).
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
 #include "support/host.hpp"
@@ -8,13 +10,42 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <set>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fv {
 namespace {
+
+// Two spellings side by side: the exact one wins, and the other still
+// answers once the first is gone; a rename that changes only the case, by
+// another program, shows in the next look-up, in a folder just listed and in
+// one listed long enough ago to be settled.
+TEST(CaselessNames, NamesThatDifferOnlyInCaseAreTwoFiles)
+{
+    TempFolder folder;
+    const std::string base = folder.path();
+    folder.Write("SimoDump.LST", "s");
+    ASSERT_EQ(CaselessPath(base, "simodump.lst"), base + "SimoDump.LST");
+    folder.Write("simodump.lst", "t");
+    EXPECT_EQ(CaselessPath(base, "simodump.lst"), base + "simodump.lst");
+    EXPECT_EQ(CaselessPath(base, "SimoDump.LST"), base + "SimoDump.LST");
+    std::filesystem::remove(base + "simodump.lst");
+    EXPECT_EQ(CaselessPath(base, "simodump.lst"), base + "SimoDump.LST");
+
+    folder.Write("B2-Sar.RPT", "b");
+    EXPECT_EQ(CaselessPath(base, "b2-sar.rpt"), base + "B2-Sar.RPT");
+    std::filesystem::rename(base + "B2-Sar.RPT", base + "b2-SAR.rpt");
+    EXPECT_EQ(CaselessPath(base, "B2-Sar.RPT"), base + "b2-SAR.rpt");
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(CaselessPath(base, "b2-sar.rpt"), base + "b2-SAR.rpt");  // listed once, now settled
+    std::filesystem::rename(base + "b2-SAR.rpt", base + "B2-Sar.RPT");
+    EXPECT_EQ(CaselessPath(base, "b2-SAR.rpt"), base + "B2-Sar.RPT");
+}
 
 // A write past the file-size limit fails with the usual error instead of
 // ending the program (in a child process: the limit and the signal's handling

@@ -33,10 +33,6 @@ TEST(CaselessNames, FindExistingEntriesWhateverTheirCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CaselessPath(base, c.asked), c.found) << c.asked;
-
-    // An exact match wins over one that differs only in case.
-    folder.Write("simodump.lst", "t");
-    EXPECT_EQ(CaselessPath(base, "simodump.lst"), base + "simodump.lst");
 }
 
 // The folder's index answers from its listing while the folder stays as it
@@ -70,22 +66,11 @@ TEST(CaselessNames, IndexFollowsEveryChangeToTheFolder)
     // Made, renamed and deleted by another program while this one runs.
     folder.Write("B2-Sar.RPT", "b");
     EXPECT_EQ(CaselessPath(base, "b2-sar.rpt"), base + "B2-Sar.RPT");
-    std::filesystem::rename(base + "B2-Sar.RPT", base + "b2-SAR.rpt");
-    EXPECT_EQ(CaselessPath(base, "B2-Sar.RPT"), base + "b2-SAR.rpt");
-    std::filesystem::remove(base + "b2-SAR.rpt");
-    EXPECT_EQ(CaselessPath(base, "B2-Sar.RPT"), base + "B2-Sar.RPT");
+    std::filesystem::remove(base + "B2-Sar.RPT");
+    EXPECT_EQ(CaselessPath(base, "b2-sar.rpt"), base + "b2-sar.rpt");
     std::filesystem::rename(base + "E1-Aqu.RPT", base + "Moved.RPT");
     EXPECT_EQ(CaselessPath(base, "e1-aqu.rpt"), base + "e1-aqu.rpt");
     EXPECT_EQ(CaselessPath(base, "MOVED.rpt"), base + "Moved.RPT");
-
-    // Two spellings side by side: the exact one wins, and the other still
-    // answers once the first is gone.
-    folder.Write("twin.txt", "1");
-    folder.Write("TWIN.TXT", "2");
-    EXPECT_EQ(CaselessPath(base, "twin.txt"), base + "twin.txt");
-    EXPECT_EQ(CaselessPath(base, "TWIN.TXT"), base + "TWIN.TXT");
-    std::filesystem::remove(base + "twin.txt");
-    EXPECT_EQ(CaselessPath(base, "Twin.Txt"), base + "TWIN.TXT");
 }
 
 // A folder left unchanged for some seconds answers from its one listing; a
@@ -101,9 +86,7 @@ TEST(CaselessNames, ASettledFolderIsListedAgainOnceItChanges)
     EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "a1-bel.rpt");
     folder.Write("A1-Bel.RPT", "b");
     EXPECT_EQ(CaselessPath(base, "a1-bel.rpt"), base + "A1-Bel.RPT");
-    std::filesystem::rename(base + "E1-Aqu.RPT", base + "e1-AQU.rpt");
-    EXPECT_EQ(CaselessPath(base, "E1-Aqu.rpt"), base + "e1-AQU.rpt");
-    std::filesystem::remove(base + "e1-AQU.rpt");
+    std::filesystem::remove(base + "E1-Aqu.RPT");
     EXPECT_EQ(CaselessPath(base, "E1-Aqu.rpt"), base + "E1-Aqu.rpt");
 }
 
@@ -133,7 +116,7 @@ TEST(FileSteps, DeleteAndRenameReportFailuresWithTheFileName)
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_NE(std::string(e.what()).find("absent.txt"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("No such file"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(NoSuchFileText()), std::string::npos) << e.what();
     }
     EXPECT_THROW(InFile(folder.path() + "absent.txt"), FileError);
     EXPECT_THROW(OutFile(folder.path() + "no/such/folder.txt"), FileError);
@@ -236,12 +219,15 @@ TEST(SpecialFiles, AreRefusedForReadingAtOnce)
         SCOPED_TRACE(KindName(kind));
         const std::string path = folder.path() + KindName(kind);
         if (!MakeSpecial(kind, path)) {
-            ASSERT_EQ(kind, Special::Device) << "cannot make one";
-            continue;  // not the superuser
+            ASSERT_TRUE(kind == Special::Device || !PipesAndSocketsHere()) << "cannot make one";
+            continue;  // not the superuser, or a system without pipes and sockets in a folder
         }
-        const std::string link = path + "-link";
-        std::filesystem::create_symlink(path, link);
-        for (const std::string& named : {path, link}) {
+        std::vector<std::string> names{path};
+        if (LinksHere()) {
+            names.push_back(path + "-link");
+            std::filesystem::create_symlink(path, names.back());
+        }
+        for (const std::string& named : names) {
             try {
                 InFile in(named);
                 ADD_FAILURE() << "read " << named;
@@ -321,6 +307,8 @@ TEST(AtomicReplacement, RefusesATargetThatIsNoRegularFile)
 {
     TempFolder folder;
     const std::string path = folder.path() + "Furlview.TXT";
+    if (!PipesAndSocketsHere())
+        GTEST_SKIP() << "this system has no named pipes in a folder";
     ASSERT_TRUE(MakeSpecial(Special::Pipe, path));
     EXPECT_THROW(OutFile(path, OutFile::Replace::Atomically), FileError);
     EXPECT_EQ(KindAt(path), "pipe");

@@ -8,10 +8,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fv {
+
+// A path in the program's form (UTF-8, "/" between the names, a report name
+// of code page 437 bytes) as the C++ library's file functions take it, naming
+// the file the program's own file functions would.
+std::filesystem::path HostPath(const std::string& path);
+
+// A file's last-write time, kept to be put back exactly (to the system's full
+// precision) after the file was written again.
+class WriteTimeKept {
+public:
+    explicit WriteTimeKept(const std::string& path);
+    void PutBack() const;
+
+private:
+    std::string path_;
+    long long seconds_ = 0, nanoseconds_ = 0;
+};
 
 void SetEnvironmentValue(const char* name, const std::string& value);
 void UnsetEnvironmentValue(const char* name);
@@ -71,6 +89,17 @@ bool UnnamedFilesHere();
 // cannot make one there.
 enum class SpecialNode { Pipe, Socket, Device };
 bool MakeSpecialNode(SpecialNode kind, const std::string& path);
+// Whether named pipes and sockets can stand in a folder here (a device node
+// needs the superuser besides).
+bool PipesAndSocketsHere();
+
+// Whether the tests can make symbolic links here (std::filesystem's
+// create_symlink).
+bool LinksHere();
+
+// The system's own text for a file that is not there, as the program's
+// messages carry it ("No such file or directory" here).
+std::string NoSuchFileText();
 
 }  // namespace fv
 
@@ -79,6 +108,13 @@ bool MakeSpecialNode(SpecialNode kind, const std::string& path);
     do {                                                                           \
         if (!::fv::FullDeviceHere())                                               \
             GTEST_SKIP() << ::fv::kFullDevice << " is not the always-full device here"; \
+    } while (0)
+
+// Skips the test where the tests cannot make symbolic links.
+#define FV_NEEDS_LINKS()                                                         \
+    do {                                                                         \
+        if (!::fv::LinksHere())                                                  \
+            GTEST_SKIP() << "the tests cannot make symbolic links on this system"; \
     } while (0)
 
 // Skips the test where the system limits no file's size.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -12,6 +14,27 @@
 #include <unistd.h>
 
 namespace fv {
+
+std::filesystem::path HostPath(const std::string& path)
+{
+    return path;
+}
+
+WriteTimeKept::WriteTimeKept(const std::string& path) : path_(path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throw std::runtime_error("no file to keep the time of: " + path);
+    seconds_ = st.st_mtim.tv_sec;
+    nanoseconds_ = st.st_mtim.tv_nsec;
+}
+
+void WriteTimeKept::PutBack() const
+{
+    timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds_), static_cast<long>(nanoseconds_)}};
+    if (::utimensat(AT_FDCWD, path_.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + path_);
+}
 
 void SetEnvironmentValue(const char* name, const std::string& value)
 {
@@ -91,6 +114,21 @@ bool MakeSpecialNode(SpecialNode kind, const std::string& path)
         return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     }
     return false;
+}
+
+bool PipesAndSocketsHere()
+{
+    return true;
+}
+
+bool LinksHere()
+{
+    return true;
+}
+
+std::string NoSuchFileText()
+{
+    return std::strerror(ENOENT);
 }
 
 }  // namespace fv

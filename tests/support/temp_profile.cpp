@@ -48,11 +48,11 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::Write(const std::string& name, const std::string& bytes) const
 {
-    fs::path p = fs::path(path_) / name;
+    const fs::path p = HostPath(path_ + name);
     fs::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return p.string();
+    return path_ + name;
 }
 
 std::string TempFolder::Read(const std::string& name) const
@@ -62,12 +62,12 @@ std::string TempFolder::Read(const std::string& name) const
 
 bool TempFolder::Exists(const std::string& name) const
 {
-    return fs::exists(fs::path(path_) / name);
+    return fs::exists(HostPath(path_ + name));
 }
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(HostPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

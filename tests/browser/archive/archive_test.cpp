@@ -6,6 +6,7 @@
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/run_state.hpp"
+#include "support/folder_files.hpp"
 #include "support/host.hpp"
 #include "support/recording_progress.hpp"
 #include "support/temp_profile.hpp"
@@ -127,7 +128,7 @@ TEST_F(ArchivedDay, SavingReplacesAnArchiveOfTheSameNameWhateverItsCase)
     profile.Write(Rel("Archive/day1.arc"), "an older day\r\n");
     SaveArchive(state.BaseFolder, "DAY1.ARC", {{Name('A'), true}});
     EXPECT_EQ(Archive("day1.arc"), Get(Name('A')));
-    EXPECT_FALSE(profile.Exists(Rel("Archive/DAY1.ARC")));
+    EXPECT_EQ(EntriesUnder(profile.Base("Archive")), (FolderFiles{{"day1.arc", Get(Name('A'))}}));
 }
 
 TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)

@@ -123,10 +123,13 @@ TEST(DayFileRead, ANonRegularFileIsRefusedAtOnce)
         SCOPED_TRACE(KindName(kind));
         const std::string path = folder.path() + KindName(kind) + ".DAT";
         if (!MakeSpecial(kind, path))
-            continue;  // a device needs the superuser
-        const std::string link = folder.path() + KindName(kind) + "-link.DAT";
-        fs::create_symlink(path, link);
-        for (const std::string& named : {path, link}) {
+            continue;  // a device needs the superuser; Windows has no pipes or sockets in a folder
+        std::vector<std::string> names{path};
+        if (LinksHere()) {
+            names.push_back(folder.path() + KindName(kind) + "-link.DAT");
+            fs::create_symlink(path, names.back());
+        }
+        for (const std::string& named : names) {
             try {
                 ReadDayFile(named, "0000");
                 ADD_FAILURE() << "taken";
