@@ -1,8 +1,11 @@
 #include "platform/core/files.hpp"
 
+#include "platform/core/descriptor_io.hpp"
+#include "platform/core/errors.hpp"
 #include "platform/core/folder_index.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -34,6 +37,44 @@ std::string CaselessPath(const std::string& folder, std::string_view name)
         start = slash + 1;
     }
     return path;
+}
+
+std::size_t InFile::Read(void* buffer, std::size_t n)
+{
+    if (ended_)
+        return 0;
+    std::size_t got = 0;
+    while (got < n) {
+        const long long r = ReadSome(fd_, static_cast<char*>(buffer) + got, n - got);
+        if (r < 0)
+            throw FileError("read", path_, errno);
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+        // A regular file that gives less than was asked for is at its end.
+        if (regular_ && got < n) {
+            ended_ = true;
+            break;
+        }
+    }
+    read_ += got;
+    return got;
+}
+
+void OutFile::Write(const void* data, std::size_t n)
+{
+    if (n == 0)
+        return;
+    if (fd_ < 0)
+        throw FileError("write", path_, EBADF);
+    const char* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const long long w = WriteSome(fd_, bytes, n);
+        if (w < 0)
+            throw FileError("write", path_, errno);
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
 }
 
 InFile::InFile(InFile&& other) noexcept

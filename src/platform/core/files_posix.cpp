@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "platform/core/descriptor_io.hpp"
 #include "platform/core/errors.hpp"
 
 #include <cerrno>
@@ -129,6 +130,26 @@ void ReplaceFileWith(const std::string& from, const std::string& to)
     }
 }
 
+long long ReadSome(int fd, void* buffer, std::size_t n)
+{
+    for (;;) {
+        const ssize_t r = ::read(fd, buffer, n);
+        if (r >= 0 || errno != EINTR)
+            return r;
+    }
+}
+
+long long WriteSome(int fd, const void* data, std::size_t n)
+{
+    for (;;) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w == 0)
+            errno = EIO;
+        if (w > 0 || errno != EINTR)
+            return w > 0 ? w : -1;
+    }
+}
+
 void LetOversizeWritesFail()
 {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -222,28 +243,6 @@ InFile::~InFile()
         ::close(fd_);
 }
 
-std::size_t InFile::Read(void* buffer, std::size_t n)
-{
-    if (ended_)
-        return 0;
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::read(fd_, static_cast<char*>(buffer) + got, n - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            throw FileError("read", path_, errno);
-        if (r == 0)
-            break;
-        got += static_cast<std::size_t>(r);
-        if (regular_ && got < n) {
-            ended_ = true;
-            break;
-        }
-    }
-    read_ += got;
-    return got;
-}
 
 void InFile::SeekTo(std::uint64_t offset)
 {
@@ -424,23 +423,6 @@ OutFile::~OutFile()
     }
 }
 
-void OutFile::Write(const void* data, std::size_t n)
-{
-    if (n == 0)
-        return;
-    if (fd_ < 0)
-        throw FileError("write", path_, EBADF);
-    const char* bytes = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd_, bytes, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            throw FileError("write", path_, w < 0 ? errno : EIO);
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
 
 void OutFile::CloseFile()
 {

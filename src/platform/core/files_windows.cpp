@@ -1,5 +1,6 @@
 #include "platform/core/files.hpp"
 
+#include "platform/core/descriptor_io.hpp"
 #include "platform/core/wide_windows.hpp"
 
 #include <windows.h>
@@ -284,6 +285,20 @@ void ReplaceFileWith(const std::string& from, const std::string& to)
     }
 }
 
+// The C library's reads and writes take at most INT_MAX bytes at a time.
+long long ReadSome(int fd, void* buffer, std::size_t n)
+{
+    return ::_read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(n, INT_MAX)));
+}
+
+long long WriteSome(int fd, const void* data, std::size_t n)
+{
+    const int w = ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(n, INT_MAX)));
+    if (w == 0)
+        errno = ENOSPC;  // a disk that takes nothing more
+    return w > 0 ? w : -1;
+}
+
 void LetOversizeWritesFail()
 {
     // A write past what the disk holds fails here anyway: no signal ends the
@@ -377,27 +392,6 @@ InFile::~InFile()
         ::_close(fd_);
 }
 
-std::size_t InFile::Read(void* buffer, std::size_t n)
-{
-    if (ended_)
-        return 0;
-    std::size_t got = 0;
-    while (got < n) {
-        const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(n - got, INT_MAX));
-        const int r = ::_read(fd_, static_cast<char*>(buffer) + got, piece);
-        if (r < 0)
-            throw FileError("read", path_, errno);
-        if (r == 0)
-            break;
-        got += static_cast<std::size_t>(r);
-        if (regular_ && got < n) {
-            ended_ = true;
-            break;
-        }
-    }
-    read_ += got;
-    return got;
-}
 
 void InFile::SeekTo(std::uint64_t offset)
 {
@@ -528,22 +522,6 @@ OutFile::~OutFile()
     }
 }
 
-void OutFile::Write(const void* data, std::size_t n)
-{
-    if (n == 0)
-        return;
-    if (fd_ < 0)
-        throw FileError("write", path_, EBADF);
-    const char* bytes = static_cast<const char*>(data);
-    while (n > 0) {
-        const unsigned piece = static_cast<unsigned>(std::min<std::size_t>(n, INT_MAX));
-        const int w = ::_write(fd_, bytes, piece);
-        if (w <= 0)
-            throw FileError("write", path_, w < 0 ? errno : ENOSPC);
-        bytes += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
 
 void OutFile::CloseFile()
 {
