@@ -20,7 +20,6 @@ namespace {
 // A file name handed over is at most this long (the system's path limit).
 constexpr std::size_t kMaxMessage = 4096;
 constexpr char kTaken = '1';
-constexpr const char* kDoorSuffix = ".door";
 
 using Clock = std::chrono::steady_clock;
 
@@ -127,23 +126,6 @@ bool SendAll(int fd, const std::string& bytes, Clock::time_point deadline)
 
 }  // namespace
 
-std::string InstanceDoorPath(const std::string& folder, const std::string& lockName)
-{
-    return InstanceLockPath(folder, lockName) + kDoorSuffix;
-}
-
-DoorKnock::DoorKnock(DoorKnock&& other) noexcept : fd_(other.fd_), message_(std::move(other.message_))
-{
-    other.fd_ = -1;
-}
-
-DoorKnock& DoorKnock::operator=(DoorKnock&& other) noexcept
-{
-    std::swap(fd_, other.fd_);
-    std::swap(message_, other.message_);
-    return *this;
-}
-
 DoorKnock::~DoorKnock()
 {
     if (fd_ >= 0)
@@ -183,7 +165,7 @@ void DoorKnock::Answer()
 std::optional<InstanceDoor> InstanceDoor::Open(const std::string& folder, const std::string& lockName)
 {
     Descriptor folderFd = OpenFolder(folder);
-    const std::string name = lockName + kDoorSuffix;
+    const std::string name = lockName + kInstanceDoorSuffix;
     sockaddr_un address;
     if (folderFd.get() < 0 || !FillAddress(folderFd.get(), name, address))
         return std::nullopt;
@@ -206,13 +188,6 @@ std::optional<InstanceDoor> InstanceDoor::Open(const std::string& folder, const 
     }
     const int fd = socket.Release();
     return InstanceDoor(fd, folderFd.Release(), name);
-}
-
-InstanceDoor::InstanceDoor(InstanceDoor&& other) noexcept
-    : fd_(other.fd_), folderFd_(other.folderFd_), name_(std::move(other.name_))
-{
-    other.fd_ = -1;
-    other.folderFd_ = -1;
 }
 
 InstanceDoor::~InstanceDoor()
@@ -239,7 +214,7 @@ bool HandOverToRunningCopy(const std::string& folder, const std::string& lockNam
         return false;
     Descriptor folderFd = OpenFolder(folder);
     sockaddr_un address;
-    if (folderFd.get() < 0 || !FillAddress(folderFd.get(), lockName + kDoorSuffix, address))
+    if (folderFd.get() < 0 || !FillAddress(folderFd.get(), lockName + kInstanceDoorSuffix, address))
         return false;
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
