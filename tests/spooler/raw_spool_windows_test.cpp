@@ -58,8 +58,11 @@ class WindowsSpooler : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const char* unavailable = std::getenv("FV_TEST_CUPS_UNAVAILABLE");
+        if (unavailable && std::string(unavailable) == "1")
+            GTEST_SKIP() << "no private print scheduler could be started (see scripts/test-cups' message)";
         if (SpoolFolder("").empty())
-            GTEST_SKIP() << "no private print scheduler (run under scripts/test-cups)";
+            GTEST_SKIP() << "not run through scripts/test-cups: no private print scheduler";
     }
     SystemPrinterList printers;
 };
