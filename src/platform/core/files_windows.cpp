@@ -30,11 +30,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // (or nothing reachable) does.
 DWORD AttributesOf(const std::string& path)
 {
-    try {
-        return ::GetFileAttributesW(WidePath(path).c_str());
-    } catch (const FileError&) {
-        return INVALID_FILE_ATTRIBUTES;  // a name that is not UTF-8 names nothing
-    }
+    return ::GetFileAttributesW(WidePath(path).c_str());
 }
 
 bool IsFolder(DWORD attributes)
@@ -65,14 +61,7 @@ unsigned KindOf(HANDLE handle)
 // when it cannot.
 HANDLE Open(const std::string& path, DWORD access, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL)
 {
-    std::wstring wide;
-    try {
-        wide = WidePath(path);
-    } catch (const FileError&) {
-        ::SetLastError(ERROR_INVALID_NAME);
-        return INVALID_HANDLE_VALUE;
-    }
-    return ::CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
+    return ::CreateFileW(WidePath(path).c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
 }
 
 // A descriptor of the C library for an open handle, which then owns it.
@@ -86,12 +75,7 @@ int DescriptorOf(HANDLE handle, int flags)
 
 bool Move(const std::string& from, const std::string& to, DWORD flags)
 {
-    try {
-        return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), flags) != 0;
-    } catch (const FileError&) {
-        ::SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
+    return ::MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), flags) != 0;
 }
 
 // Renames from over to in one step of the file system, so that to is always
@@ -103,12 +87,7 @@ bool MoveOver(const std::string& from, const std::string& to)
 
 bool Delete(const std::string& path)
 {
-    try {
-        return ::DeleteFileW(WidePath(path).c_str()) != 0;
-    } catch (const FileError&) {
-        ::SetLastError(ERROR_INVALID_NAME);
-        return false;
-    }
+    return ::DeleteFileW(WidePath(path).c_str()) != 0;
 }
 
 constexpr int kFreshNameTries = 100;
@@ -155,13 +134,9 @@ bool MakeFolderIfMissing(const std::string& path, unsigned /*mode: a new folder 
 {
     if (FolderExists(path))
         return false;
-    DWORD err = ERROR_INVALID_NAME;
-    try {
-        if (::CreateDirectoryW(WidePath(path).c_str(), nullptr))
-            return true;
-        err = ::GetLastError();
-    } catch (const FileError&) {
-    }
+    if (::CreateDirectoryW(WidePath(path).c_str(), nullptr))
+        return true;
+    const DWORD err = ::GetLastError();
     if (err == ERROR_ALREADY_EXISTS && FolderExists(path))
         return false;  // made by someone else meanwhile
     throw FileError::WithMessage("Cannot create the folder \"" + path + "\".\n" + SystemErrorText(err), path);
@@ -234,11 +209,7 @@ bool RenameFileIfPossible(const std::string& from, const std::string& to) noexce
 
 bool LinkFile(const std::string& from, const std::string& to)
 {
-    try {
-        return ::CreateHardLinkW(WidePath(to).c_str(), WidePath(from).c_str(), nullptr) != 0;
-    } catch (const FileError&) {
-        return false;
-    }
+    return ::CreateHardLinkW(WidePath(to).c_str(), WidePath(from).c_str(), nullptr) != 0;
 }
 
 bool TakeFreeName(const std::string& from, const std::string& to)
@@ -266,14 +237,7 @@ bool IsPlainFileName(std::string_view name)
             return false;
     if (name.back() == ' ' || name.back() == '.')
         return false;
-    if (IsDeviceName(name.substr(0, name.find('.'))))
-        return false;
-    try {
-        WidePath(std::string(name));
-    } catch (const FileError&) {
-        return false;
-    }
-    return true;
+    return !IsDeviceName(name.substr(0, name.find('.')));
 }
 
 void ReplaceFileWith(const std::string& from, const std::string& to)

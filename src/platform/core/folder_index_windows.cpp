@@ -13,12 +13,7 @@ std::string FindCaselessEntry(const std::string& folder, const std::string& name
 {
     if (name.find_first_of("*?") != std::string::npos)
         return {};  // a pattern to the system, never one entry's name
-    std::wstring path;
-    try {
-        path = WidePath(folder + name);
-    } catch (const FileError&) {
-        return {};
-    }
+    const std::wstring path = WidePath(folder + name);
     WIN32_FIND_DATAW entry;
     const HANDLE find = ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)

@@ -8,12 +8,7 @@ namespace fv {
 
 bool ListFolder(const std::string& folder, const std::function<bool(const char*)>& visit)
 {
-    std::wstring pattern;
-    try {
-        pattern = WidePath(folder.empty() ? "./" : folder);
-    } catch (const FileError&) {
-        return false;
-    }
+    std::wstring pattern = WidePath(folder.empty() ? "./" : folder);
     if (pattern.back() != L'\\')
         pattern += L'\\';
     pattern += L'*';

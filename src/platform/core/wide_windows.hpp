@@ -16,7 +16,7 @@ std::wstring WideText(std::string_view utf8, const std::string& path);
 // the path that is not UTF-8 is read as code page 437, the code page of the
 // day's text, which the report names come from: "B01Sar" + 0xB3 names the
 // file "B01Sar\u2502" (a name in that code page that happens to be UTF-8 as
-// well is read as UTF-8).
+// well is read as UTF-8). Every path has its wide form: this never throws.
 std::wstring WidePath(const std::string& path);
 // A UTF-16 text from the system as UTF-8.
 std::string Utf8Text(std::wstring_view wide);
