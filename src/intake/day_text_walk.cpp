@@ -68,9 +68,7 @@ public:
             const std::size_t hit = std::min(formFeed_, stx_);
             if (hit == lines_.size())
                 return hit;
-            const void* lineFeed = hit > from ? ::memrchr(lines_.data() + from, '\n', hit - from) : nullptr;
-            const std::size_t start =
-                lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - lines_.data()) + 1 : from;
+            const std::size_t start = from + LineStartIn(lines_.data() + from, hit - from);
             const std::size_t end = lines_.find('\n', hit) + 1;
             name = MarkerName(lines_.substr(start, end - 2 - start));
             if (!name.empty())

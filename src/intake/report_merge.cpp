@@ -201,19 +201,6 @@ std::vector<CopiedReport> WriteMergedDay(const std::string& baseFolder, const st
     return copied;
 }
 
-// The day's text held open while a new one replaces it, so that freeing the
-// old one's blocks (most of what the replace costs, and more the larger it
-// is) happens when it is let go, beside the deletes, not in the rename.
-// Nothing when it cannot be opened: it is then freed in the rename.
-std::optional<InFile> HeldOpen(const std::string& path)
-{
-    try {
-        return InFile::IfRegular(path);
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 // The merge plan for the day's text as it stands: the split's notes when
 // they hold for it, else read from it.
 MergePlan PlanFor(const std::string& dayText, const std::vector<std::string>& reportNames, const DayTextCut* cut)
@@ -248,7 +235,7 @@ void MergeDayText(const std::string& baseFolder, const std::vector<std::string>&
     LineWriter out(dayText, OutFile::Replace::Atomically);
     const std::vector<CopiedReport> toDelete =
         WriteMergedDay(baseFolder, reportNames, dayText, PlanFor(dayText, reportNames, cut), out);
-    std::optional<InFile> replaced = HeldOpen(dayText);
+    std::optional<InFile> replaced = HoldWhileReplaced(dayText);
     out.Commit();
 
     // Every report file is deleted that can be, by a few helpers and the

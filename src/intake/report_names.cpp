@@ -1,5 +1,6 @@
 #include "intake/report_names.hpp"
 
+#include "platform/core/files.hpp"
 #include "platform/core/folder_listing.hpp"
 #include "state/folder_tree.hpp"
 
@@ -30,7 +31,7 @@ bool IsUsableReportName(std::string_view name)
 {
     if (name.size() < 3 || name.size() > kMaxReportNameLength)
         return false;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || !IsPlainFileName(name))
         return false;
     if (name == "." || name == ".." || name[2] == '~')
         return false;

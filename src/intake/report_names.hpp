@@ -18,9 +18,10 @@ inline constexpr std::size_t kMaxReportNameLength = 15;
 std::string TwinName(std::string_view name);
 
 // Whether a report name taken from the data may name report files in the base
-// folder: 3 to 15 characters, no "/", "\" or NUL, not already a twin (third
-// character "~"), and neither it nor its twin one of the program's own files or
-// folders, whatever the case.
+// folder: 3 to 15 characters, no "/", "\" or NUL, a plain file name to the
+// system (IsPlainFileName: on Windows no device's name, no stream of another
+// file), not already a twin (third character "~"), and neither it nor its twin
+// one of the program's own files or folders, whatever the case.
 bool IsUsableReportName(std::string_view name);
 
 // The report file name that a line of the day's text starts, or empty when the

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <utility>
 
 namespace fv {
@@ -403,7 +402,7 @@ void ReportFiles::Run(ReportCut plan)
         // A split that fails part way leaves nothing but the day's text: the
         // report files it made go again (its helpers are done by now).
         for (const std::string& path : made)
-            ::unlink(path.c_str());
+            DeleteFileIfPossible(path);
         failure = std::current_exception();
     }
     {

@@ -112,30 +112,6 @@ void WriteCheckedLines(const std::string& path, const std::string& baseFolder, c
     out.Commit();
 }
 
-// A folder of the system's temporary files, private to the process and
-// deleted with all it holds when it goes.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "furlview-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw FileError("create", pattern, errno);
-        path_ = pattern + "/";
-    }
-    ~PrivateTempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace
 
 void WritePrintFile(const std::string& baseFolder, const std::vector<ReportRow>& items, const PrintStamp& stamp,
@@ -204,7 +180,7 @@ std::uint64_t CountCheckedSheets(const std::string& baseFolder, const std::vecto
         return 0;  // PRINT does nothing
     // The print file as PRINT writes it, in a folder of its own: a job under
     // way keeps its work files, and nothing is left in the folder tree.
-    const PrivateTempFolder apart;
+    const ScratchFolder apart("furlview-count");
     WriteCheckedLines(apart.path() + kPrintFile, baseFolder, rows, MakePrintStamp(Now()), NoProgress());
     const PrintModeRow& row = PrintModeAt(mode);
     return row.family == PrintFamily::Pcl ? CountPclComposedSheets(apart.path(), kPrintFile, *row.pcl, paper.LegalFlag)

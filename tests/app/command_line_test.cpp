@@ -3,7 +3,7 @@
 // that reached for the window system would abort instead).
 #include "app/command_line.hpp"
 #include "product.hpp"
-#include "support/full_device.hpp"
+#include "support/host.hpp"
 #include "support/case_names.hpp"
 #include "support/program_run.hpp"
 

@@ -112,12 +112,12 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
         if (!MakeSpecial(kind, in.path() + KindName(kind)) && c.args.join(' ').contains(KindName(kind)))
             GTEST_SKIP() << "cannot be set up here";
-    const FolderFiles inBefore = FilesUnder(in.path());
+    const FolderFiles inBefore = EntriesUnder(in.path());
     sampleday::WriteSampleDay(profile.base(), {});
     const std::map<QString, QString> env{{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}};
     // The tree as a start and a close leave it.
     ASSERT_EQ(RunProgram({"--list"}, env).status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
 
     QStringList args = c.args;
     args.replaceInStrings("IN/", Q(in.path()));
@@ -130,8 +130,8 @@ TEST_P(HeadlessFailure, SaysWhyOnOneLineAndChangesNothing)
     EXPECT_EQ(run.err.rfind("furlview: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
-    EXPECT_EQ(Differences(inBefore, FilesUnder(in.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(inBefore, EntriesUnder(in.path())), "");
     for (Special kind : {Special::Pipe, Special::Socket, Special::Device, Special::Folder})
         if (KindAt(in.path() + KindName(kind)) != "nothing") {
             EXPECT_EQ(KindAt(in.path() + KindName(kind)), KindName(kind));
@@ -208,7 +208,7 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
     const int status = RunAndWatch([&](TMainForm& form) {
         if (!started) {
             started = true;
-            whileOpen = FilesUnder(profile.path());
+            whileOpen = EntriesUnder(profile.path());
             for (int i = 0; i < 3; ++i)
                 StartProgram(runs[i], commands[i]);
             return false;
@@ -221,7 +221,7 @@ TEST(Headless, WhileTheWindowIsOpenEachRunIsRefused)
         for (QProcess& run : runs)
             results.push_back(Finished(run));
         dateWhileRefused = form.findChild<QLabel*>("RaceDate")->text().toStdString();
-        changedByTheRuns = Differences(whileOpen, FilesUnder(profile.path()));
+        changedByTheRuns = Differences(whileOpen, EntriesUnder(profile.path()));
         return true;
     });
 
@@ -261,7 +261,7 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     sampleday::WriteSampleDay(profile.base(), {});
     const std::string socket = in.path() + "silent.sock";
     ASSERT_EQ(RunProgram({"--list"}, {{"CUPS_SERVER", Q(in.path() + "no-scheduler.sock")}}).status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
     SilentScheduler silent(socket);
 
     QProcess run;
@@ -279,7 +279,7 @@ TEST(Headless, AWindowStartedWhileARunHoldsTheProfileIsToldACopyRuns)
     const ProgramRun result = Finished(run);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("The print scheduler (" + socket + ") does not answer."), std::string::npos) << result.err;
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
 }
 
 // A stop (SIGTERM from a timer's manager) that comes while a run opens its
@@ -294,7 +294,7 @@ TEST(Headless, AStopWhileTheDayFileIsOpenedUndoesTheOpenOrSaysItWasDone)
     TempFolder in;
     sampleday::WriteSampleDay(profile.base(), {});
     ASSERT_EQ(RunProgram({"--list"}).status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
     const std::string dayFile = in.Write("large.DAT", sampleday::ScrambleRaceData(sampleday::MakeLargeDayText(60), 15339));
 
     QProcess run;
@@ -310,7 +310,7 @@ TEST(Headless, AStopWhileTheDayFileIsOpenedUndoesTheOpenOrSaysItWasDone)
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(in.Exists("out.pdf"));
     if (result.err == "furlview: Stopped by a signal.\n") {
-        EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+        EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
     } else {
         // Too late to undo: the new day stands, and the run says so.
         EXPECT_EQ(result.err, "furlview: Stopped by a signal: " + dayFile + " had been opened as the day.\n");

@@ -31,7 +31,7 @@ FolderFiles SettledFiles(const TempProfile& profile, const std::string& report)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        FolderFiles now = FilesUnder(profile.path());
+        FolderFiles now = EntriesUnder(profile.path());
         if (now == last && now.count("QuillmarshData/Furlview/" + report))
             return now;
         last = std::move(now);
@@ -76,7 +76,7 @@ TEST(TreeLock, RunsFromAnotherSessionAreRefusedWhileTheWindowHoldsTheTree)
         EXPECT_EQ(second.status, 1) << runtime.toStdString();
         EXPECT_EQ(second.err, std::string("furlview: ") + kOneInstanceMessage + "\n");
     }
-    EXPECT_EQ(Differences(whileOpen, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(whileOpen, EntriesUnder(profile.path())), "");
 
     window.terminate();  // closes the window the normal way
     const ProgramRun closed = Finished(window);
@@ -98,14 +98,14 @@ TEST(TreeLock, ARunWithoutAWindowThatCannotLockTheTreeDoesNothing)
     const std::string lock = profile.Base(kInstanceLockName);
     std::filesystem::remove(lock);
     std::filesystem::create_directory(lock);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
 
     const ProgramRun run = RunProgram({"--list"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("furlview: Cannot make the lock file \"" + lock + "\".", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_P(NoDisplay, TheWindowSaysOnOneLineThatItCannotOpen)
     sampleday::WriteSampleDay(profile.base(), {});
     // The tree as a start and a close leave it.
     ASSERT_EQ(RunProgram({"--list"}).status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
 
     QStringList args = GetParam().args;
     args.replaceInStrings("IN/", QString::fromStdString(in.path()));
@@ -49,7 +49,7 @@ TEST_P(NoDisplay, TheWindowSaysOnOneLineThatItCannotOpen)
     EXPECT_GT(run.err.size(), says.size() + 1) << "no reason given";
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoDisplay, ::testing::ValuesIn(kNoDisplayCases),

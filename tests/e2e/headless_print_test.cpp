@@ -252,7 +252,7 @@ TEST_F(HeadlessProgram, AStopSignalEndsARunThatWaitsForTheSchedulerAndLosesNothi
     ProgramRun run;
     ASSERT_TRUE(Run({"--list"}, e2e::DefaultQueue(), run).empty());
     ASSERT_EQ(run.status, 0);
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
     const pid_t scheduler = std::stoi(e2e::SchedulerControl("pid").value_or("0"));
     ASSERT_GT(scheduler, 0);
 
@@ -270,7 +270,7 @@ TEST_F(HeadlessProgram, AStopSignalEndsARunThatWaitsForTheSchedulerAndLosesNothi
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "furlview: Stopped by a signal.\n");
     EXPECT_LT(took, std::chrono::seconds(3)) << "the run waited on after the signal";
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
 }
 
 // A driver job killed at any moment, or ended by a second stop signal,

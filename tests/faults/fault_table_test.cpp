@@ -13,8 +13,7 @@
 #include "platform/cups/printers.hpp"
 #include "platform/widgets/dialogs.hpp"
 #include "sampleday/sample_day.hpp"
-#include "support/file_size_limit.hpp"
-#include "support/full_device.hpp"
+#include "support/host.hpp"
 #include "support/program_fixture.hpp"
 #include "support/program_run.hpp"
 

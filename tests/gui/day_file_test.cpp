@@ -208,7 +208,7 @@ TEST_P(DayKept, TheOldDayStaysInTheWindowAndOnDisk)
     GetParam().prepare(profile, path);
     if (path.empty())
         GTEST_SKIP() << "cannot be set up here";
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
     const std::vector<std::string> items = program->Items();
     const std::string view = Viewer();
     if (GetParam().answer)
@@ -223,7 +223,7 @@ TEST_P(DayKept, TheOldDayStaysInTheWindowAndOnDisk)
     } else {
         EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
     }
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
     EXPECT_EQ(program->Items(), items);
     EXPECT_TRUE(Viewer() == view);
     EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
@@ -289,7 +289,7 @@ TEST_F(DayFileWindow, ANewDayWrittenInPiecesIsOfferedOnceWhenCompleteAndOpensOnR
 {
     const std::string raceData = profile.Base("Data/Furlview.DAT");
     const std::string merged = MergedAsAtClose(profile.base(), state().day.ReportNames);
-    const FolderFiles before = FilesUnder(profile.base());
+    const FolderFiles before = EntriesUnder(profile.base());
     const pid_t writer = WriteInPieces(raceData, secondDay, 400);
     int offers = 0;
     bool offeredWhileWriting = false, wasShown = false, written = false;
@@ -316,7 +316,7 @@ TEST_F(DayFileWindow, ANewDayWrittenInPiecesIsOfferedOnceWhenCompleteAndOpensOnR
     EXPECT_FALSE(offeredWhileWriting);
     EXPECT_EQ(BarText(), "A new race day has arrived: Fri 27-Nov-2015.");
     // Nothing changes until the user says so: only the race-data file is new.
-    FolderFiles now = FilesUnder(profile.base());
+    FolderFiles now = EntriesUnder(profile.base());
     EXPECT_EQ(Differences(before, now), " Data/Furlview.DAT");
     EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
 
@@ -356,7 +356,7 @@ TEST_F(DayFileWindow, ALargeDayFileIsReadAsAJobThatShowsItsProgressAndCanBeCance
     for (int i = 0; i < 7; ++i)
         copies += text;
     const std::string big = profile.Write("Downloads/big.DAT", sampleday::ScrambleRaceData(copies + "\x1A", kFri27Nov2015));
-    const FolderFiles before = FilesUnder(profile.path());
+    const FolderFiles before = EntriesUnder(profile.path());
     const int asked = YesNoQuestionsAsked();
 
     for (const char* stage : {"Reading the day file", "Checking the day file"}) {
@@ -367,7 +367,7 @@ TEST_F(DayFileWindow, ALargeDayFileIsReadAsAJobThatShowsItsProgressAndCanBeCance
         EXPECT_TRUE(watch.clicked);
         EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts[0];
         EXPECT_EQ(YesNoQuestionsAsked(), asked);
-        EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+        EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
         EXPECT_EQ(Label("RaceDate"), "Thu 26-Nov-2015");
         EXPECT_TRUE(form().findChild<QAction*>("FileMenuOpenDay")->isEnabled());
     }
@@ -382,7 +382,7 @@ TEST_F(DayFileWindow, ALargeDayFileIsReadAsAJobThatShowsItsProgressAndCanBeCance
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "Reading the day file");
     EXPECT_EQ(texts[1], "Checking the day file");
-    EXPECT_EQ(Differences(before, FilesUnder(profile.path())), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(profile.path())), "");
     SetProgressTiming({});
 }
 

@@ -1,7 +1,7 @@
 #include "intake/race_data.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
-#include "support/full_device.hpp"
+#include "support/host.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace fv {
 namespace {
@@ -208,7 +207,7 @@ TEST_F(Decoding, AFailureWhileWritingLeavesThePreviousDayWhole)
     profile.Write("QuillmarshData/Furlview/Furlview.TXT", "yesterday\r\n");
     profile.Write("QuillmarshData/Furlview/Data/Furlview.DAT", RaceFile(2, 15338, {Record("a"), Record("b")}));
     // The new text goes to a device that is always full.
-    ASSERT_EQ(::symlink(kFullDevice, TemporaryNameFor(dayText).c_str()), 0);
+    std::filesystem::create_symlink(kFullDevice, TemporaryNameFor(dayText));
     EXPECT_THROW(DecodeRaceData(profile.base(), "0000", [this](const std::string& t) { shown = t; }),
                  FileError);
     EXPECT_EQ(shown, "Thu 26-Nov-2015");  // the date was shown before the failure

@@ -4,17 +4,14 @@
 #include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
-#include "support/full_device.hpp"
 #include "support/case_names.hpp"
+#include "support/host.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fv {
 namespace {
@@ -26,7 +23,7 @@ std::set<std::string> Tree(const std::string& folder)
 {
     std::set<std::string> entries;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        entries.insert(e.path().lexically_relative(folder).string());
+        entries.insert(e.path().lexically_relative(folder).generic_string());
     return entries;
 }
 
@@ -178,7 +175,7 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
     Put("Furlview.TXT", day);
     SplitDayText(profile.base(), names, schedule, nullptr, &cut);
     const std::string path = profile.Base("Furlview.TXT");
-    const FileStamp stamp = StampOf(path);
+    const WriteTimeKept written(path);
     const std::string moved = refused + kA + kE;  // the refused report moved to the front
     ASSERT_EQ(moved.size(), day.size());
     {
@@ -186,10 +183,7 @@ TEST_F(DayText, UnstoredLinesComeBackFromTheSplitsNotesOrFromTheChangedText)
         inPlace.Write(moved);
         inPlace.Commit();
     }
-    const timespec times[2] = {{0, UTIME_OMIT},
-                               {static_cast<time_t>(stamp.changedNs / 1000000000),
-                                static_cast<long>(stamp.changedNs % 1000000000)}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    written.PutBack();
     ASSERT_TRUE(StampOf(path) == cut.text);
     MergeDayText(profile.base(), names, &cut);
     EXPECT_EQ(Get("Furlview.TXT"), refused + kA + kE);
@@ -364,11 +358,11 @@ TEST_F(DayText, AFailingMergeLosesNothing)
         // A report file that cannot be read (a read error, even for root).
         {"unreadable report", [](const std::string& base) {
              fs::remove(base + "E0~Kee");
-             ASSERT_EQ(::symlink("/proc/self/mem", (base + "E0~Kee").c_str()), 0);
+             fs::create_symlink("/proc/self/mem", base + "E0~Kee");
          }},
         // A new day's text that cannot be written (a full device).
         {"full disk", [](const std::string& base) {
-             ASSERT_EQ(::symlink(kFullDevice, TemporaryNameFor(base + "Furlview.TXT").c_str()), 0);
+             fs::create_symlink(kFullDevice, TemporaryNameFor(base + "Furlview.TXT"));
          }},
     };
     for (const Setup& setup : setups) {

@@ -1,6 +1,6 @@
 #include "printing/pcl_commands.hpp"
 #include "platform/core/errors.hpp"
-#include "support/full_device.hpp"
+#include "support/host.hpp"
 #include "support/case_names.hpp"
 #include "support/temp_profile.hpp"
 

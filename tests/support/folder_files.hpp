@@ -12,11 +12,11 @@ namespace fv {
 using FolderFiles = std::map<std::string, std::string>;
 
 // Relative name -> bytes; a folder's entry reads "(folder)".
-inline FolderFiles FilesUnder(const std::string& folder)
+inline FolderFiles EntriesUnder(const std::string& folder)
 {
     FolderFiles files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        files[e.path().lexically_relative(folder).string()] =
+        files[e.path().lexically_relative(folder).generic_string()] =
             e.is_regular_file() ? ReadBytes(e.path().string()) : std::string("(folder)");
     return files;
 }

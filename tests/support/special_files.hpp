@@ -3,6 +3,7 @@
 // pipe nobody writes, a socket nobody listens on, a device node (the null
 // device's own node, made only where the test may make one), a folder. A
 // program that opens such a pipe the usual way waits for good.
+#include "support/host.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace fv {
 
@@ -52,25 +49,16 @@ inline const char* SpecialKindText(Special kind)
 }
 
 // Makes one at path; false when it cannot be made here (a device node needs
-// the superuser).
+// the superuser; Windows has none of the three but folders).
 inline bool MakeSpecial(Special kind, const std::string& path)
 {
     switch (kind) {
     case Special::Pipe:
-        return ::mkfifo(path.c_str(), 0600) == 0;
-    case Special::Socket: {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd < 0 || path.size() >= sizeof address.sun_path)
-            return false;
-        path.copy(address.sun_path, sizeof address.sun_path - 1);
-        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);  // the socket's file stays; nothing listens
-        return bound;
-    }
+        return MakeSpecialNode(SpecialNode::Pipe, path);
+    case Special::Socket:
+        return MakeSpecialNode(SpecialNode::Socket, path);
     case Special::Device:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+        return MakeSpecialNode(SpecialNode::Device, path);
     case Special::Folder:
         return std::filesystem::create_directory(path);
     }
@@ -81,20 +69,26 @@ inline bool MakeSpecial(Special kind, const std::string& path)
 // "folder", "file", "link" or "nothing".
 inline std::string KindAt(const std::string& path)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return "nothing";
-    if (S_ISFIFO(st.st_mode))
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    switch (fs::symlink_status(path, ec).type()) {
+    case fs::file_type::fifo:
         return "pipe";
-    if (S_ISSOCK(st.st_mode))
+    case fs::file_type::socket:
         return "socket";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    case fs::file_type::character:
+    case fs::file_type::block:
         return "device";
-    if (S_ISDIR(st.st_mode))
+    case fs::file_type::directory:
         return "folder";
-    if (S_ISLNK(st.st_mode))
+    case fs::file_type::symlink:
         return "link";
-    return "file";
+    case fs::file_type::not_found:
+    case fs::file_type::none:
+        return "nothing";
+    default:
+        return "file";
+    }
 }
 
 // What may stand at the name a file is written to ("out.pdf" in a folder)
@@ -118,10 +112,11 @@ inline std::vector<ReplacementTarget> ReplacementTargets()
     // A link at "out.pdf" to target, after make has laid out what it leads to.
     const auto linkTo = [](const char* target, std::function<bool(const std::string&)> make = {}) {
         return [target, make](const std::string& folder) {
+            std::error_code ec;
             if (make && !make(folder))
                 return false;
-            fs::create_symlink(target, folder + "out.pdf");
-            return true;
+            fs::create_symlink(target, folder + "out.pdf", ec);
+            return !ec;
         };
     };
     const auto file = [](const std::string& path) {
@@ -135,8 +130,9 @@ inline std::vector<ReplacementTarget> ReplacementTargets()
         {"a link to a link to a file in another folder",
          linkTo("step.pdf",
                 [file](const std::string& f) {
-                    fs::create_symlink("keep/real.pdf", f + "step.pdf");
-                    return file(f + "keep/real.pdf");
+                    std::error_code ec;
+                    fs::create_symlink("keep/real.pdf", f + "step.pdf", ec);
+                    return !ec && file(f + "keep/real.pdf");
                 }),
          "keep/real.pdf", nullptr},
         {"a link to a new file", linkTo("keep/new.pdf", [](const std::string& f) { return fs::create_directory(f + "keep"); }),
@@ -161,7 +157,7 @@ inline void ForEachReplacementTarget(
         SCOPED_TRACE(target.what);
         TempFolder folder;
         if (!target.setUp(folder.path()))
-            continue;  // a device needs the superuser
+            continue;  // a device needs the superuser; Windows has no pipes or sockets in a folder
         const std::string path = folder.path() + "out.pdf";
         const std::string before = KindAt(path);
         write(target, folder, path);

@@ -10,10 +10,8 @@
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -136,7 +134,7 @@ public:
             return;
         }
         DeleteIfExists(aside);
-        if (::link(path.c_str(), aside.c_str()) != 0) {
+        if (!LinkFile(path, aside)) {
             // A file system without hard links: a copy does as well.
             InFile in(path);
             OutFile out(aside);
@@ -153,11 +151,11 @@ public:
     {
         for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
             if (it->aside.empty())
-                ::unlink(it->path.c_str());
+                DeleteFileIfPossible(it->path);
             else if (StampOf(it->aside).SameFile(StampOf(it->path)))
-                ::unlink(it->aside.c_str());  // still in place (a rename would not remove the second name)
+                DeleteFileIfPossible(it->aside);  // still in place (a rename would not remove the second name)
             else
-                std::rename(it->aside.c_str(), it->path.c_str());
+                RenameFileIfPossible(it->aside, it->path);
         }
         kept_.clear();
     }
@@ -166,7 +164,7 @@ public:
     {
         for (const Kept& kept : kept_)
             if (!kept.aside.empty())
-                ::unlink(kept.aside.c_str());
+                DeleteFileIfPossible(kept.aside);
         kept_.clear();
     }
 
@@ -252,7 +250,7 @@ KeptDay KeepDayInArchive(const RunState& state)
     }
     struct Written {
         std::string path;
-        ~Written() { ::unlink(path.c_str()); }
+        ~Written() { DeleteFileIfPossible(path); }
     } cleanup{written};
     for (const std::string& name : names) {
         const std::string path = ArchivePath(state.BaseFolder, name);
@@ -261,15 +259,8 @@ KeptDay KeepDayInArchive(const RunState& state)
                 return {name, false};
             continue;
         }
-        if (::link(written.c_str(), path.c_str()) == 0)
+        if (TakeFreeName(written, path))
             return {name, true};
-        if (errno != EEXIST) {
-            // A file system without hard links: the rename takes the place,
-            // which nothing else took since it was found free.
-            if (std::rename(written.c_str(), path.c_str()) == 0)
-                return {name, true};
-            throw FileError("create", path, errno);
-        }
     }
     throw FileError::WithMessage("The day on view cannot be kept in the Archive folder: the names " + names.front() +
                                      " to " + names.back() + " all hold other days.\nLoad or move some of them, "
@@ -333,8 +324,8 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
             for (const std::string& name : file.reportNames) {
                 if (!IsUsableReportName(name))
                     continue;
-                ::unlink(state.Path(name).c_str());
-                ::unlink(state.Path(TwinName(name)).c_str());
+                DeleteFileIfPossible(state.Path(name));
+                DeleteFileIfPossible(state.Path(TwinName(name)));
             }
         }
         old.PutBack();
@@ -354,7 +345,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
             }
         }
         if (remade && !keptArchive.empty())
-            ::unlink(keptArchive.c_str());
+            DeleteFileIfPossible(keptArchive);
         throw;
     }
     old.Drop();

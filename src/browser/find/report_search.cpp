@@ -213,9 +213,7 @@ void FindInWrittenLines(std::string_view text, const TextFinder& finder, HitLine
     for (std::size_t start = finder.NextStart(text, 0); start < text.size();) {
         number += CountByte(text.data() + counted, start - counted, '\n');
         counted = start;
-        const void* lineFeed = start > 0 ? ::memrchr(text.data(), '\n', start) : nullptr;
-        const std::size_t lineStart =
-            lineFeed ? static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data()) + 1 : 0;
+        const std::size_t lineStart = LineStartIn(text.data(), start);
         const std::size_t lineEnd = text.find('\r', start);
         std::size_t hits = 0, next = start;
         while (next < lineEnd) {

@@ -166,4 +166,21 @@ std::size_t CountByte(const char* at, std::size_t n, unsigned char byte)
     return count;
 }
 
+std::size_t LineStartIn(const char* at, std::size_t n)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time from the end; the highest bit set is the last LF.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    while (n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + n - 16));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)); mask != 0)
+            return n - 16 + static_cast<std::size_t>(31 - __builtin_clz(static_cast<unsigned>(mask))) + 1;
+        n -= 16;
+    }
+#endif
+    while (n > 0 && at[n - 1] != '\n')
+        --n;
+    return n;
+}
+
 }  // namespace fv

@@ -59,6 +59,10 @@ inline const char* FindFirstBelow(const char* at, const char* end, unsigned char
 // lines (as WrittenLinesLength takes them), without its CR LF.
 std::size_t LongestWrittenLine(const char* at, std::size_t n);
 
+// Where the line that [at, at + n) ends in starts: one past the last LF in
+// it, or 0 when it holds none.
+std::size_t LineStartIn(const char* at, std::size_t n);
+
 // How many bytes of [at, at + n) equal `byte`.
 std::size_t CountByte(const char* at, std::size_t n, unsigned char byte);
 

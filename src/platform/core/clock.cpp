@@ -18,7 +18,11 @@ LocalTime Now()
         return *Fixed();
     std::time_t now = std::time(nullptr);
     std::tm local {};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
     localtime_r(&now, &local);
+#endif
     LocalTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;

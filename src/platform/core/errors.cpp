@@ -6,7 +6,12 @@
 namespace fv {
 
 FileError::FileError(const std::string& action, const std::string& path, int err)
-    : FileError("Cannot " + action + " file \"" + path + "\".\n" + std::strerror(err), path)
+    : FileError(action, path, std::string(std::strerror(err)))
+{
+}
+
+FileError::FileError(const std::string& action, const std::string& path, const std::string& osText)
+    : FileError("Cannot " + action + " file \"" + path + "\".\n" + osText, path)
 {
 }
 

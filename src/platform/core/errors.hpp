@@ -11,6 +11,9 @@ class FileError : public std::runtime_error {
 public:
     // action: what was being done ("open", "create", "read", ...); err: errno.
     FileError(const std::string& action, const std::string& path, int err);
+    // The same with the system's own text of the failure (where its errors
+    // are not errno values).
+    FileError(const std::string& action, const std::string& path, const std::string& osText);
     // A failure described by a text of its own (a library's error text).
     static FileError WithText(const std::string& path, const std::string& osText);
     // A failure whose whole message is already written (several failures told at once).

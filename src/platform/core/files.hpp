@@ -64,6 +64,33 @@ bool DeleteFileIfThere(const std::string& path);
 // Renames from over to (replacing to); throws FileError when it cannot.
 void RenameFile(const std::string& from, const std::string& to);
 
+// The steps of a clean-up after a failure, whose own error is the one the
+// user is told: each does what it can and says nothing of what it cannot.
+// Deletes the file at path, if there is one.
+void DeleteFileIfPossible(const std::string& path) noexcept;
+// Renames from over to (replacing to); false when it could not.
+bool RenameFileIfPossible(const std::string& from, const std::string& to) noexcept;
+
+// Gives the file at `from` the further name `to` (a hard link): true when
+// `to` now names it too; false when it cannot (something stands at `to`, or
+// the file system gives a file no second name).
+bool LinkFile(const std::string& from, const std::string& to);
+// Gives the finished file `from` the name `to` when nothing stands there: by
+// a second name where the file system has them (`from` keeps its name), else
+// by a rename. True when `to` names it; false when `to` is taken. Any other
+// failure throws FileError naming `to`.
+bool TakeFreeName(const std::string& from, const std::string& to);
+
+// Whether a name of one component, taken from outside the program (a report
+// name in the day's data), names a file of its own in a folder and nothing
+// else: not empty, "." or "..", and without "/" or a NUL byte. Where the
+// system gives more names a meaning of their own (Windows: a device's name
+// such as NUL or COM1, with any ending; a ":" that names a stream of another
+// file; the characters < > " \ | ? * and control bytes; an ending blank or
+// full stop, which it drops), those are no such name either. A name that is
+// not UTF-8 is a name of code page 437 there (WidePath).
+bool IsPlainFileName(std::string_view name);
+
 // A file read as bytes: only a regular file (or a link to one) is read. The
 // file is opened without waiting, so that a named pipe, a socket or a device
 // standing at path never holds the caller; anything but a regular file is
@@ -154,6 +181,13 @@ FileError NotRegularFile(const std::string& path, unsigned st_mode);
 // nothing yet. Anything else standing there throws NotRegularFile naming path.
 std::string ReplacedFileFor(const std::string& path);
 
+// The file at path held open while a new one is renamed over it, so that
+// freeing the old one's blocks (most of what the replacement costs, and more
+// the larger it is) happens when the holder is let go, not in the rename.
+// Nothing when it cannot be opened, or where a file held open cannot be
+// replaced (Windows): it is then freed in the rename.
+std::optional<InFile> HoldWhileReplaced(const std::string& path);
+
 // Renames the finished temporary file `from` over `to`. When that fails the
 // temporary file is deleted and the error names `to`, the file the user knows.
 void ReplaceFileWith(const std::string& from, const std::string& to);
@@ -181,8 +215,28 @@ private:
     std::string path_;
 };
 
+// A folder of the program's own in the system's temporary folder, made for
+// this user alone, its name beginning with `prefix`, and deleted with all it
+// holds when the object goes. path() ends in "/".
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& prefix);  // throws FileError
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The name of the temporary file that an atomic replacement of path writes.
 // It is longer than any report name, so it can never be one.
 std::string TemporaryNameFor(const std::string& path);
+// A temporary name for path that no other writer is given (one writer's own
+// file, created exclusively): path, a random part and the program's
+// temporary ending, so that the start cleans it where it cleans temporary
+// files.
+std::string FreshTemporaryName(const std::string& path);
 
 }  // namespace fv

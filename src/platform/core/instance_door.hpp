@@ -12,6 +12,7 @@
 namespace fv {
 
 // The door's socket path for a lock: the lock file's path + ".door".
+inline constexpr const char* kInstanceDoorSuffix = ".door";
 std::string InstanceDoorPath(const std::string& folder, const std::string& lockName);
 
 // One sender at the door, its message read as it arrives.

@@ -1,10 +1,11 @@
 #pragma once
 // The single-instance lock: a lock file named after the lock in the folder
-// tree it guards (the base folder), held with flock for the rest of the
-// process. The lock guards the files, so it lives with them: every run on the
-// tree finds the same lock, whatever its session or environment. The kernel
-// releases it when the process ends, however it ends, so a lock left behind
-// by a copy that died is simply free again.
+// tree it guards (the base folder), held for the rest of the process (flock
+// here, LockFileEx on its first byte on Windows). The lock guards the files,
+// so it lives with them: every run on the tree finds the same lock, whatever
+// its session or environment. The system releases it when the process ends,
+// however it ends, so a lock left behind by a copy that died is simply free
+// again.
 #include <string>
 
 namespace fv {

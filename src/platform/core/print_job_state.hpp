@@ -4,6 +4,7 @@
 // library), the program's texts about a job, the window and the runs without
 // a window share one record of them.
 #include <string>
+#include <string_view>
 
 namespace fv {
 
@@ -35,6 +36,16 @@ struct PrinterCondition {
     // The scheduler's own message about it ("The printer is in use."), as it
     // gives it, without a full stop at its end; may be empty.
     std::string message;
+
+    // Adds a trouble in words to `trouble`, once.
+    void AddTrouble(std::string_view words)
+    {
+        if (trouble.find(words) != std::string::npos)
+            return;
+        if (!trouble.empty())
+            trouble += ", ";
+        trouble += words;
+    }
 
     bool operator==(const PrinterCondition&) const = default;
 };

@@ -1,7 +1,6 @@
 #include "platform/core/stop_request.hpp"
 
 #include <atomic>
-#include <csignal>
 
 namespace fv {
 
@@ -18,16 +17,6 @@ void NoteStopRequest()
 bool StopRequested()
 {
     return g_stopRequested.load();
-}
-
-void OnStopSignals(void (*handler)(int), bool secondEndsAtOnce)
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | (secondEndsAtOnce ? SA_RESETHAND : 0);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace fv

@@ -10,8 +10,10 @@ bool StopRequested();
 
 // Calls `handler` (which must be safe in a signal handler) on each request to
 // end the program: SIGTERM (a session's or a timer's manager), SIGINT (Ctrl+C
-// in a shell) and SIGHUP. With `secondEndsAtOnce`, a second request after the
-// first ends the process at once, as if nobody caught it.
+// in a shell) and SIGHUP; on Windows a console's Ctrl+C and Ctrl+Break (as
+// SIGINT) and its closing or the session's end (as SIGTERM). With
+// `secondEndsAtOnce`, a second request after the first ends the process at
+// once, as if nobody caught it.
 void OnStopSignals(void (*handler)(int), bool secondEndsAtOnce);
 
 }  // namespace fv

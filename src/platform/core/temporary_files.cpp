@@ -2,8 +2,6 @@
 
 #include "platform/core/files.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fv {
@@ -27,6 +25,17 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
+// Whether the file at path (not a folder) was deleted; one that cannot be
+// deleted is left.
+bool DeletedIfFile(const std::string& path)
+{
+    try {
+        return DeleteFileIfThere(path);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 // Deletes the temporary files directly in folder and, when descend is set, in
 // its direct subfolders, from one listing of folder.
 int DeleteIn(const std::string& folder, const std::string& suffix, bool descend)
@@ -34,9 +43,7 @@ int DeleteIn(const std::string& folder, const std::string& suffix, bool descend)
     int deleted = 0;
     for (const std::string& name : Entries(folder)) {
         std::string path = folder + name;
-        struct stat st {};
-        if (EndsWith(name, suffix) && ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-            ::unlink(path.c_str()) == 0)
+        if (EndsWith(name, suffix) && DeletedIfFile(path))
             ++deleted;
         else if (descend && FolderExists(path))
             deleted += DeleteIn(path + "/", suffix, false);

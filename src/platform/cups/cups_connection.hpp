@@ -9,6 +9,8 @@
 // up once the time limit that the last Arm() set has passed, or within a
 // second of a stop request, so a scheduler that does not answer never holds
 // the window.
+#include "platform/cups/scheduler_address.hpp"
+
 #include <cups/cups.h>
 
 #include <atomic>
@@ -19,18 +21,6 @@ namespace fv {
 
 inline constexpr int kSchedulerConnectMs = 3000;
 inline constexpr std::chrono::seconds kSchedulerAnswerLimit{5};
-
-// Where the print scheduler is. The printing library keeps it for each thread
-// apart: a thread of the program's own that talks to the scheduler takes the
-// address of the thread that started it.
-struct SchedulerAddress {
-    std::string server;
-    int port = 0;
-    http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
-
-    // The scheduler that CUPS_SERVER, or the calling thread's set-up, names.
-    static SchedulerAddress OfThisThread();
-};
 
 class CupsConnection {
 public:

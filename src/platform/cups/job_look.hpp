@@ -5,7 +5,7 @@
 // stage and sheets, the printer's state with the troubles it reports in
 // words and the scheduler's message about it.
 #include "platform/core/print_job_state.hpp"
-#include "platform/cups/cups_connection.hpp"
+#include "platform/cups/scheduler_address.hpp"
 
 #include <atomic>
 #include <string>

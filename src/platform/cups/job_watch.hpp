@@ -7,7 +7,7 @@
 // calling thread (a run without a window) or on a thread of its own, so that
 // a scheduler that is slow to answer never holds the window.
 #include "platform/core/print_job_state.hpp"
-#include "platform/cups/cups_connection.hpp"
+#include "platform/cups/scheduler_address.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -110,12 +110,26 @@ private:
 // device is a destination name, "name" or "name/instance".
 std::string QueueDefaultPaper(const std::string& device);
 
+#if defined(_WIN32)
+// The printers installed with the Windows spooler (its own and those it is
+// connected to), sorted by name without regard to case, read when first
+// needed and at every Reread.
+class SpoolerPrinterList : public PrinterList {
+protected:
+    Source ReadSource() const override;
+};
+// The system's printers, whichever system this is.
+using SystemPrinterList = SpoolerPrinterList;
+#else
 // The print scheduler's destinations, read when first needed and at every
 // Reread.
 class CupsPrinterList : public PrinterList {
 protected:
     Source ReadSource() const override;
 };
+// The system's printers, whichever system this is.
+using SystemPrinterList = CupsPrinterList;
+#endif
 
 // A list given by the caller (window tests without a scheduler).
 class FixedPrinterList : public PrinterList {

@@ -1,7 +1,9 @@
 #pragma once
 // Raw printing: a file that already holds the printer's own language (the PCL
 // stream) goes to the current printer byte for byte, as one job named
-// "Furlview" whose document format is raw, so that no filter touches it.
+// "Furlview" whose document format is raw, so that no filter touches it:
+// through the print scheduler (CUPS) here, through the Windows spooler (a
+// document of data type "RAW") there.
 #include "platform/core/print_job_state.hpp"
 #include "platform/core/printer_settings.hpp"
 #include "platform/core/progress.hpp"
@@ -28,6 +30,10 @@ class PrinterList;
 // and goes on as WorkCancelled. Returns the job the scheduler took, to be
 // followed there (no job, id 0, for the empty file).
 SpooledJob SpoolRawFile(const std::string& path, const PrinterList& printers, Progress& progress = NoProgress());
+
+// The current printer's name, for the job about to go to it; where there is
+// none, std::runtime_error with the list's NoPrinterMessage.
+std::string CurrentPrintDevice(const PrinterList& printers);
 
 // The options a raw job goes with from the printer's settings: the copies
 // (the scheduler sends the stream once for each), and the queue's options that

@@ -6,7 +6,8 @@
 #include "platform/core/files.hpp"
 #include "sampleday/sample_day.hpp"
 #include "state/run_state.hpp"
-#include "support/file_size_limit.hpp"
+#include "support/folder_files.hpp"
+#include "support/host.hpp"
 #include "support/recording_progress.hpp"
 #include "support/temp_profile.hpp"
 
@@ -127,11 +128,12 @@ TEST_F(ArchivedDay, SavingReplacesAnArchiveOfTheSameNameWhateverItsCase)
     profile.Write(Rel("Archive/day1.arc"), "an older day\r\n");
     SaveArchive(state.BaseFolder, "DAY1.ARC", {{Name('A'), true}});
     EXPECT_EQ(Archive("day1.arc"), Get(Name('A')));
-    EXPECT_FALSE(profile.Exists(Rel("Archive/DAY1.ARC")));
+    EXPECT_EQ(EntriesUnder(profile.Base("Archive")), (FolderFiles{{"day1.arc", Get(Name('A'))}}));
 }
 
 TEST_F(ArchivedDay, FailedSaveLeavesTheOldArchive)
 {
+    FV_NEEDS_FILE_SIZE_LIMIT();
     profile.Write(Rel("Archive/DAY1.ARC"), "an older day\r\n");
     std::vector<ReportRow> everything;
     for (const std::string& n : state.day.ReportNames)
@@ -181,6 +183,7 @@ TEST_F(ArchivedDay, LoadMakesTheArchiveTheDayAndItsReportFiles)
 
 TEST_F(ArchivedDay, LoadWhoseCopyFailsPartWayLeavesTheOldDay)
 {
+    FV_NEEDS_FILE_SIZE_LIMIT();
     std::vector<ReportRow> everything;
     for (const std::string& n : state.day.ReportNames)
         everything.push_back({n, true});

@@ -123,10 +123,13 @@ TEST(DayFileRead, ANonRegularFileIsRefusedAtOnce)
         SCOPED_TRACE(KindName(kind));
         const std::string path = folder.path() + KindName(kind) + ".DAT";
         if (!MakeSpecial(kind, path))
-            continue;  // a device needs the superuser
-        const std::string link = folder.path() + KindName(kind) + "-link.DAT";
-        fs::create_symlink(path, link);
-        for (const std::string& named : {path, link}) {
+            continue;  // a device needs the superuser; Windows has no pipes or sockets in a folder
+        std::vector<std::string> names{path};
+        if (LinksHere()) {
+            names.push_back(folder.path() + KindName(kind) + "-link.DAT");
+            fs::create_symlink(path, names.back());
+        }
+        for (const std::string& named : names) {
             try {
                 ReadDayFile(named, "0000");
                 ADD_FAILURE() << "taken";
@@ -235,7 +238,7 @@ TEST_F(OpenedDayFile, KeepsTheOldDayAsAtCloseAndTakesTheNewOneIn)
     EXPECT_EQ(profile.Read(Rel("A99Zzz")), "\x0C@A99Zzz extra\r\nonly on the second day\r\n");
     // Nothing of the old day is left beside the new one.
     EXPECT_EQ(profile.Read(Rel(edited)).find("EDITED IN THE SCRATCH EDITOR"), std::string::npos);
-    for (const auto& [name, bytes] : FilesUnder(state.BaseFolder))
+    for (const auto& [name, bytes] : EntriesUnder(state.BaseFolder))
         EXPECT_EQ(name.find(TemporaryNameFor("")), std::string::npos) << name;
 
     // The same file again: the day on view is kept under its own date; a
@@ -300,7 +303,7 @@ class OpenDayFailure : public OpenedDayFile, public ::testing::WithParamInterfac
 TEST_P(OpenDayFailure, LeavesTheOldDayAsItWas)
 {
     GetParam().spoil(profile);
-    const auto before = FilesUnder(state.BaseFolder);
+    const auto before = EntriesUnder(state.BaseFolder);
     const RunState was = state;
     const DayFile file = ReadDayFile(secondPath, state.UserID);
     try {
@@ -309,7 +312,7 @@ TEST_P(OpenDayFailure, LeavesTheOldDayAsItWas)
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().names), std::string::npos) << e.what();
     }
-    EXPECT_EQ(Differences(before, FilesUnder(state.BaseFolder)), "");
+    EXPECT_EQ(Differences(before, EntriesUnder(state.BaseFolder)), "");
     EXPECT_EQ(state.day.ReportNames, was.day.ReportNames);
     EXPECT_EQ(state.day.RaceDate, was.day.RaceDate);
     EXPECT_EQ(state.day.Split, was.day.Split);

@@ -1,7 +1,7 @@
 // Odds tables re-priced after entries are struck out with "!".
 #include "browser/editor/odds_rescaler.hpp"
 #include "platform/core/errors.hpp"
-#include "support/file_size_limit.hpp"
+#include "support/host.hpp"
 #include "support/temp_profile.hpp"
 
 #include <gtest/gtest.h>
@@ -168,6 +168,7 @@ TEST_F(RescaleFile, ReplacesTheReportThroughTheWorkFileAndCarriesTheTextAfter1A)
 
 TEST_F(RescaleFile, FailedRewriteLeavesTheReportAndNoWorkFile)
 {
+    FV_NEEDS_FILE_SIZE_LIMIT();
     std::string report = Lines({"\x0C@A1-Aqu.RPT", Header()});
     for (int k = 0; k < 200; ++k)
         report += Lines({Row("Horse" + std::to_string(k), " 9.0", " 9.0")});

@@ -1,5 +1,7 @@
 #include "platform/cups/job_look.hpp"
 
+#include "platform/cups/cups_connection.hpp"
+
 #include <cups/cups.h>
 
 #include <string_view>
@@ -34,15 +36,6 @@ std::string_view WithoutSeverity(std::string_view reason)
     return reason;
 }
 
-void AddTrouble(PrinterCondition& printer, std::string_view words)
-{
-    if (printer.trouble.find(words) != std::string::npos)
-        return;
-    if (!printer.trouble.empty())
-        printer.trouble += ", ";
-    printer.trouble += words;
-}
-
 // The printer's reasons (printer-state-reasons, or job-printer-state-reasons
 // of a job) into the condition.
 void ReadReasons(ipp_attribute_t* reasons, PrinterCondition& printer)
@@ -56,7 +49,7 @@ void ReadReasons(ipp_attribute_t* reasons, PrinterCondition& printer)
             printer.offline = true;
         for (const TroubleWords& trouble : kTroubles)
             if (reason == trouble.reason)
-                AddTrouble(printer, trouble.words);
+                printer.AddTrouble(trouble.words);
     }
 }
 

@@ -14,7 +14,7 @@ const char* NoPassword(const char*, http_t*, const char*, const char*, void*)
 
 SchedulerAddress SchedulerAddress::OfThisThread()
 {
-    return {cupsServer(), ippPort(), cupsEncryption()};
+    return {cupsServer(), ippPort(), static_cast<int>(cupsEncryption())};
 }
 
 CupsConnection::CupsConnection() : CupsConnection(SchedulerAddress::OfThisThread()) {}
@@ -23,7 +23,7 @@ CupsConnection::CupsConnection(const SchedulerAddress& address, const std::atomi
 {
     cupsSetPasswordCB2(NoPassword, nullptr);
     int cancel = StopAsked() ? 1 : 0;
-    http_ = httpConnect2(address.server.c_str(), address.port, nullptr, AF_UNSPEC, address.encryption, 1,
+    http_ = httpConnect2(address.server.c_str(), address.port, nullptr, AF_UNSPEC, static_cast<http_encryption_t>(address.encryption), 1,
                          kSchedulerConnectMs, &cancel);
     if (http_) {
         Arm();
