@@ -27,6 +27,7 @@
 #include "printing/print_job.hpp"
 #include "state/folder_tree.hpp"
 #include "state/run_state.hpp"
+#include "print_stages.hpp"
 
 #include <QApplication>
 
@@ -65,25 +66,6 @@ void WriteList(const fv::Catalogue& listing, const std::string& path)
     out << "selected " << listing.selected << "\n";
 }
 
-// Every layout the PCL composer knows, on both papers, from the print file
-// in base, each kept in out.
-void ComposeEveryLayout(const std::string& base, const std::string& out)
-{
-    fs::create_directories(out);
-    struct Layout {
-        char letter;
-        bool legal, duplex;
-    };
-    for (const Layout& l : {Layout{'G', false, false}, Layout{'H', false, false}, Layout{'I', false, false},
-                            Layout{'J', false, false}, Layout{'G', true, true}, Layout{'H', true, false},
-                            Layout{'J', false, true}}) {
-        fv::ComposePCL(base, fv::kPrintFile, l.letter, l.legal, l.duplex);
-        std::string name = std::string(1, l.letter) + (l.legal ? "L" : "") + (l.duplex ? "D" : "") + ".PCL";
-        fs::copy_file(fv::CaselessPath(base, fv::kPclOutputFile), out + "/" + name,
-                      fs::copy_options::overwrite_existing);
-    }
-}
-
 template <class Step>
 void Stage(const char* name, Step step)
 {
@@ -114,7 +96,7 @@ int RunDay(const std::string& profile, const std::string& out)
         fs::create_directories(out + "/print");
         fs::copy_file(fv::CaselessPath(base, fv::kPrintFile), out + "/print/Furlview.PRN",
                       fs::copy_options::overwrite_existing);
-        ComposeEveryLayout(base, out + "/print");
+        fv::ComposeEveryLayout(base, out + "/print");
         if (fs::file_size(fv::CaselessPath(base, fv::kPrintFile)) <= kLargestPdfPrintFile) {
             fs::create_directories(out + "/pdf");
             // No printer: the driver modes on Qt's default paper.
@@ -139,18 +121,6 @@ int RunDay(const std::string& profile, const std::string& out)
     return 0;
 }
 
-int RunPrint(const std::string& file, const std::string& out)
-{
-    const fs::path root = fs::temp_directory_path() / ("fv-run-stages-" + std::to_string(::getpid()));
-    const std::string base = root.string() + "/";
-    fs::create_directories(root);
-    fs::copy_file(file, base + fv::kPrintFile);
-    Stage("compose", [&] { ComposeEveryLayout(base, out); });
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -164,5 +134,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     fv::SetMessageRecorder([](const std::string& text) { std::fprintf(stderr, "run-stages: message: %s\n", text.c_str()); });
     fs::create_directories(argv[3]);
-    return std::strcmp(argv[1], "day") == 0 ? RunDay(argv[2], argv[3]) : RunPrint(argv[2], argv[3]);
+    return std::strcmp(argv[1], "day") == 0 ? RunDay(argv[2], argv[3]) : fv::RunPrintStages(argv[2], argv[3]);
 }
