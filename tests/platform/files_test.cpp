@@ -333,5 +333,22 @@ TEST(ScratchFiles, LeaveNothingInTheTemporaryFolder)
     EXPECT_TRUE(Names(tmp.path()).empty());
 }
 
+// A scratch folder is made in the temporary folder and goes with all it
+// holds, its own folders too.
+TEST(ScratchFiles, AFolderGoesWithAllItHolds)
+{
+    TempFolder tmp;
+    TemporaryFolderAt temporary(tmp.path());
+    {
+        ScratchFolder scratch("furlview-count");
+        ASSERT_EQ(scratch.path().back(), '/');
+        EXPECT_EQ(Names(tmp.path()).size(), 1u);
+        OutFile(scratch.path() + "Furlview.PRN").Commit();
+        std::filesystem::create_directory(scratch.path() + "inner");
+        OutFile(scratch.path() + "inner/G.PCL").Commit();
+    }
+    EXPECT_TRUE(Names(tmp.path()).empty());
+}
+
 }  // namespace
 }  // namespace fv
