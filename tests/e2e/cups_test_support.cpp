@@ -3,6 +3,7 @@
 #include "platform/cups/printers.hpp"
 
 #include <algorithm>
+#include <regex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -181,6 +182,12 @@ std::optional<std::string> SchedulerControl(const std::string& command)
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
+}
+
+bool HandedOverCell(const std::string& cell)
+{
+    static const std::regex kOnItsWay("-OK-|waiting|printing|printed|[0-9]+/[0-9]+");
+    return std::regex_match(cell, kOnItsWay);
 }
 
 }  // namespace fv::e2e

@@ -52,6 +52,11 @@ std::vector<Job> AllJobs();
 std::map<std::string, std::string> JobAttributes(int id);
 // The highest job id so far (0 for none).
 int LastJobId();
+
+// Whether the PRINT status cell says a job was handed over: "-OK-", or a
+// later step of a job on its way to paper ("printing", "12/91", "printed"),
+// which the window follows while a test waits for the job to arrive.
+bool HandedOverCell(const std::string& cell);
 // Waits until every job after afterId has finished (completed, cancelled or
 // aborted) and returns those jobs; gives up after the time limit and returns
 // what there is.

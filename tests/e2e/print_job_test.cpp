@@ -83,7 +83,12 @@ protected:
     {
         EXPECT_TRUE(program->messages.texts.empty()) << program->messages.texts.front();
         EXPECT_TRUE(program->form->findChild<QPushButton*>("PrintButton")->isEnabled());
-        EXPECT_EQ(program->form->findChild<QLabel*>("PrintStatus")->text().toStdString(), status);
+        const std::string cell = program->form->findChild<QLabel*>("PrintStatus")->text().toStdString();
+        if (std::string(status) == "-OK-") {
+            EXPECT_TRUE(e2e::HandedOverCell(cell)) << cell;
+        } else {
+            EXPECT_EQ(cell, status);
+        }
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPrintFile)));
         EXPECT_FALSE(FileExists(CaselessPath(profile.base(), kPclOutputFile)));
     }

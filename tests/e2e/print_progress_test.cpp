@@ -70,7 +70,7 @@ TEST_F(PrintProgress, PrintShowsItsStagesAndTheJobArrives)
                                 [](const std::string& t) { return Begins(t, "Gathering report 1 of "); }));
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return Begins(t, "Composing"); }));
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t == "Sending to " + queue; }));
-        EXPECT_EQ(Cell(), "-OK-");
+        EXPECT_TRUE(e2e::HandedOverCell(Cell())) << Cell();
         program.reset();
     }
 }
