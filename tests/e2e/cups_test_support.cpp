@@ -3,11 +3,11 @@
 #include "platform/cups/printers.hpp"
 
 #include <algorithm>
-#include <regex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace fv::e2e {
@@ -186,8 +186,15 @@ std::optional<std::string> SchedulerControl(const std::string& command)
 
 bool HandedOverCell(const std::string& cell)
 {
-    static const std::regex kOnItsWay("-OK-|waiting|printing|printed|[0-9]+/[0-9]+");
-    return std::regex_match(cell, kOnItsWay);
+    if (cell == "-OK-" || cell == "waiting" || cell == "printing" || cell == "printed")
+        return true;
+    // "12/91": the sheets printed of the job's.
+    const std::size_t slash = cell.find('/');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return slash != std::string::npos && digits(std::string_view(cell).substr(0, slash)) &&
+           digits(std::string_view(cell).substr(slash + 1));
 }
 
 }  // namespace fv::e2e
