@@ -221,6 +221,16 @@ void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::st
     out.Commit();
 }
 
+void WriteMergedFormOfText(const std::string& dayText, const std::string& path, OutFile::Replace mode)
+{
+    LineWriter out(path, mode);
+    if (const std::optional<std::uint64_t> first = FirstMarkerOffset(dayText)) {
+        LineReader reader(dayText, *first);
+        CopyLines(reader, out);
+    }
+    out.Commit();
+}
+
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
     MergeDayText(baseFolder, reportNames, nullptr);

@@ -239,6 +239,9 @@ KeptDay KeepDayInArchive(const RunState& state)
     if (state.day.Split) {
         WriteMergedDayText(state.BaseFolder, state.day.ReportNames, written, state.day.TextCut.get(),
                            OutFile::Replace::InPlace);
+    } else if (state.day.Uncut) {
+        // Never cut: kept as a split and a close straight after would leave it.
+        WriteMergedFormOfText(state.Path(kDayText), written, OutFile::Replace::InPlace);
     } else {
         // Not split completely: a close leaves the day's text as it is.
         InFile in(state.Path(kDayText));
