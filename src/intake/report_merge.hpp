@@ -32,6 +32,12 @@ void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::st
                         const std::string& path, const DayTextCut* cut = nullptr,
                         OutFile::Replace mode = OutFile::Replace::Atomically);
 
+// Deletes both files of every report named whose files are there (a name
+// that cannot name report files has none), by a few helpers beside the
+// caller, as the merge deletes them; the first failure throws once the
+// others have been tried.
+void DeleteReportFiles(const std::string& baseFolder, const std::vector<std::string>& reportNames);
+
 // Writes the day's text at `dayText` to the file at path as a split of it
 // and a merge straight after would rebuild it, without cutting it into
 // report files: each report and each line no report file would hold stand

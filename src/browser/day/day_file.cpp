@@ -309,12 +309,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
         // Archive, from which a failure makes them again.
         if (state.day.Split) {
             oldReportsGone = true;
-            for (const std::string& name : state.day.ReportNames) {
-                if (!IsUsableReportName(name))
-                    continue;
-                DeleteIfExists(state.Path(name));
-                DeleteIfExists(state.Path(TwinName(name)));
-            }
+            DeleteReportFiles(state.BaseFolder, state.day.ReportNames);
         }
 
         day.RaceDate = file.raceDate;
