@@ -15,13 +15,27 @@
 //   compose-G  the print file Furlview.PRN as PCL in letter G
 //   find       "Golden Rebel" in every report of Listed.LST, without regard
 //              to case
+//
+// bench-stage open-day|decode-split-merge BASEFOLDER DAYFILE
+//
+// On a day split by the split stage (its report files and Names.LST):
+//   open-day            Open Day File of the race-data file DAYFILE, as the
+//                       window runs it once the user said yes: read and
+//                       checked, the day on view kept in the Archive folder,
+//                       the new day put in place, split and listed
+//   decode-split-merge  the same work as the stages alone: DAYFILE copied in
+//                       as the race-data file, the day on view merged back
+//                       (its report files deleted), the new day decoded,
+//                       split and listed
 // A failure prints its message and ends with status 1.
 #include "bench_day.hpp"
+#include "browser/day/day_file.hpp"
 #include "browser/find/report_search.hpp"
 #include "intake/catalogue.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_merge.hpp"
+#include "platform/core/files.hpp"
 #include "platform/core/text_lines.hpp"
 #include "printing/pcl_composer.hpp"
 #include "state/run_state.hpp"
@@ -45,20 +59,59 @@ void WriteNames(const std::string& path, const std::vector<std::string>& names)
         out << name << "\n";
 }
 
+// The day the split stage left, as the window holds it.
+fv::RunState SplitState(const std::string& base)
+{
+    fv::RunState state = DayState(base);
+    state.UserID = "0000";
+    state.day.ReportNames = fv::ReadAllLines(base + "Names.LST");
+    state.day.Split = true;
+    return state;
+}
+
+void SplitAndList(fv::RunState& state)
+{
+    fv::SplitDay(state);
+    const fv::Catalogue listing = fv::ListDay(state);
+    std::vector<std::string> listed;
+    for (const fv::ReportRow& row : listing.items)
+        if (!row.name.empty())
+            listed.push_back(row.name);
+    WriteNames(state.BaseFolder + "Listed.LST", listed);
+    WriteNames(state.BaseFolder + "Names.LST", state.day.ReportNames);
+}
+
+int RunDayFile(const std::string& stage, const std::string& base, const std::string& dayFile)
+{
+    fv::RunState state = SplitState(base);
+    if (stage == "open-day") {
+        fv::OpenDay(state, fv::ReadDayFile(dayFile, state.UserID));
+    } else if (stage == "decode-split-merge") {
+        {
+            fv::InFile in(dayFile);
+            fv::OutFile out(base + "Data/Furlview.DAT", fv::OutFile::Replace::Atomically);
+            std::vector<char> buffer(1 << 20);
+            while (std::size_t n = in.Read(buffer.data(), buffer.size()))
+                out.Write(buffer.data(), n);
+            out.Commit();
+        }
+        fv::MergeDay(state);
+        fv::DecodeRaceData(base, state.UserID, nullptr);
+        SplitAndList(state);
+    } else {
+        std::fprintf(stderr, "bench-stage: no stage %s\n", stage.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 int RunStage(const std::string& stage, const std::string& base)
 {
     if (stage == "decode") {
         fv::DecodeRaceData(base, "0000", nullptr);
     } else if (stage == "split") {
         fv::RunState state = DayState(base);
-        fv::SplitDay(state);
-        const fv::Catalogue listing = fv::ListDay(state);
-        std::vector<std::string> listed;
-        for (const fv::ReportRow& row : listing.items)
-            if (!row.name.empty())
-                listed.push_back(row.name);
-        WriteNames(base + "Listed.LST", listed);
-        WriteNames(base + "Names.LST", state.day.ReportNames);
+        SplitAndList(state);
     } else if (stage == "merge") {
         fv::MergeDayText(base, fv::ReadAllLines(base + "Names.LST"));
     } else if (stage == "compose-G") {
@@ -76,15 +129,16 @@ int RunStage(const std::string& stage, const std::string& base)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench-stage decode|split|merge|compose-G|find BASEFOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bench-stage decode|split|merge|compose-G|find BASEFOLDER\n"
+                             "       bench-stage open-day|decode-split-merge BASEFOLDER DAYFILE\n");
         return 2;
     }
     std::string base = argv[2];
     if (base.empty() || base.back() != '/')
         base += '/';
     try {
-        return RunStage(argv[1], base);
+        return argc == 4 ? RunDayFile(argv[1], base, argv[3]) : RunStage(argv[1], base);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-stage: %s\n", e.what());
         return 1;
