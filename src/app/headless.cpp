@@ -260,8 +260,11 @@ int RunHeadless(const CommandLine& line, PrinterList& printers, std::FILE* out, 
     state.FirstStart = lock.firstStart;
     std::optional<PrintLogEntry> sent;
     const bool done = Step(err, [&] {
-        Catalogue listing = DirtyUp(state);
-        if (!line.dayFile.empty()) {
+        // A day file to open makes the day on view only an archive's worth:
+        // its text is not cut into report files first.
+        const bool opening = !line.dayFile.empty();
+        Catalogue listing = DirtyUp(state, NoProgress(), opening ? FilesMade::Never : FilesMade::Before);
+        if (opening) {
             // A stop asked for while the day is being opened undoes the open.
             const OpenedDay opened = OpenDay(state, ReadDayFile(line.dayFile, state.UserID), NoProgress(), StopIfAsked);
             listing = opened.listing;

@@ -71,7 +71,7 @@ void MergeDayBack(RunState& state)
     // failed part way holds only some of the reports: rebuilding the day's
     // text from them would lose the rest, so the text stays as it is.
     AwaitReportFiles(state, nullptr, NoProgress());
-    if (state.day.Split)
+    if (state.day.Split || state.day.Uncut)
         MergeDay(state);
 }
 

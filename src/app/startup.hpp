@@ -17,10 +17,14 @@ struct RunState;
 // state holds what was reached; the main window then shows that. Taking the
 // day in tells progress (the splash shows it). With FilesMade::After the
 // report files are still being made when it returns (the window's start:
-// it shows the list and the first report meanwhile).
+// it shows the list and the first report meanwhile). With FilesMade::Never
+// the day's text is decoded and left whole, and nothing is listed (a run
+// without a window that opens a day file: the day on view is only kept).
 Catalogue DirtyUp(RunState& state, Progress& progress = NoProgress(), FilesMade made = FilesMade::Before);
 // The report files go back into the day's text, when the day was split
-// completely (those still being made are waited for); a failure throws.
+// completely (those still being made are waited for), or a day never cut
+// gets its text as a split and that merge would have left it; a failure
+// throws.
 void MergeDayBack(RunState& state);
 // Shut-down: the report files go back into the day's text (when the day was
 // split completely), then the options file is written. The options are written

@@ -105,6 +105,10 @@ Catalogue TakeInDayText(const RunState& state, Day& day, Progress& progress, Fil
 {
     if (!FileExists(state.Path(kDayText)))
         return {};
+    if (made == FilesMade::Never) {
+        day.Uncut = true;
+        return {};
+    }
     SplitInto(state, day, progress, made);
     // A day just split has its E reports cut for the listing that follows.
     return ListOf(state, day, true, progress);
@@ -222,6 +226,14 @@ bool TakeSplitEnd(RunState& state)
 
 void MergeDay(const RunState& state)
 {
+    if (state.day.Uncut) {
+        // Never cut: the day's text becomes what a split and this merge
+        // would have made of it.
+        const std::string text = state.Path(kDayText);
+        if (FileExists(text))
+            WriteMergedFormOfText(text, text);
+        return;
+    }
     MergeDayText(state.BaseFolder, state.day.ReportNames, state.day.TextCut.get());
 }
 

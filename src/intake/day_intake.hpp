@@ -13,8 +13,10 @@ struct Day;
 struct RunState;
 
 // When a day's report files are made: before the day is listed, or after, on
-// the split's helpers, while the day is shown and read (the window's start).
-enum class FilesMade { Before, After };
+// the split's helpers, while the day is shown and read (the window's start),
+// or not at all: the day's text is left whole (day.Uncut) and nothing is
+// listed (a run without a window that opens a day file at once).
+enum class FilesMade { Before, After, Never };
 
 // The day the base folder holds, made into `day` without a word to the run
 // state: the race-data file, when there is one, is decoded into the day's text
@@ -68,7 +70,8 @@ bool TakeSplitEnd(RunState& state);
 void SplitDay(RunState& state, Progress& progress = NoProgress());
 
 // Merges the report files back into the day's text (MergeDayText), with what
-// the split of this day recorded.
+// the split of this day recorded; a day never cut (Day::Uncut) gets its text
+// as a split and that merge would have left it (WriteMergedFormOfText).
 void MergeDay(const RunState& state);
 
 // The report list's content for the day on view: the catalogue of its report

@@ -276,6 +276,32 @@ std::vector<std::size_t> ReportCut::ListOrder() const
     return listed;
 }
 
+std::optional<std::uint64_t> FirstMarkerOffset(const std::string& dayText)
+{
+    // The lines are read as the walk reads them, and a marker found as it finds one.
+    LineReader reader(dayText);
+    std::string part, name;
+    for (;;) {
+        const std::uint64_t runAt = reader.Offset();
+        if (const std::string_view lines = reader.TakeWrittenLines(); !lines.empty()) {
+            if (const std::size_t at = MarkerLines(lines).Next(0, name); at < lines.size())
+                return runAt + at;
+            continue;
+        }
+        bool lineEnds = true;
+        if (!reader.ReadLinePart(part, lineEnds, kLinePart))
+            return std::nullopt;
+        MarkerScan scan;
+        for (;;) {
+            scan.Feed(part);
+            if (lineEnds || !reader.ReadLinePart(part, lineEnds, kLinePart))
+                break;
+        }
+        if (!scan.Name().empty())
+            return runAt;
+    }
+}
+
 void WalkDayText(LineReader& reader, ReportCut& cut, DayTextSink& sink, std::vector<UnstoredRun>& unstored,
                  Progress& progress)
 {

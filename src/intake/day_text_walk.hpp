@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ std::uint64_t DigestOf(const std::string& path, std::uint64_t from, std::uint64_
 // as the walk finds them (a name longer than a report name may be is kept one
 // byte too long). Progress learns the bytes read.
 std::vector<std::string> ReadMarkerNames(const std::string& dayText, Progress& progress = NoProgress());
+
+// Where the first marker line of the day's text at `dayText` starts, as the
+// walk finds it (a line start); none when the text holds no marker line.
+std::optional<std::uint64_t> FirstMarkerOffset(const std::string& dayText);
 
 // Where the lines of the day's text go, marker line by marker line. The split
 // and the merge walk the day's text with one of these, so they agree on every

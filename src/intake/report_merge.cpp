@@ -221,6 +221,33 @@ void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::st
     out.Commit();
 }
 
+void DeleteReportFiles(const std::string& baseFolder, const std::vector<std::string>& reportNames)
+{
+    FileJobs deleters(kReportDeleters, 0);
+    for (std::size_t from = 0; from < reportNames.size(); from += kDeletesAtOnce) {
+        const std::size_t to = std::min(reportNames.size(), from + kDeletesAtOnce);
+        deleters.Add([&, from, to] {
+            for (std::size_t i = from; i < to; ++i) {
+                if (!IsUsableReportName(reportNames[i]))
+                    continue;
+                DeleteReportFile(baseFolder, reportNames[i], true);
+                DeleteReportFile(baseFolder, TwinName(reportNames[i]), true);
+            }
+        }, 0);
+    }
+    deleters.Finish();
+}
+
+void WriteMergedFormOfText(const std::string& dayText, const std::string& path, OutFile::Replace mode)
+{
+    LineWriter out(path, mode);
+    if (const std::optional<std::uint64_t> first = FirstMarkerOffset(dayText)) {
+        LineReader reader(dayText, *first);
+        CopyLines(reader, out);
+    }
+    out.Commit();
+}
+
 void MergeDayText(const std::string& baseFolder, const std::vector<std::string>& reportNames)
 {
     MergeDayText(baseFolder, reportNames, nullptr);

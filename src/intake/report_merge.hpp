@@ -32,4 +32,19 @@ void WriteMergedDayText(const std::string& baseFolder, const std::vector<std::st
                         const std::string& path, const DayTextCut* cut = nullptr,
                         OutFile::Replace mode = OutFile::Replace::Atomically);
 
+// Deletes both files of every report named whose files are there (a name
+// that cannot name report files has none), by a few helpers beside the
+// caller, as the merge deletes them; the first failure throws once the
+// others have been tried.
+void DeleteReportFiles(const std::string& baseFolder, const std::vector<std::string>& reportNames);
+
+// Writes the day's text at `dayText` to the file at path as a split of it
+// and a merge straight after would rebuild it, without cutting it into
+// report files: each report and each line no report file would hold stand
+// where the text has them, so that is every line from the first marker line
+// on, each with its CR LF, up to the text's end mark. The day's text is left
+// as it is.
+void WriteMergedFormOfText(const std::string& dayText, const std::string& path,
+                           OutFile::Replace mode = OutFile::Replace::Atomically);
+
 }  // namespace fv

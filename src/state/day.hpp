@@ -31,6 +31,11 @@ struct Day {
     // True once the day's text has been cut into report files completely; only
     // then may shut-down rebuild the day's text from them.
     bool Split = false;
+    // True while the day's text stands whole as it was taken in, not cut into
+    // report files: a day about to be replaced by a day file, whose archive
+    // is made from the text alone, as the close makes the text itself what a
+    // split and a merge would have made of it.
+    bool Uncut = false;
     // The report files still being made on the split's helpers, when the
     // day was listed before they all stood: a reader waits for the files it
     // reads (AwaitReportFiles), and once they all stand the day is Split.

@@ -319,5 +319,33 @@ TEST(Headless, AStopWhileTheDayFileIsOpenedUndoesTheOpenOrSaysItWasDone)
     }
 }
 
+// A day file opened without a window replaces the day on view without
+// cutting that day into report files first: the day is kept in the archive
+// byte for byte as its close would have left it, even when one of its report
+// files could not have been made.
+TEST(Headless, ADayFileIsOpenedWithoutCuttingTheDayOnViewFirst)
+{
+    TempProfile profile;
+    TempFolder in;
+    std::string old = sampleday::MakeDayText({});
+    old.erase(old.rfind('\x1A'));
+    old += "\x0C@A99Old\r\nold only\r\n";
+    sampleday::WriteRaceDataFile(profile.base(), old, 15338);
+    ASSERT_EQ(RunProgram({"--list"}).status, 0);
+    const std::string asClosed = profile.Read("QuillmarshData/Furlview/Furlview.TXT");
+    ASSERT_NE(asClosed.find("old only"), std::string::npos);
+    // A folder where the day on view would have a report file.
+    fs::create_directory(profile.Base("A99Old"));
+
+    const std::string friday =
+        in.Write("friday.DAT", sampleday::ScrambleRaceData(sampleday::MakeDayText({2, 15339}), 15339));
+    const ProgramRun run = RunProgram({"--pdf", Q(in.path() + "out.pdf"), "--day", Q(friday)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(profile.Read("QuillmarshData/Furlview/Archive/26Nov15.DAY") == asClosed);
+    EXPECT_TRUE(SameContent(friday, profile.Base("Data/Furlview.DAT")));
+    EXPECT_TRUE(in.Exists("out.pdf"));
+}
+
 }  // namespace
 }  // namespace fv

@@ -4,6 +4,7 @@
 #include "intake/report_split.hpp"
 #include "platform/core/errors.hpp"
 #include "platform/core/files.hpp"
+#include "state/report_kinds.hpp"
 #include "support/case_names.hpp"
 #include "support/host.hpp"
 #include "support/temp_profile.hpp"
@@ -404,6 +405,46 @@ TEST_F(DayText, EveryLineFromTheFirstMarkerOnComesBackWhateverTheNames)
     EXPECT_TRUE(names.empty());
     Merge();
     EXPECT_EQ(Get("Furlview.TXT"), Lines({"\x0C@..", "x", "\x0C@a\\b", "y"}));
+}
+
+TEST_F(DayText, TheMergedFormOfAnUncutTextIsWhatASplitAndAMergeGive)
+{
+    // Whatever the text holds, the day kept without a split must be the day a
+    // split and a merge straight after would keep.
+    std::string huge(3 * 1024 * 1024 + 17, 'x');
+    for (std::size_t i = 0; i < huge.size(); i += 4099)
+        huge[i] = static_cast<char>('a' + i % 26);
+    const std::string performances = Lines({"\x02@E02Kee", "1 one performance line", "2 another", "3 a third"});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"lines before the first marker", "before\r\n" + kA + kE + kB},
+        {"a report issued again and refused names",
+         Lines({"\x0C@..", "r1"}) + kA + Lines({"\x0C@Furlview.TXT", "r2", "\x0C@A01KEE again", "r3"}) + kE},
+        {"bare LFs, lone CRs, an end mark and no last line end",
+         "pre\n" + kA + "x\ry\n\x0C@C01Kee\nc one\r\rc two\n\x1A" + "after the end\r\n"},
+        {"a last line with no line end", kA + "tail"},
+        {"a marker at the far end of a long line", Lines({huge, huge + " @X01Kee\x0C", "after"}) + kE + huge},
+        {"an E report cut as it is split", kA + performances},
+        {"no marker at all", Lines({"only", "text"})},
+        {"nothing", ""},
+    };
+    const std::string base = profile.base();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Furlview.TXT", c.text);
+        WriteMergedFormOfText(base + "Furlview.TXT", base + "uncut");
+        DayTextCut cut;
+        // The E reports' plain files cut to one performance line, as a listing would.
+        SplitDayText(base, names, schedule, [](const std::string& name) { return MergedFromTwin(name) ? 1 : 0; },
+                     &cut);
+        WriteMergedDayText(base, names, base + "merged", &cut);
+        // Compared as a flag: a long line's bytes would flood the log.
+        EXPECT_TRUE(Get("uncut") == Get("merged"));
+        EXPECT_TRUE(Get("Furlview.TXT") == c.text);  // only read
+        Merge();
+    }
 }
 
 TEST_F(DayText, AFullDiskUnderALongLineNamesTheDaysText)

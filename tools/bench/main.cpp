@@ -19,9 +19,11 @@
 //   decode OURS REF              decoding the race-data file; cp of it
 //   split OURS REF               splitting it into report files and listing
 //                                them with the E reports limited; the C floor
-//                                of making the same files (bench-split-floor)
+//                                of making the split's very files on as many
+//                                threads (bench-split-floor)
 //   merge OURS REF               merging them back; the C floor of reading,
-//                                writing and deleting them (bench-merge-floor)
+//                                writing and deleting them, deleting on as
+//                                many threads as the merge (bench-merge-floor)
 //   find OURS REF                finding a name in every listed report without
 //                                regard to case; grep -ic over the same files
 //   compose-G OURS REF           composing the day's text as a print file in
@@ -38,12 +40,14 @@
 // "names", the listed report names one a line, and "report", the first
 // listed report as the program shows it after start-up.
 //
+#include "bench_day.hpp"
 #include "browser/find/report_search.hpp"
 #include "intake/catalogue.hpp"
 #include "intake/day_intake.hpp"
 #include "intake/performance_limiter.hpp"
 #include "intake/race_data.hpp"
 #include "intake/report_merge.hpp"
+#include "intake/report_names.hpp"
 #include "intake/report_split.hpp"
 #include "platform/widgets/qt_text.hpp"
 #include "platform/core/text_lines.hpp"
@@ -71,6 +75,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using fv::bench::DayState;
+using fv::bench::kFoundName;
 
 // The memory the process holds right now (resident set), in kilobytes.
 long ResidentKilobytes()
@@ -174,18 +181,6 @@ double Timed(Body&& body)
 // schedule list. Returns the size of the day's text.
 std::size_t MakeDay(const std::string& base, int days, bool printFile = false);
 
-// The intake's settings in every figure: every kind and every group listed,
-// the E reports cut to three performance lines.
-fv::RunState DayState(const std::string& base)
-{
-    fv::RunState state;
-    state.BaseFolder = base;
-    state.settings.ReportKinds = "AXEB";
-    state.settings.TrackLetters = "ABCDEFGHIJKLMNOPQRSTUVWXY";
-    state.settings.EMax = 3;
-    return state;
-}
-
 // The names of the listed rows, spacer rows left out.
 std::vector<std::string> ListedNames(const fv::Catalogue& listing)
 {
@@ -224,8 +219,6 @@ std::pair<double, double> InTurn(bool aFirst, A&& a, B&& b)
     return {ta, tb};
 }
 
-constexpr const char* kFoundName = "Golden Rebel";
-
 int RunFigures(const std::string& base, int days, int runs, const std::string& floors)
 {
     std::size_t dayBytes = MakeDay(base, days);
@@ -233,6 +226,7 @@ int RunFigures(const std::string& base, int days, int runs, const std::string& f
     fs::create_directories(base + "Copy");
     const std::string names = base + "Copy/names";    // every report, for the merge floor
     const std::string listedNames = base + "Copy/listed";  // the listed ones, for grep
+    const std::string files = base + "Copy/files/";        // the split's own files, for the split floor
 
     Pair decode, split, merge, find, compose;
     std::size_t reports = 0;
@@ -256,6 +250,13 @@ int RunFigures(const std::string& base, int days, int runs, const std::string& f
             });
             const std::vector<std::string> listed = ListedNames(listing);
             findOurs = Timed([&] { fv::FindInReports(base, listed, kFoundName); });
+            if (run == 0) {
+                // The files the split made, for the split floor to make again.
+                fs::create_directories(files);
+                for (const std::string& name : state.day.ReportNames)
+                    for (const std::string& file : {name, fv::TwinName(name)})
+                        fs::copy_file(base + file, files + file, fs::copy_options::overwrite_existing);
+            }
             mergeOurs = Timed([&] { fv::MergeDay(state); });
             reports = state.day.ReportNames.size();
             if (run == 0) {
@@ -269,7 +270,7 @@ int RunFigures(const std::string& base, int days, int runs, const std::string& f
         };
         double splitFloor = 0, grepRef = 0, mergeFloor = 0;
         auto floor = [&] {
-            splitFloor = FloorRun({floors + "bench-split-floor", base});
+            splitFloor = FloorRun({floors + "bench-split-floor", base, files, names});
             std::vector<std::string> grep = {"grep", "-ic", "--", kFoundName};
             for (const std::string& name : fv::ReadAllLines(listedNames))
                 grep.push_back(base + name);

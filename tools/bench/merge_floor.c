@@ -4,9 +4,10 @@
  * for every report named in NAMESFILE (one name a line, in the order of the
  * day's text), its file (for an E report the twin, the name with "~" as its
  * third character) read whole and written once onto the end of
- * BASEFOLDER/Furlview.TXT; then both files of every report deleted. Prints
- * the milliseconds this took (from the start of main) and the number of
- * reports. The reference of the merge. */
+ * BASEFOLDER/Furlview.TXT; then both files of every report deleted, by as
+ * many threads as the program's merge deletes with (itself and three
+ * helpers). Prints the milliseconds this took (from the start of main) and
+ * the number of reports. The reference of the merge. */
 #define _GNU_SOURCE
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "floor_threads.h"
 
 static double NowMs(void)
 {
@@ -27,6 +30,24 @@ static void Fail(const char* what)
 {
     perror(what);
     exit(1);
+}
+
+static int deleteFolder;
+static char (*deleteNames)[64];
+static int deleteCount;
+
+static void* DeleteShare(void* arg)
+{
+    for (int i = (int)(long)arg; i < deleteCount; i += kThreads) {
+        char name[64];
+        strcpy(name, deleteNames[i]);
+        if (unlinkat(deleteFolder, name, 0) != 0)
+            Fail(name);
+        name[2] = '~';
+        if (unlinkat(deleteFolder, name, 0) != 0)
+            Fail(name);
+    }
+    return NULL;
 }
 
 int main(int argc, char** argv)
@@ -74,13 +95,10 @@ int main(int argc, char** argv)
     }
     if (close(out) != 0)
         Fail("Furlview.TXT");
-    for (int i = 0; i < count; ++i) {
-        if (unlinkat(folder, names[i], 0) != 0)
-            Fail(names[i]);
-        names[i][2] = '~';
-        if (unlinkat(folder, names[i], 0) != 0)
-            Fail(names[i]);
-    }
+    deleteFolder = folder;
+    deleteNames = names;
+    deleteCount = count;
+    RunThreads(DeleteShare);
     printf("%.3f %d\n", NowMs() - start, count);
     return 0;
 }

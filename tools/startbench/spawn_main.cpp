@@ -7,9 +7,12 @@
 // line "exposed-ns N" on its standard output (N: the CLOCK_MONOTONIC time
 // then, in nanoseconds); what the process does after that (its shut-down,
 // the kernel's clean-up of its exit) is not counted, though it is waited for.
-// A command that fails, or never tells of its window, fails the run.
+// The command's own standard output is thrown away without --exposed, so
+// that only the time is printed. A command that fails, or never tells of its
+// window, fails the run.
 #include "monotonic_clock.hpp"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +43,9 @@ int main(int argc, char** argv)
             return 1;
         posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    } else {
+        // What the command prints (grep's counts) is not the time.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
     const long long start = MonotonicNs();
     pid_t pid = 0;

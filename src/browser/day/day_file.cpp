@@ -239,6 +239,9 @@ KeptDay KeepDayInArchive(const RunState& state)
     if (state.day.Split) {
         WriteMergedDayText(state.BaseFolder, state.day.ReportNames, written, state.day.TextCut.get(),
                            OutFile::Replace::InPlace);
+    } else if (state.day.Uncut) {
+        // Never cut: kept as a split and a close straight after would leave it.
+        WriteMergedFormOfText(state.Path(kDayText), written, OutFile::Replace::InPlace);
     } else {
         // Not split completely: a close leaves the day's text as it is.
         InFile in(state.Path(kDayText));
@@ -306,12 +309,7 @@ OpenedDay OpenDay(RunState& state, const DayFile& file, Progress& progress, cons
         // Archive, from which a failure makes them again.
         if (state.day.Split) {
             oldReportsGone = true;
-            for (const std::string& name : state.day.ReportNames) {
-                if (!IsUsableReportName(name))
-                    continue;
-                DeleteIfExists(state.Path(name));
-                DeleteIfExists(state.Path(TwinName(name)));
-            }
+            DeleteReportFiles(state.BaseFolder, state.day.ReportNames);
         }
 
         day.RaceDate = file.raceDate;

@@ -56,8 +56,9 @@ struct KeptDay {
 };
 
 // Keeps the day on view in the Archive folder (made when missing): its whole
-// text as a close would merge it back (the day's text as it is when the day
-// was not split completely), under the first of DayArchiveNames that is free
+// text as a close would merge it back (as a split and a close would leave it
+// when the day was never cut, Day::Uncut; the day's text as it is when the
+// day was not split completely), under the first of DayArchiveNames that is free
 // or already holds exactly that text; an archive with other bytes is never
 // overwritten. The day's text and the report files stay as they are.
 KeptDay KeepDayInArchive(const RunState& state);
