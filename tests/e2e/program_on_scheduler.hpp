@@ -69,6 +69,9 @@ protected:
         StartShown(printFlags, SchedulerPrinters());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->form));
         ASSERT_GT(program->list().itemCount(), 10);
+        // The jobs are timed against the scheduler, not against the report
+        // files still being made behind the window.
+        program->AwaitDayFiles();
     }
 
     // Runs a command and returns what a queue (the current printer's unless
@@ -82,7 +85,8 @@ protected:
         const int before = LastJobId();
         command();
         const auto jobs = WaitForJobsAfter(before);
-        EXPECT_EQ(jobs.size(), 1u);
+        EXPECT_EQ(jobs.size(), 1u) << "messages: " << (program->messages.texts.empty() ? std::string("none")
+                                                                                     : program->messages.texts.back());
         if (jobs.size() != 1)
             return {};
         EXPECT_EQ(jobs[0].title, "Furlview");
