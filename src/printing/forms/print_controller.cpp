@@ -163,6 +163,12 @@ void PrintController::TellSheets()
         countPause_->start();
         return;
     }
+    if (state_.day.Making) {
+        // The report files are still being made behind the window: a file
+        // half written would be counted short, so the count waits for them.
+        countPause_->start();
+        return;
+    }
     QString tip = "Prints the checked reports (Ctrl+P)";
     QString note;
     const std::vector<ReportRow> rows = rows_();
